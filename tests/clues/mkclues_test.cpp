@@ -206,7 +206,9 @@ TEST_F(MkCluesRun, ReportsTheShareOfDictionaryWordsWithAClue)
 }
 
 // mkclues --curated on the same fixture: crossword clues, the words left out for a general
-// audience, and the fill words that trv_mkspellsup turns into the spelling supplement.
+// audience, and the fill words that trv_mkspellsup turns into the spelling supplement. The SCOWL
+// fixture holds the answers and an everyday vocabulary for their clues (size 20), and one rare
+// word (size 70); the profanity fixture has the shape of the maintained list.
 class MkCluesCurated : public ::testing::Test
 {
 protected:
@@ -215,20 +217,38 @@ protected:
         result = std::make_unique<RunResult>();
         const QString dir = result->folder.path();
         QDir(dir).mkpath(QStringLiteral("scowl"));
-        QFile words(dir + QStringLiteral("/scowl/english-words.10"));
-        ASSERT_TRUE(words.open(QIODevice::WriteOnly));
-        words.write(
-            "cats\nmice\nran\nrunning\nhorse\nzzz\ncock\ncocks\nzorp\nzorps\nglorp\nire\nfoil\nlandscaper\n"
-            "thou\nvarlet\nant\nagouti\nfrom\n");
-        words.close();
+        const std::pair<int, const char *> lists[] = {
+            {10, "cats\nmice\nran\nrunning\nruns\nhorse\nzzz\ncock\ncocks\nzorp\nzorps\nglorp\nire\nfoil\nlandscaper\n"
+                 "thou\nvarlet\nant\nagouti\nfrom\nbottom\ncrud\ntear\nteared\nowe\n"},
+            {20, "anger\nrooster\nroosters\nadult\nmale\nchicken\nchickens\nsocial\ninsect\nliving\norganized\n"
+                 "colonies\nseparate\ncause\nabruptly\ncried\ncry\nobliged\npay\nrepay\nlower\nside\nanything\n"
+                 "underside\narchitect\nkind\nbelligerence\naroused\nreal\nsupposed\nwrong\ncardinal\nnumber\n"
+                 "that\nproduct\ngood\nnews\nhospital\ngrew\nsmall\nride\nbowel\nmovements\nfrequent\nwatery\n"},
+            {70, "stopcock\n"},
+        };
+        for (const auto &[level, text] : lists) {
+            QFile words(dir + QStringLiteral("/scowl/english-words.%1").arg(level));
+            ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+            words.write(text);
+        }
+        for (const auto &[name, text] : {std::pair{"english-proper-names.10", "London\nParis\n"},
+                                         std::pair{"english-upper.20", "Monday\nJanuary\n"},
+                                         std::pair{"english-upper.80", "Zanzibarian\n"}}) {
+            QFile words(dir + QStringLiteral("/scowl/") + QLatin1String(name));
+            ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+            words.write(text);
+        }
 
         QProcess mkclues;
         mkclues.start(QStringLiteral(TRV_BIN_DIR "/mkclues"),
                       {QStringLiteral("--wordnet"), QStringLiteral(TRV_TEST_DATA "/clues/wordnet"),
                        QStringLiteral("--out"), dir + QStringLiteral("/out"), QStringLiteral("--scowl"),
                        dir + QStringLiteral("/scowl"), QStringLiteral("--lists"), QStringLiteral("english"),
-                       QStringLiteral("--size"), QStringLiteral("10"), QStringLiteral("--curated"),
-                       QStringLiteral("--fill-out"), dir + QStringLiteral("/fill.txt")});
+                       QStringLiteral("--size"), QStringLiteral("70"), QStringLiteral("--curated"),
+                       QStringLiteral("--profanity"), QStringLiteral(TRV_TEST_DATA "/clues/profanity.js"),
+                       QStringLiteral("--unclued"), QStringLiteral("--unclued-size"), QStringLiteral("10"),
+                       QStringLiteral("--fill-out"), dir + QStringLiteral("/fill.txt"),
+                       QStringLiteral("--common-out"), dir + QStringLiteral("/common.txt")});
         ASSERT_TRUE(mkclues.waitForFinished(30000));
         ASSERT_EQ(mkclues.exitCode(), 0) << mkclues.readAllStandardError().toStdString();
         result->output = mkclues.readAllStandardOutput();
@@ -237,7 +257,7 @@ protected:
         spellsup.start(QStringLiteral(TRV_BIN_DIR "/trv_mkspellsup"),
                        {QStringLiteral("--out"), dir + QStringLiteral("/SpellSup.txt"),
                         QStringLiteral("--scowl"), dir + QStringLiteral("/scowl"), QStringLiteral("--lists"),
-                        QStringLiteral("english"), QStringLiteral("--size"), QStringLiteral("10"),
+                        QStringLiteral("english"), QStringLiteral("--size"), QStringLiteral("70"),
                         QStringLiteral("--fill"), dir + QStringLiteral("/fill.txt")});
         ASSERT_TRUE(spellsup.waitForFinished(30000));
         ASSERT_EQ(spellsup.exitCode(), 0) << spellsup.readAllStandardError().toStdString();
@@ -255,27 +275,38 @@ protected:
                     list.push_back(clue.toStdString());
             }
         }
-        fill = linesOf(dir + QStringLiteral("/fill.txt"));
-        supplement = linesOf(dir + QStringLiteral("/SpellSup.txt"));
+        fillOrder = linesInOrder(dir + QStringLiteral("/fill.txt"));
+        fill = std::set<std::string>(fillOrder.begin(), fillOrder.end());
+        const std::vector<std::string> commonLines = linesInOrder(dir + QStringLiteral("/common.txt"));
+        common = std::set<std::string>(commonLines.begin(), commonLines.end());
+        const std::vector<std::string> supplementLines = linesInOrder(dir + QStringLiteral("/SpellSup.txt"));
+        supplement = std::set<std::string>(supplementLines.begin(), supplementLines.end());
     }
     static void TearDownTestSuite() { result.reset(); }
 
-    static std::set<std::string> linesOf(const QString &path)
+    static std::vector<std::string> linesInOrder(const QString &path)
     {
-        std::set<std::string> lines;
+        std::vector<std::string> lines;
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
             for (const QByteArray &line : f.readAll().split('\n'))
                 if (!line.trimmed().isEmpty())
-                    lines.insert(line.trimmed().toLower().toStdString());
+                    lines.push_back(line.trimmed().toLower().toStdString());
         return lines;
     }
 
+    static Clues cluesOf(const std::string &answer)
+    {
+        auto it = result->clues.find(answer);
+        return it == result->clues.end() ? Clues() : it->second;
+    }
+
     static inline std::unique_ptr<RunResult> result;
-    static inline std::set<std::string> fill, supplement;
+    static inline std::vector<std::string> fillOrder;
+    static inline std::set<std::string> fill, common, supplement;
 };
 
-TEST_F(MkCluesCurated, OffensiveWordsLeaveFillAndCluesButStaySpelledRight)
+TEST_F(MkCluesCurated, UnfitWordsLeaveFillAndCluesButStaySpelledRight)
 {
     struct Case {
         const char *word;
@@ -286,27 +317,41 @@ TEST_F(MkCluesCurated, OffensiveWordsLeaveFillAndCluesButStaySpelledRight)
         {"zorp", false, {}},  // its only sense points to the usage domain ethnic slur
         {"glorp", false, {}}, // its gloss says "ethnic slur"
         {"zorps", false, {}}, // the plural of a word left out goes with it
-        // The usual sense is clean: the word stays, its obscene sense gives no clue.
-        {"cock", true, {"Rooster", "Stopcock", "Adult male chicken"}},
-        {"cocks", true, {"Rooster (pl.)", "Stopcock (pl.)", "Adult male chicken (pl.)"}},
+        {"crud", false, {}},  // the profanity list is sure of it, though WordNet's sense is clean
+        // Homographs whose usual sense is clean stay, with clean clues of that sense only: no
+        // obscene or body sense, and no clue word rarer than the answer ("Stopcock").
+        {"cock", true, {"Rooster", "Adult male chicken"}},
+        {"cocks", true, {"Roosters", "Adult male chickens"}},
+        {"bottom", true, {"Underside", "The lower side of anything"}},
     };
     for (const Case &c : cases) {
-        auto it = result->clues.find(c.word);
-        EXPECT_EQ(it == result->clues.end() ? Clues() : it->second, c.clues) << c.word;
+        EXPECT_EQ(cluesOf(c.word), c.clues) << c.word;
         EXPECT_EQ(fill.count(c.word) != 0, c.inFill) << c.word;
         EXPECT_EQ(supplement.count(c.word) != 0, !c.inFill) << c.word;
     }
-    EXPECT_TRUE(result->output.contains("excluded words: 3 (3 of them in the word lists)"))
+    // A scatological sense gives no clue to a clean word of the same spelling.
+    for (const std::string &clue : cluesOf("runs"))
+        EXPECT_EQ(clue.find("owel"), std::string::npos) << clue;
+    EXPECT_EQ(cluesOf("runs"), Clues()) << "diarrhea is no clue";
+    EXPECT_TRUE(result->output.contains("excluded words: 6 (4 of them in the word lists)"))
         << result->output.toStdString();
 }
 
-TEST_F(MkCluesCurated, CluesAreShortSynonymsThenGlossesThatKeepTheAnswerHidden)
+TEST_F(MkCluesCurated, NamesAndCapitalisedWordsUpToTheSpellingSizeAreSpelledRight)
+{
+    for (const char *word : {"london", "paris", "monday", "january"})
+        EXPECT_EQ(supplement.count(word), 1u) << word;
+    EXPECT_EQ(supplement.count("zanzibarian"), 0u) << "above the spelling size";
+    EXPECT_EQ(fill.count("london"), 0u) << "names are no fill words";
+}
+
+TEST_F(MkCluesCurated, CluesComeFromTheUsualSenseInTheAnswersForm)
 {
     const std::vector<std::pair<const char *, Clues>> cases = {
         // Synonyms of the synset come first, the gloss after.
         {"ire", {"Anger", "Belligerence aroused by a real or supposed wrong"}},
         // The gloss holds "landscape", which shares the stem: the nearest hypernym is left.
-        {"landscaper", {"Architect"}},
+        {"landscaper", {"Kind of architect"}},
         // "a gloss that names the ant itself" holds the answer.
         {"ant", {"Social insect living in organized colonies"}},
         // An archaic sense gives nothing; the other sense stays.
@@ -316,20 +361,29 @@ TEST_F(MkCluesCurated, CluesAreShortSynonymsThenGlossesThatKeepTheAnswerHidden)
         // clue rather than a cut-off one.
         {"foil", {}},
         {"agouti", {}},
-        {"running", {"Flee (-ing form)"}},
+        // A sense that texts use wins over one they never use, and the unused one's synonym
+        // ("Ride") is no clue either.
+        {"owe", {"Be obliged to pay or repay"}},
+        // TEAR's usual sense rips; TEARED is only the past of its weeping sense (that of the
+        // ripping one is TORE), in the past form and without a tag.
+        {"tear", {"Separate or cause to separate abruptly"}},
+        {"teared", {"Cried"}},
         // No sense of its own: the blanks it fills in examples of clean senses, shortest first.
         // Examples of an offensive sense, with an excluded word, with the word twice or with
         // too little around it give nothing.
         {"from", {"Good news ___ the hospital", "Ire grew ___ one small wrong"}},
     };
-    for (const auto &[answer, clues] : cases) {
-        auto it = result->clues.find(answer);
-        EXPECT_EQ(it == result->clues.end() ? Clues() : it->second, clues) << answer;
-    }
-    // Words without a clue stay out of the fill and in the spelling supplement.
-    for (const char *word : {"foil", "agouti", "varlet", "zzz"}) {
-        EXPECT_EQ(fill.count(word), 0u) << word;
-        EXPECT_EQ(supplement.count(word), 1u) << word;
+    for (const auto &[answer, clues] : cases)
+        EXPECT_EQ(cluesOf(answer), clues) << answer;
+    // Words without a clue stay out of the common words; the fill lists the clued, common words
+    // first, so a length's cap drops the others.
+    for (const char *word : {"foil", "agouti", "varlet", "zzz"})
+        EXPECT_EQ(common.count(word), 0u) << word;
+    bool seenUnclued = false;
+    for (const std::string &w : fillOrder) {
+        const bool clued = result->clues.count(w) != 0;
+        EXPECT_FALSE(seenUnclued && clued) << w << " comes after a word without a clue";
+        seenUnclued = seenUnclued || !clued;
     }
 }
 
@@ -366,7 +420,7 @@ TEST(MkCluesCommonWords, AreTheCluedFillWordsUpToTheCommonSizeAndTheirInflection
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("scowl"));
     for (const auto &[level, text] :
-         {std::pair{10, "cat\nrun\nzzz\n"}, std::pair{20, "ant\nhorse\nrunning\n"}}) {
+         {std::pair{10, "cat\nrun\nzzz\n"}, std::pair{20, "ant\nhorse\nrunning\nfleeing\n"}}) {
         QFile words(dir.path() + QStringLiteral("/scowl/english-words.%1").arg(level));
         ASSERT_TRUE(words.open(QIODevice::WriteOnly));
         words.write(text);
@@ -388,6 +442,8 @@ TEST(MkCluesCommonWords, AreTheCluedFillWordsUpToTheCommonSizeAndTheirInflection
                                                            QStringLiteral("--unclued"),
                                                            QStringLiteral("--common-size"),
                                                            QStringLiteral("10"),
+                                                           QStringLiteral("--everyday-size"),
+                                                           QStringLiteral("0"),
                                                            QStringLiteral("--fill-out"),
                                                            dir.path() + QStringLiteral("/fill.txt"),
                                                            QStringLiteral("--common-out"),
@@ -403,7 +459,7 @@ TEST(MkCluesCommonWords, AreTheCluedFillWordsUpToTheCommonSizeAndTheirInflection
                 out.insert(line.trimmed().toStdString());
         return out;
     };
-    EXPECT_EQ(lines("fill.txt"), (std::set<std::string>{"ant", "cat", "horse", "run", "running", "zzz"}));
-    // ant and horse are rarer; zzz has no clue; running is a form of run.
+    EXPECT_EQ(lines("fill.txt"), (std::set<std::string>{"ant", "cat", "fleeing", "horse", "run", "running", "zzz"}));
+    // ant and horse are rarer; zzz has no clue; running is a form of run, clued "Fleeing".
     EXPECT_EQ(lines("common.txt"), (std::set<std::string>{"cat", "run", "running"}));
 }

@@ -25,9 +25,11 @@ TEST(MkClues, WritesOneLinePerAnswerInByteOrderWithoutGiveaways)
             "ant|social insect living in organized colonies\r\n"
             "bee|any of numerous hairy-bodied insects|a social gathering to carry out some communal task\r\n"
             "cat|feline mammal usually having thick soft fur\r\n"
+            "cry|shed tears because of sadness or pain\r\n"
             "dog|informal term for a man|a member of the genus Canis|go after with the intent to catch\r\n"
             "gnu|large African antelope / with a bar inside\r\n"
             "ire|belligerence aroused by a real or supposed wrong\r\n"
+            "owe|be obliged to pay or repay|repose on\r\n"
             "owl|nocturnal bird of prey\r\n"
             "run|move fast by using one's feet|flee\r\n"));
     EXPECT_EQ(
@@ -35,6 +37,7 @@ TEST(MkClues, WritesOneLinePerAnswerInByteOrderWithoutGiveaways)
         QByteArray("agouti|agile long-legged rabbit-sized rodent of Central America and South America and "
                    "the West Indies\r\n"
                    "antler|deciduous horn of a member of the deer family\r\n"
+                   "bottom|the lower side of anything|the fleshy part of the human body that you sit on\r\n"
                    "choler|belligerence aroused by a real or supposed wrong\r\n"
                    "varlet|a servant who attends a knight\r\n"));
     EXPECT_TRUE(QFile::exists(dir + "Clues.02")) << "every length has its file, empty or not";

@@ -325,6 +325,101 @@ bool sharesStem(const std::string &text, const std::string &answer)
     return false;
 }
 
+bool revealsAnswer(const std::string &clue, const std::string &answer, const std::vector<std::string> &stems,
+                   const std::function<bool(const std::string &)> &isWord)
+{
+    const std::vector<std::string> words = wordsOf(clue);
+    const std::string whole = lowerAscii(answer);
+    std::vector<std::string> all{whole};
+    for (const auto &s : stems)
+        all.push_back(lowerAscii(s));
+    for (const auto &stem : all) {
+        if (stem.empty())
+            continue;
+        for (const auto &w : words) {
+            if (stem.size() >= 4 ? w.find(stem) != std::string::npos : w == stem)
+                return true;
+            if (stem.size() == 3 && w.size() > 3) {
+                if (w.compare(0, 3, stem) == 0)
+                    return true;
+                const std::string front = w.substr(0, w.size() - 3);
+                if (w.compare(w.size() - 3, 3, stem) == 0 && front.size() >= 3 && isWord && isWord(front))
+                    return true;
+            }
+        }
+    }
+    if (sharesStem(clue, answer))
+        return true;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string run;
+        for (std::size_t j = i; j < words.size() && j < i + 3; ++j) {
+            run += words[j];
+            if (run.size() >= 4 && whole.find(run) != std::string::npos)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string shortenGloss(const std::string &gloss, std::size_t maxLength, const WordKindOf &kindOf)
+{
+    if (gloss.size() <= maxLength)
+        return gloss;
+    struct Word {
+        std::size_t start;
+        std::string_view text;
+    };
+    std::vector<Word> words;
+    for (std::size_t i = 0; i < gloss.size();) {
+        std::size_t end = std::min(gloss.find(' ', i), gloss.size());
+        words.push_back({i, std::string_view(gloss).substr(i, end - i)});
+        i = end + 1;
+    }
+    for (std::size_t k = words.size() - 1; k > 0; --k) {
+        const std::size_t end = words[k].start - 1;
+        if (end > maxLength)
+            continue;
+        const std::string_view before = std::string_view(gloss).substr(0, end);
+        const bool punctuation = before.back() == ',' || before.back() == ';' || before.back() == ':';
+        const bool detail = among(words[k].text, {"especially", "usually", "typically", "often", "mostly",
+                                                  "sometimes", "chiefly", "mainly", "widely", "formerly", "esp",
+                                                  "e.g.", "such", "including", "--"});
+        // Before a relative clause or a "with" phrase a whole noun phrase remains ("Metal or
+        // earthenware cooking vessel", "Similar to the giraffe but smaller"), when it says enough.
+        // A clause on the noun of a prepositional phrase is what tells the meaning: "meat from
+        // animals (that have been slaughtered ...)" is no cut.
+        bool clause = false;
+        if (k >= 3 && among(words[k].text, {"that", "which", "who", "whose"})) {
+            clause = true;
+            for (std::size_t j = 1; j < k; ++j)
+                clause = clause && !among(words[j].text, {"of", "from", "in", "on", "for", "with", "by", "to",
+                                                          "at", "into", "about"});
+        }
+        clause = clause || (k >= 4 && words[k].text == "with");
+        if (!(punctuation || detail || clause) || (before.back() == ',' && continuesList(words, k)))
+            continue;
+        std::string phrase = stripEnds(gloss.substr(0, end));
+        if (!soundPhrase(phrase))
+            continue;
+        const std::vector<std::string> kept = wordsOf(phrase);
+        const std::string &last = kept.back();
+        if (last.size() >= 5 && last.compare(last.size() - 2, 2, "ed") == 0)
+            continue; // "a field covered"
+        const std::string lower = lowerAscii(phrase);
+        bool vague = false;
+        for (std::string_view start : {"one of", "any of", "either of", "a kind of", "a type of", "a form of",
+                                       "a variety of", "a part of", "the act of", "the state of", "the quality of",
+                                       "something", "someone", "a person", "a thing"})
+            vague = vague || (lower.compare(0, start.size(), start) == 0 && kept.size() <= 5);
+        if (vague)
+            continue;
+        if (kindOf && kindOf(last) == WordKind::Adverb)
+            continue;
+        return phrase;
+    }
+    return {};
+}
+
 namespace {
 
 // The gloss without its quoted examples, lower-cased.

@@ -49,6 +49,20 @@ bool givesAway(const std::string &text, const std::string &word);
 // as a whole word.
 bool sharesStem(const std::string &text, const std::string &answer);
 
+// True when the clue gives the answer away: a clue word holds the answer or one of its stems
+// (CEDE: "Concede"), a stem of three letters counting only as a whole word, a word's start, or the
+// end of a compound whose first part isWord tells is a word (TIE: "Necktie"); a clue word begins
+// with the answer's first five letters; or the answer holds a clue word of four or more letters,
+// alone or run together with its neighbours (UNSEAL: "seal", SUNHATS: "Sun hat").
+bool revealsAnswer(const std::string &clue, const std::string &answer, const std::vector<std::string> &stems,
+                   const std::function<bool(const std::string &)> &isWord = {});
+
+// A gloss cut to at most maxLength characters only where a whole phrase is left: before a
+// comma that ends a clause (not one of a list), a dash, or an adverb of detail ("especially",
+// "usually", "such as"), and never leaving a dangling participle ("a field covered") or a head
+// too vague to stand alone ("one of two forms"). Empty when no such cut exists.
+std::string shortenGloss(const std::string &gloss, std::size_t maxLength, const WordKindOf &kindOf = {});
+
 // True when a raw WordNet gloss calls its sense obscene, vulgar, an offensive term or name, an
 // ethnic slur, derogatory or a disparaging term (its quoted examples aside).
 bool offensiveGloss(const std::string &raw);

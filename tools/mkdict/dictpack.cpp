@@ -134,6 +134,7 @@ ListFile buildList(int length, const std::vector<std::string> &words)
     std::vector<std::string> kept(words.begin(), words.begin() + long(n));
     lf.words = n;
     lf.dropped = words.size() - n;
+    lf.droppedWords.assign(words.begin() + long(n), words.begin() + long(std::min(words.size(), n + 12)));
     lf.sectioned = sections;
     if (!sections) {
         std::sort(kept.begin(), kept.end());

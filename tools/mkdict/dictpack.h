@@ -30,6 +30,7 @@ struct ListFile {
     std::vector<uint8_t> bytes;
     size_t words = 0;   // words written
     size_t dropped = 0; // words left out by the limits
+    std::vector<std::string> droppedWords; // ... the first of them (the commonest left out)
     bool sectioned = false;
 };
 

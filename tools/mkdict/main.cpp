@@ -87,8 +87,12 @@ int main(int argc, char **argv)
     for (const auto &lf : made) {
         std::printf("%c.P%02d %6zu words %6zu bytes %s", letter, lf.length, lf.words, lf.bytes.size(),
                     lf.sectioned ? "sections" : "records ");
-        if (lf.dropped)
-            std::printf("  (%zu less common words left out)", lf.dropped);
+        if (lf.dropped) {
+            std::printf("  (%zu less common words left out:", lf.dropped);
+            for (const auto &w : lf.droppedWords)
+                std::printf(" %s", w.c_str());
+            std::printf("%s)", lf.dropped > lf.droppedWords.size() ? " ..." : "");
+        }
         std::printf("\n");
         total += lf.words;
     }

@@ -202,15 +202,18 @@ int main(int argc, char **argv)
     // Candidates in the order found; the first spelling of a word (ignoring case) is kept.
     std::vector<std::string> chosen;
     std::unordered_set<std::string> taken;
-    size_t withApostrophe = 0, overLong = 0, leftOut = 0;
+    size_t withApostrophe = 0, overLong = 0, leftOut = 0, nameCount = 0;
     auto take = [&](const std::string &w, size_t &counter) {
         if (taken.insert(lowerCase(w)).second) {
             chosen.push_back(w);
             counter++;
         }
     };
-    for (const char *kind : {"words", "contractions"}) {
+    // Names and capitalised words (Monday, January, London) are never in the dictionary, which
+    // holds lower-case words only: every one of them goes here.
+    for (const char *kind : {"words", "contractions", "proper-names", "upper"}) {
         const bool wordList = std::string(kind) == "words";
+        const bool nameList = !wordList && std::string(kind) != "contractions";
         const std::vector<std::string> files = listFiles(scowl, names, kind, size, &error);
         if (!error.empty()) {
             std::fprintf(stderr, "trv_mkspellsup: %s\n", error.c_str());
@@ -225,7 +228,9 @@ int main(int argc, char **argv)
             for (const auto &w : lines) {
                 if (!acceptable(w, wordList))
                     continue;
-                if (w.find('\'') != std::string::npos)
+                if (nameList)
+                    take(w, nameCount);
+                else if (w.find('\'') != std::string::npos)
                     take(w, withApostrophe);
                 else if (w.size() > size_t(trvdict::MaxLength))
                     take(w, overLong);
@@ -278,8 +283,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "trv_mkspellsup: cannot write %s: %s\n", out.c_str(), ec.message().c_str());
         return 1;
     }
-    std::printf("SpellSup.txt: %zu words (%zu with an apostrophe, %zu longer than %d letters, %zu left "
-                "out of the dictionary by its size limits) in %s\n",
-                chosen.size(), withApostrophe, overLong, trvdict::MaxLength, leftOut, out.c_str());
+    std::printf("SpellSup.txt: %zu words (%zu names and capitalised words, %zu with an apostrophe, %zu longer "
+                "than %d letters, %zu left out of the dictionary by its size limits) in %s\n",
+                chosen.size(), nameCount, withApostrophe, overLong, trvdict::MaxLength, leftOut, out.c_str());
     return 0;
 }

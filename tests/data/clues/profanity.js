@@ -1,0 +1,8 @@
+/**
+ * Ratings of sureness, in the shape of the maintained list.
+ */
+export const cuss = {
+  crud: 2,
+  cock: 1,
+  'rude word': 1,
+}

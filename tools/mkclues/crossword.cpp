@@ -1,0 +1,318 @@
+#include "crossword.h"
+
+#include "cluetext.h"
+#include "screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <set>
+#include <string_view>
+
+namespace mkclues {
+
+namespace {
+
+// Untagged noun senses, the concrete ones first: a reader thinks of the lynx as a cat before the
+// program of that name.
+int nounFileRank(int lexFile)
+{
+    static constexpr int kOrder[] = {5,  20, 13, 6,  17, 8,  27, 18, 15, 11, 4,  19, 25,
+                                     28, 26, 12, 7,  14, 21, 9,  10, 22, 23, 24, 16, 3};
+    for (std::size_t i = 0; i < std::size(kOrder); ++i)
+        if (kOrder[i] == lexFile)
+            return static_cast<int>(i);
+    return static_cast<int>(std::size(kOrder));
+}
+
+// A synonym fit for a crossword clue: a plain lower-case lemma (or phrase) of a few words.
+bool plainLemma(const std::string &lemma)
+{
+    if (lemma.empty() || lemma.size() > 30)
+        return false;
+    return std::all_of(lemma.begin(), lemma.end(), [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || c == '_' || c == '-' || c == '\'';
+    });
+}
+
+bool holdsWord(const std::string &text, const std::string &word)
+{
+    const auto words = wordsOf(text);
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+bool exampleHolds(const Synset &syn, const std::string &word)
+{
+    for (const auto &example : examplesOf(syn.rawGloss))
+        if (holdsWord(example, word))
+            return true;
+    return false;
+}
+
+std::string spaced(std::string lemma)
+{
+    std::replace(lemma.begin(), lemma.end(), '_', ' ');
+    return lowerAscii(lemma);
+}
+
+} // namespace
+
+ClueMaker::ClueMaker(const WordNet &wordnet, const Morphology &morphology, WordTest everyday, WordTest banned,
+                     std::size_t maxCandidates)
+    : m_wordnet(wordnet), m_morphology(morphology), m_everyday(std::move(everyday)), m_banned(std::move(banned)),
+      m_maxCandidates(maxCandidates)
+{
+}
+
+// The senses a form belongs to. A regular past whose base also has an irregular one belongs to
+// other senses than the irregular form (TEARED weeps, TORE rips; HANGED executes, HUNG
+// suspends): those whose examples use it, else those whose examples do not use the irregular
+// form and that lie in another of WordNet's files than the base's senses in use.
+std::vector<const Sense *> ClueMaker::sensesOfForm(const std::string &answer, const Reading &reading) const
+{
+    std::vector<const Sense *> out;
+    const auto *senses = m_wordnet.senses(reading.lemma, reading.part);
+    if (!senses)
+        return out;
+    for (const Sense &s : *senses)
+        out.push_back(&s);
+    if (reading.part != Verb || (reading.tag != Tag::Past && reading.tag != Tag::Participle))
+        return out;
+    std::vector<std::string> irregular = m_morphology.exceptionForms(reading.lemma, Verb, Tag::Past);
+    for (const auto &f : m_morphology.exceptionForms(reading.lemma, Verb, Tag::Participle))
+        irregular.push_back(f);
+    if (irregular.empty() || std::find(irregular.begin(), irregular.end(), answer) != irregular.end())
+        return out;
+    std::vector<const Sense *> used;
+    for (const Sense *s : out)
+        if (exampleHolds(*s->synset, answer))
+            used.push_back(s);
+    if (!used.empty())
+        return used;
+    std::vector<int> busyFiles;
+    for (const Sense *s : out)
+        if (s->count > 0)
+            busyFiles.push_back(s->synset->lexFile);
+    std::vector<const Sense *> rest;
+    for (const Sense *s : out) {
+        const bool irregularExample = std::any_of(irregular.begin(), irregular.end(),
+                                                  [&](const std::string &f) { return exampleHolds(*s->synset, f); });
+        if (!irregularExample &&
+            std::find(busyFiles.begin(), busyFiles.end(), s->synset->lexFile) == busyFiles.end())
+            rest.push_back(s);
+    }
+    return rest;
+}
+
+// The senses clues come from: the answer's own and those of the words it inflects, clean ones
+// only; of them the frequent ones by the concordance's tag counts (a quarter of the commonest's
+// count at least), or, when no sense was ever tagged, the first three with the concrete and
+// general senses before the specialist ones.
+std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer, const std::vector<Reading> &readings) const
+{
+    bool hasCommon = false;
+    for (const Reading &r : readings)
+        if (r.tag == Tag::None)
+            if (const auto *senses = m_wordnet.senses(r.lemma, r.part))
+                for (const Sense &s : *senses)
+                    hasCommon = hasCommon || !s.proper;
+    std::vector<Offer> all;
+    for (const Reading &r : readings) {
+        std::vector<const Sense *> senses;
+        if (r.tag == Tag::None) {
+            if (const auto *own = m_wordnet.senses(r.lemma, r.part))
+                for (const Sense &s : *own)
+                    senses.push_back(&s);
+        } else {
+            senses = sensesOfForm(answer, r);
+        }
+        for (const Sense *s : senses) {
+            if ((s->proper && (hasCommon || r.tag != Tag::None)) || s->synset->unfit || s->synset->dated)
+                continue;
+            all.push_back({s, &r});
+        }
+    }
+    int most = 0;
+    for (const Offer &o : all)
+        most = std::max(most, o.sense->count);
+    std::vector<Offer> kept;
+    if (most > 0) {
+        const int floor = std::max(1, (most + 3) / 4);
+        for (const Offer &o : all)
+            if (o.sense->count >= floor)
+                kept.push_back(o);
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const Offer &a, const Offer &b) { return a.sense->count > b.sense->count; });
+    } else {
+        kept = all;
+        auto rank = [](const Offer &o) {
+            const Synset &s = *o.sense->synset;
+            return std::pair{s.specialist ? 1 : 0, s.part == Noun ? nounFileRank(s.lexFile) : 0};
+        };
+        std::stable_sort(kept.begin(), kept.end(), [&](const Offer &a, const Offer &b) { return rank(a) < rank(b); });
+        // Only the best kind: LYNX is the wildcat, not also the text browser.
+        while (kept.size() > 1 && rank(kept.back()) != rank(kept.front()))
+            kept.pop_back();
+        if (kept.size() > 2)
+            kept.resize(2);
+    }
+    return kept;
+}
+
+std::string ClueMaker::synonym(const Offer &o, const std::string &answer) const
+{
+    const Synset &syn = *o.sense->synset;
+    for (const auto &lemma : syn.lemmas) {
+        const std::string lower = lowerAscii(lemma);
+        if (lower == answer || lower == o.reading->lemma || !plainLemma(lemma) || lemma != lower)
+            continue;
+        const std::string text = o.reading->tag == Tag::None
+                                     ? spaced(lemma)
+                                     : m_morphology.inflectPhrase(lemma, o.reading->part, o.reading->tag);
+        if (!text.empty() && acceptable(text, answer, {*o.reading}))
+            return text;
+    }
+    return {};
+}
+
+// A broader word when a sense has no synonym: a verb's or adjective's in the answer's form
+// (TEARED: "Cried"), a noun's as "Kind of ..." for a singular answer (NEAP: "Kind of tide").
+std::string ClueMaker::hypernym(const Offer &o) const
+{
+    const Synset &syn = *o.sense->synset;
+    const Part part = syn.part;
+    for (const auto &p : syn.pointers) {
+        if (p.symbol != (part == Adj ? "&" : "@"))
+            continue;
+        const Synset *up = m_wordnet.synset(p.part, p.offset);
+        if (!up || up->unfit)
+            continue;
+        for (const auto &lemma : up->lemmas) {
+            if (!plainLemma(lemma) || lemma.find('_') != std::string::npos || lemma != lowerAscii(lemma))
+                continue;
+            if (part == Noun) {
+                // Too vague to say which kind: "Kind of thing" clues nothing.
+                static const std::set<std::string> vague = {
+                    "thing", "entity", "object", "person", "individual", "someone", "organism", "being",
+                    "abstraction", "act", "state", "attribute", "group", "part", "unit", "whole", "matter",
+                    "substance", "artifact", "relation", "event", "activity", "measure", "quality",
+                    "somebody", "area", "region", "location", "place", "condition", "situation", "content",
+                    "property", "quantity", "amount", "structure", "instrumentality", "cognition", "message",
+                    "communication", "happening", "physical_entity", "natural_object", "shape"};
+                // The synset's first word says how broad it is (person, someone ... mortal).
+                if (o.reading->tag != Tag::None || vague.count(lemma) || vague.count(lowerAscii(up->lemmas.front())))
+                    continue;
+                return "kind of " + lemma;
+            }
+            // A verb this broad says nothing of the answer (OWE: "Be", FELL: "Traveled").
+            static const std::set<std::string> vagueVerbs = {
+                "be", "have", "do", "make", "get", "go", "move", "change", "act", "cause", "give", "take",
+                "put", "travel", "become", "remove", "transfer", "touch", "interact", "connect", "join",
+                "use", "want", "think", "create", "see", "perceive", "feel", "communicate", "express",
+                "state", "say", "happen", "hold", "keep", "let", "set", "come", "leave", "work", "rank"};
+            if (part == Verb && vagueVerbs.count(lemma))
+                continue;
+            const std::string text = m_morphology.inflect(lemma, part, o.reading->tag);
+            if (!text.empty())
+                return text;
+        }
+    }
+    return {};
+}
+
+std::string ClueMaker::gloss(const Offer &o) const
+{
+    const Synset &syn = *o.sense->synset;
+    if (syn.gloss.empty())
+        return {};
+    auto isLemma = [this](const std::string &w, Part part) { return m_wordnet.isLemma(w, part); };
+    std::string text = o.reading->tag == Tag::None
+                           ? (syn.part == Noun ? m_morphology.singularGloss(syn.gloss, isLemma) : syn.gloss)
+                           : m_morphology.inflectGloss(syn.gloss, syn.part, o.reading->tag, isLemma);
+    if (text.empty())
+        return {};
+    const WordKindOf kindOf = [this](const std::string &word) {
+        if (m_wordnet.isLemma(word, Noun))
+            return WordKind::Other;
+        if (m_wordnet.isLemma(word, Adj))
+            return WordKind::Adjective;
+        return m_wordnet.isLemma(word, Adv) && !m_wordnet.isLemma(word, Verb) ? WordKind::Adverb : WordKind::Other;
+    };
+    return shortenGloss(text, kClueLength, kindOf);
+}
+
+bool ClueMaker::acceptable(const std::string &text, const std::string &answer,
+                           const std::vector<Reading> &readings) const
+{
+    if (text.empty() || text.size() > kClueLength || unfitText(text))
+        return false;
+    // A gloss whose "(someone)" was taken out reads "cover the eyes of to prevent ...".
+    const std::string lower = lowerAscii(text);
+    for (const char *gap : {" of to ", " of with ", " of from ", " of by ", " of in ", " of for "})
+        if (lower.find(gap) != std::string::npos)
+            return false;
+    std::vector<std::string> stems;
+    for (const Reading &r : readings)
+        stems.push_back(r.lemma);
+    if (revealsAnswer(text, answer, stems, [this](const std::string &w) { return m_everyday(w) || w.size() < 4; }))
+        return false;
+    for (const auto &w : wordsOf(text)) {
+        if (m_banned(w))
+            return false;
+        if (w.size() >= 4 && !m_everyday(w))
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ClueMaker::clues(const std::string &answer, const std::vector<Reading> &readings) const
+{
+    const std::vector<Offer> chosen = offers(answer, readings);
+    std::vector<std::string> out;
+    auto add = [&](const std::string &text) {
+        if (text.empty() || out.size() >= m_maxCandidates)
+            return false;
+        const std::string shown = capitalised(text);
+        for (const auto &c : out)
+            if (lowerAscii(c) == lowerAscii(shown))
+                return false;
+        out.push_back(shown);
+        return true;
+    };
+    // At most three synonyms, so that a definition explains the word too when there is one.
+    const std::size_t synonymLimit = std::min<std::size_t>(3, m_maxCandidates);
+    std::vector<const Offer *> withoutSynonym;
+    std::size_t synonyms = 0;
+    for (const Offer &o : chosen) {
+        const std::string s = synonyms < synonymLimit ? synonym(o, answer) : std::string();
+        if (s.empty())
+            withoutSynonym.push_back(&o);
+        else
+            synonyms += add(s);
+    }
+    for (const Offer &o : chosen) {
+        const std::string g = gloss(o);
+        if (acceptable(g, answer, readings))
+            add(g);
+    }
+    for (const Offer *o : withoutSynonym) {
+        const std::string h = hypernym(*o);
+        if (acceptable(h, answer, readings))
+            add(h);
+    }
+    return out;
+}
+
+std::vector<std::string> ClueMaker::explain(const std::string &answer, const std::vector<Reading> &readings) const
+{
+    std::vector<std::string> lines;
+    for (const Offer &o : offers(answer, readings)) {
+        char head[96];
+        std::snprintf(head, sizeof head, "  %s %s %s count %d: ", kParts[o.reading->part], o.reading->lemma.c_str(),
+                      o.reading->tag == Tag::None ? "" : tagText(o.reading->tag), o.sense->count);
+        lines.push_back(head + o.sense->synset->gloss);
+    }
+    return lines;
+}
+
+} // namespace mkclues
