@@ -8,7 +8,8 @@
 // puzzles (the first three stock patterns, seed 5), each answer with a clue of its line, to a
 // text file.
 //   bench_fillquality [folder] [stock patterns, default 12, 0 = all] [random runs per pattern, default 1]
-//                     [puzzle file, default fillquality-puzzles.txt]
+//                     [puzzle file, default fillquality-puzzles.txt] [make|plain, default make:
+//                     Make Puzzle's construction, or one plain TRVConstructCmd]
 #include <unistd.h>
 
 #include <algorithm>
@@ -372,6 +373,7 @@ int main(int argc, char **argv)
     const int randomRuns = argc > 3 ? std::max(0, std::atoi(argv[3])) : 1;
     const std::string puzzleFile =
         std::filesystem::absolute(argc > 4 ? argv[4] : "fillquality-puzzles.txt").string();
+    const bool plain = argc > 5 && std::strcmp(argv[5], "plain") == 0;
     const std::map<std::string, int> levels = ReadScowlLevels(TRV_SCOWL_DIR);
     if (chdir(folder.c_str()) != 0) {
         std::fprintf(stderr, "cannot enter %s\n", folder.c_str());
@@ -403,8 +405,9 @@ int main(int argc, char **argv)
                 Cancelled = false;
                 Started = Clock::now();
                 // As Make Puzzle fills, with its fresh starts.
-                const int result = TRVConstructKeepingThemeWords(
-                    TRV_RIPUP_ALLOWED | (run ? TRV_CONSTRUCT_RANDOM : 0), MakePuzzleAttempts);
+                const int options = TRV_RIPUP_ALLOWED | (run ? TRV_CONSTRUCT_RANDOM : 0);
+                const int result = plain ? TRVConstructCmd(options)
+                                         : TRVConstructKeepingThemeWords(options, MakePuzzleAttempts);
                 const double s = std::chrono::duration<double>(Clock::now() - Started).count();
                 for (const char *key : {setName.c_str(), "all"}) {
                     Tally &t = tallies[key];

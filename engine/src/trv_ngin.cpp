@@ -21,7 +21,9 @@ int UserCancel = 0;
 unsigned ConstructSeed = 5;
 long ConstructionSteps = 0;
 long ConstructionStepLimit = 0;
-long FirstFillStepLimit = 200000;
+bool TieredConstruction = false;
+long TierStallSteps = 300000;
+int TierConflictLimit = 1000;
 int InstanceCount = 0;
 
 uint8_t engine::SetBitCount[256];
@@ -47,12 +49,15 @@ void WriteCode(cell &c, char code) {
 
 int SlotSpellingThemeWord(int wn);
 
-// The scans see the common words only while the scope lasts (also when the build throws).
-struct CommonWordsScope {
-    explicit CommonWordsScope(bool on) { SetCommonWordsOnly(on); }
-    ~CommonWordsScope() { SetCommonWordsOnly(false); }
-    CommonWordsScope(const CommonWordsScope &) = delete;
-    CommonWordsScope &operator=(const CommonWordsScope &) = delete;
+// The place of a cell in a slot that runs through it, counted from 0.
+int SlotPosition(int Slotx, int Cellx) { return (Cellx - S(Slotx).xFirstCell) / S(Slotx).next; }
+
+// A tiered construction while the scope lasts (also when the build throws).
+struct TieredScope {
+    TieredScope() { TieredConstruction = true; }
+    ~TieredScope() { TieredConstruction = false; }
+    TieredScope(const TieredScope &) = delete;
+    TieredScope &operator=(const TieredScope &) = delete;
 };
 
 // A theme word whose letters are erased is no longer placed and may be tried again.
@@ -96,6 +101,10 @@ engine::engine() {
     Scanner.fsHorz = fsHorz.data();
     Scanner.fsVert = fsVert.data();
     Scanner.fsCombo = fsCombo.data();
+    SlotTier.assign(static_cast<size_t>(WSLOTS::NumberWords > 0 ? WSLOTS::NumberWords : 0),
+                    static_cast<uint8_t>(WordTiers - 1));
+    SlotConflicts.assign(SlotTier.size(), 0);
+    Scanner.slotTier = SlotTier.empty() ? nullptr : SlotTier.data();
     for (int x = start; x <= finish; ++x) fsHorz[x] = fsVert[x] = AllLetters;
     for (int s = 0; s < WSLOTS::NumberWords; ++s) S(s).ThemeTest = 0;
     for (int b = 0; b < 256; ++b) {
@@ -127,8 +136,18 @@ int engine::ConstructCmd(int Options) {
     ThmWds.SetupBySize();
 
     slotlist all;
+    // A tiered build starts with the best tier whose words agree with every slot as it stands.
+    std::fill(SlotTier.begin(), SlotTier.end(), static_cast<uint8_t>(TieredConstruction ? 0 : WordTiers - 1));
+    std::fill(SlotConflicts.begin(), SlotConflicts.end(), 0);
+    all.AddAllSlots();
+    while (!EveryTierIsOpen() && !Flexibilities_Update(all)) {
+        for (auto &t : SlotTier) t = static_cast<uint8_t>(std::min(t + 1, WordTiers - 1));
+        all.AddAllSlots();
+    }
     all.AddAllSlots();
     Flexibilities_Restore(all);
+    TierBestFilled = 0;
+    TierBestStep = 0;
 
     NumCellsToFill = 0;
     NumCellsFilled = 0;
@@ -168,6 +187,8 @@ int engine::ConstructCmd(int Options) {
             ExhaustedCount = 0;
         }
         if (State == Exhausted) {
+            // (The tiers stay: a section running out of choices is the search's usual way to
+            // its rip-ups.)
             if (!Option_RipUpAllowed) {
                 State = TotallyExhausted;
                 break;
@@ -176,6 +197,11 @@ int engine::ConstructCmd(int Options) {
             do {
                 ++ExhaustedCount;
                 if (ConstrainingCells_DeleteToLevel(ExhaustedCount) == TotallyExhausted) {
+                    if (!EveryTierIsOpen()) {
+                        EscalateTier();
+                        ExhaustedCount = 0;
+                        continue;
+                    }
                     gaveUp = true;
                     break;
                 }
@@ -194,6 +220,25 @@ int engine::ConstructCmd(int Options) {
     ThmWds.SetupBySizeInvalidate();
     SavedState = 0;
     return State;
+}
+
+bool engine::EveryTierIsOpen() const {
+    return std::all_of(SlotTier.begin(), SlotTier.end(), [](uint8_t t) { return t >= WordTiers - 1; });
+}
+
+void engine::EscalateTier(bool troubledOnly) {
+    // The slots that ran out of letters most often since the last move, else every slot.
+    const uint16_t most = SlotConflicts.empty() ? 0 : *std::max_element(SlotConflicts.begin(), SlotConflicts.end());
+    for (size_t s = 0; s < SlotTier.size(); ++s) {
+        if (troubledOnly && most > 0 && 2 * SlotConflicts[s] < most) continue;
+        SlotTier[s] = static_cast<uint8_t>(std::min(SlotTier[s] + 1, WordTiers - 1));
+        SlotConflicts[s] = 0;
+    }
+    slotlist all;
+    all.AddAllSlots();
+    Flexibilities_Restore(all);
+    TierBestFilled = NumCellsFilled;
+    TierBestStep = ConstructionSteps;
 }
 
 // ---- One section: forward, back and stuck, depth by depth ------------------------------
@@ -295,6 +340,14 @@ int engine::ConstructIsolatedSection(int SeedCellx) {
         if (st == Stuck && Depth == 0) st = Exhausted;
         ++IterationCount;
         ++ConstructionSteps;
+        if (!EveryTierIsOpen()) {
+            if (NumCellsFilled > TierBestFilled) {
+                TierBestFilled = NumCellsFilled;
+                TierBestStep = ConstructionSteps;
+            } else if (ConstructionSteps - TierBestStep > TierStallSteps) {
+                EscalateTier(true);
+            }
+        }
         ProgressInfo2 = IterationCount;
         ReportProgress(IterationCount, NumCellsFilled, NumCellsToFill);
         if (UserCancel || (ConstructionStepLimit > 0 && ConstructionSteps >= ConstructionStepLimit))
@@ -429,18 +482,37 @@ void engine::Elective_PrepareAssignmentList(int Cellx) {
     if (Cellx < 0 || CountLetters(fsCombo[Cellx]) < 2) return;
     action &a = *CurrentAction;
     a.ElectiveCells = fsCombo[Cellx];
+    for (FlexSet &t : a.ElectiveTiers) t = AllLetters;
+    if (TieredConstruction) Elective_RankByTier(Cellx);
     char letter = Elective_NextLetterInPseudoRandomSequence();
     a.ActionIdent = Elective;
     a.Push(Cellx, letter);
 }
 
+void engine::Elective_RankByTier(int Cellx) {
+    // The letters that keep a word of a better tier possible across and down come first.
+    action &a = *CurrentAction;
+    FlexSet across[WordTiers], down[WordTiers];
+    TierLettersAt(C(Cellx).xHorzWord, C(Cellx).xHorzWord == NoWord ? -1 : SlotPosition(C(Cellx).xHorzWord, Cellx),
+                  across);
+    TierLettersAt(C(Cellx).xVertWord, C(Cellx).xVertWord == NoWord ? -1 : SlotPosition(C(Cellx).xVertWord, Cellx),
+                  down);
+    for (int t = 0; t < WordTiers; ++t) a.ElectiveTiers[t] = across[t] & down[t];
+}
+
 char engine::Elective_NextLetterInPseudoRandomSequence() {
     uint32_t &set = CurrentAction->ElectiveCells;
-    int n = CountLetters(set);
-    if (n == 0) return 0;
-    int k = EngineRand() % n;
+    if (CountLetters(set) == 0) return 0;
+    // A random letter of the best tier that has one left.
+    uint32_t choice = set;
+    for (int t = 0; t < WordTiers; ++t)
+        if ((set & CurrentAction->ElectiveTiers[t]) != 0) {
+            choice = set & CurrentAction->ElectiveTiers[t];
+            break;
+        }
+    int k = EngineRand() % CountLetters(choice);
     for (int bit = 30; bit >= 5; --bit) {
-        if (!(set & (1u << bit))) continue;
+        if (!(choice & (1u << bit))) continue;
         if (k-- == 0) {
             set &= ~(1u << bit);
             return static_cast<char>('A' + (30 - bit));
@@ -664,10 +736,28 @@ int engine::Flexibilities_Update(slotlist &SlotList) {
         if (s == NoWord) continue;
         if (!Scanner.ComputeFlexibility(s)) {
             SlotList.PurgeAllNodes();
+            CountTierConflict(s);
             return 0;
         }
     }
     return 1;
+}
+
+void engine::CountTierConflict(int Slotx) {
+    if (SlotTier.empty() || Slotx < 0 || Slotx >= static_cast<int>(SlotTier.size())) return;
+    int crossing = NoWord;
+    if (Scanner.FailedCell >= start && Scanner.FailedCell <= finish) {
+        const cell &c = C(Scanner.FailedCell);
+        crossing = c.xHorzWord == Slotx ? c.xVertWord : c.xHorzWord;
+    }
+    for (int s : {Slotx, crossing}) {
+        if (s == NoWord || SlotTier[static_cast<size_t>(s)] >= WordTiers - 1) continue;
+        if (++SlotConflicts[static_cast<size_t>(s)] < TierConflictLimit) continue;
+        // The slot's letters widen when the caller finds them again (it takes back the letters
+        // that failed and recomputes the slots they touched).
+        ++SlotTier[static_cast<size_t>(s)];
+        SlotConflicts[static_cast<size_t>(s)] = 0;
+    }
 }
 
 void engine::Flexibilities_Restore(slotlist &SlotList) {
@@ -963,6 +1053,7 @@ TRV_EXTERN(int) TRVConstructCmd(int options) {
 TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
     EngineBusy busy;
     if (busy.Refused()) return TotallyExhausted;
+    TieredScope tiered;
     if (!Grid.HasCells()) return ConstructOnce(options);
     GridLetters before, best;
     before.Take();
@@ -977,30 +1068,7 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
         }
         int state;
         if (attempt == 0) {
-            // A search that has wandered into a hard corner of the grid seldom gets out of it,
-            // while a fresh start usually fills quickly: the first fill starts again with the
-            // next seed (from 105, apart from the retries' seeds) each time it runs past its
-            // limit, which doubles, and the last start runs to the end.
-            long spent = 0;
-            for (int start = 0;; ++start) {
-                const bool last = start + 1 >= FirstFillStarts;
-                ConstructSeed = start == 0 ? 5 : 104 + static_cast<unsigned>(start);
-                ConstructionStepLimit = last ? 0 : FirstFillStepLimit << start;
-                // A start with the common words only may also find that they cannot fill the
-                // grid; the next start tries again with every word.
-                const bool common = start < CommonWordStarts;
-                {
-                    CommonWordsScope scope(common);
-                    state = ConstructOnce(options);
-                }
-                spent += ConstructionSteps;
-                const bool stoppedByLimit = state == UserCancelled && !UserCancel;
-                if (last || UserCancel || state == Finished || state == Forward ||
-                    (!stoppedByLimit && !common))
-                    break;
-                before.Restore();
-            }
-            ConstructionSteps = spent;
+            state = ConstructOnce(options);
         } else {
             // Without the random bit, attempt k is seeded 5 + k: the same words give the same
             // puzzle. A retry stops (as if cancelled) where the rest of the budget runs out.

@@ -108,14 +108,9 @@ std::vector<const Sense *> ClueMaker::sensesOfForm(const std::string &answer, co
 // only; of them the frequent ones by the concordance's tag counts (a quarter of the commonest's
 // count at least), or, when no sense was ever tagged, the first three with the concrete and
 // general senses before the specialist ones.
-std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer, const std::vector<Reading> &readings) const
+std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer, const std::vector<Reading> &readings,
+                                                bool every) const
 {
-    bool hasCommon = false;
-    for (const Reading &r : readings)
-        if (r.tag == Tag::None)
-            if (const auto *senses = m_wordnet.senses(r.lemma, r.part))
-                for (const Sense &s : *senses)
-                    hasCommon = hasCommon || !s.proper;
     std::vector<Offer> all;
     for (const Reading &r : readings) {
         std::vector<const Sense *> senses;
@@ -127,11 +122,14 @@ std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer, const
             senses = sensesOfForm(answer, r);
         }
         for (const Sense *s : senses) {
-            if ((s->proper && (hasCommon || r.tag != Tag::None)) || s->synset->unfit || s->synset->dated)
+            // A proper sense names something else than the lower-case answer (AMEN is no god).
+            if (s->proper || s->synset->unfit || s->synset->dated)
                 continue;
             all.push_back({s, &r});
         }
     }
+    if (every)
+        return all;
     int most = 0;
     for (const Offer &o : all)
         most = std::max(most, o.sense->count);
@@ -159,16 +157,57 @@ std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer, const
     return kept;
 }
 
+// A reader takes a synonym in this sense only when the sense is one of the synonym's own usual
+// ones (AREA is not "Country", the nation), and when the synonym does not read as a form of
+// another word (SENSE is not "Signified").
+bool ClueMaker::readsAsSense(const std::string &lemma, const Synset &syn) const
+{
+    const auto *senses = m_wordnet.senses(lemma, syn.part);
+    if (!senses)
+        return false;
+    int top = 0;
+    const Sense *here = nullptr;
+    for (const Sense &s : *senses) {
+        top = std::max(top, s.count);
+        if (s.synset == &syn)
+            here = &s;
+    }
+    if (!here || (top > 0 ? 4 * here->count < top : here->rank > 1))
+        return false;
+    if (lemma.find('_') != std::string::npos)
+        return true;
+    for (Part other : {Noun, Verb, Adj}) {
+        if (other == syn.part)
+            continue;
+        for (const Form &f : m_morphology.analyse(lemma, other, m_wordnet.lexicon(other), false))
+            if (m_wordnet.tagged(f.base, other) > m_wordnet.tagged(lemma, syn.part))
+                return false;
+    }
+    return true;
+}
+
 std::string ClueMaker::synonym(const Offer &o, const std::string &answer) const
 {
     const Synset &syn = *o.sense->synset;
     for (const auto &lemma : syn.lemmas) {
         const std::string lower = lowerAscii(lemma);
-        if (lower == answer || lower == o.reading->lemma || !plainLemma(lemma) || lemma != lower)
+        // Abbreviations ("G", "Ar") and "be ..." phrases ("is given") make no clue.
+        if (lower == answer || lower == o.reading->lemma || !plainLemma(lemma) || lemma != lower ||
+            lower.size() < 3 || lower.rfind("be_", 0) == 0 || !readsAsSense(lower, syn))
             continue;
         const std::string text = o.reading->tag == Tag::None
                                      ? spaced(lemma)
                                      : m_morphology.inflectPhrase(lemma, o.reading->part, o.reading->tag);
+        // A form that is a commoner word of its own reads as that word (TIDIER is not "Trigger",
+        // the comparative of "trig").
+        if (o.reading->tag != Tag::None && text.find(' ') == std::string::npos &&
+            m_wordnet.isLemma(text) && text != lower) {
+            int own = 0;
+            for (Part p : {Noun, Verb, Adj, Adv})
+                own += m_wordnet.tagged(text, p);
+            if (own > m_wordnet.tagged(lower, o.reading->part))
+                continue;
+        }
         if (!text.empty() && acceptable(text, answer, {*o.reading}))
             return text;
     }
@@ -177,12 +216,20 @@ std::string ClueMaker::synonym(const Offer &o, const std::string &answer) const
 
 // A broader word when a sense has no synonym: a verb's or adjective's in the answer's form
 // (TEARED: "Cried"), a noun's as "Kind of ..." for a singular answer (NEAP: "Kind of tide").
-std::string ClueMaker::hypernym(const Offer &o) const
+std::string ClueMaker::hypernym(const Offer &o, bool anyKind) const
 {
     const Synset &syn = *o.sense->synset;
     const Part part = syn.part;
+    // An adjective's similar ones are narrower words, not broader ones (OLIVE is not
+    // "Chromatic"); a noun's kind says what it is only for animals, plants, foods and made things
+    // (BOAT "Kind of vessel", not EAR "Kind of receptor").
+    static constexpr int kKindFiles[] = {5, 6, 13, 20};
+    if (part == Adj || part == Adv ||
+        (part == Noun && !anyKind &&
+         std::find(std::begin(kKindFiles), std::end(kKindFiles), syn.lexFile) == std::end(kKindFiles)))
+        return {};
     for (const auto &p : syn.pointers) {
-        if (p.symbol != (part == Adj ? "&" : "@"))
+        if (p.symbol != "@")
             continue;
         const Synset *up = m_wordnet.synset(p.part, p.offset);
         if (!up || up->unfit)
@@ -267,7 +314,15 @@ bool ClueMaker::acceptable(const std::string &text, const std::string &answer,
 
 std::vector<std::string> ClueMaker::clues(const std::string &answer, const std::vector<Reading> &readings) const
 {
-    const std::vector<Offer> chosen = offers(answer, readings);
+    std::vector<std::string> out = clues(answer, readings, offers(answer, readings, false), false);
+    // An answer whose usual senses give no clue takes one from its other senses, and then a
+    // broader word of any kind, rather than none.
+    return out.empty() ? clues(answer, readings, offers(answer, readings, true), true) : out;
+}
+
+std::vector<std::string> ClueMaker::clues(const std::string &answer, const std::vector<Reading> &readings,
+                                          const std::vector<Offer> &chosen, bool lastResort) const
+{
     std::vector<std::string> out;
     auto add = [&](const std::string &text) {
         if (text.empty() || out.size() >= m_maxCandidates)
@@ -295,8 +350,12 @@ std::vector<std::string> ClueMaker::clues(const std::string &answer, const std::
         if (acceptable(g, answer, readings))
             add(g);
     }
+    // A broader verb says little (RELIVE is no "Know"): only when nothing else clues the answer.
+    const bool clued = !out.empty();
     for (const Offer *o : withoutSynonym) {
-        const std::string h = hypernym(*o);
+        if (clued && o->sense->synset->part == Verb)
+            continue;
+        const std::string h = hypernym(*o, lastResort && !clued);
         if (acceptable(h, answer, readings))
             add(h);
     }
@@ -306,7 +365,7 @@ std::vector<std::string> ClueMaker::clues(const std::string &answer, const std::
 std::vector<std::string> ClueMaker::explain(const std::string &answer, const std::vector<Reading> &readings) const
 {
     std::vector<std::string> lines;
-    for (const Offer &o : offers(answer, readings)) {
+    for (const Offer &o : offers(answer, readings, false)) {
         char head[96];
         std::snprintf(head, sizeof head, "  %s %s %s count %d: ", kParts[o.reading->part], o.reading->lemma.c_str(),
                       o.reading->tag == Tag::None ? "" : tagText(o.reading->tag), o.sense->count);
