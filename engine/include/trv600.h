@@ -174,8 +174,10 @@ TRV_EXTERN(int) TRVTrafficLightColor(void);
 
 /* ---- Construction ----------------------------------------------------------------- */
 /** Creates the engine, runs the search with the options, destroys the engine; returns the
- *  end state (0, 2, 3 or 4). Busy-guarded for the whole construction: a nested call returns
- *  TRV_TOTALLY_EXHAUSTED and leaves the running search alone. */
+ *  end state (0, 2, 3 or 4). A search that runs past a step limit (60,000, doubling at each
+ *  start) starts again from the grid with the next seed; the sixth start runs to the end.
+ *  Busy-guarded for the whole construction: a nested call returns TRV_TOTALLY_EXHAUSTED and
+ *  leaves the running search alone. */
 TRV_EXTERN(int) TRVConstructCmd(int options);
 /** Make Puzzle's construction: like TRVConstructCmd, but the search prefers the better word
  *  tiers where the data has them (ZEDAVIV/V.Pnn everyday, C.Pnn common, K.Pnn clued words):

@@ -21,9 +21,13 @@ int UserCancel = 0;
 unsigned ConstructSeed = 5;
 long ConstructionSteps = 0;
 long ConstructionStepLimit = 0;
+long RestartStepLimit = 60000;
 bool TieredConstruction = false;
+std::vector<uint8_t> CarriedTiers;
+std::vector<uint16_t> CarriedConflicts;
 long TierStallSteps = 300000;
-int TierConflictLimit = 1000;
+int TierConflictLimit = 500;
+int TierLastFactor = 4;
 int InstanceCount = 0;
 
 uint8_t engine::SetBitCount[256];
@@ -136,9 +140,14 @@ int engine::ConstructCmd(int Options) {
     ThmWds.SetupBySize();
 
     slotlist all;
-    // A tiered build starts with the best tier whose words agree with every slot as it stands.
+    // A tiered build starts with the best tier whose words agree with every slot as it stands,
+    // or where the start before it on the same grid left the tiers.
     std::fill(SlotTier.begin(), SlotTier.end(), static_cast<uint8_t>(TieredConstruction ? 0 : WordTiers - 1));
     std::fill(SlotConflicts.begin(), SlotConflicts.end(), 0);
+    if (TieredConstruction && CarriedTiers.size() == SlotTier.size()) {
+        SlotTier = CarriedTiers;
+        SlotConflicts = CarriedConflicts;
+    }
     all.AddAllSlots();
     while (!EveryTierIsOpen() && !Flexibilities_Update(all)) {
         for (auto &t : SlotTier) t = static_cast<uint8_t>(std::min(t + 1, WordTiers - 1));
@@ -219,6 +228,10 @@ int engine::ConstructCmd(int Options) {
     ConstrainingCells_Clear();
     ThmWds.SetupBySizeInvalidate();
     SavedState = 0;
+    if (TieredConstruction) {
+        CarriedTiers = SlotTier;
+        CarriedConflicts = SlotConflicts;
+    }
     return State;
 }
 
@@ -228,7 +241,8 @@ bool engine::EveryTierIsOpen() const {
 
 void engine::EscalateTier(bool troubledOnly) {
     // The slots that ran out of letters most often since the last move, else every slot.
-    const uint16_t most = SlotConflicts.empty() ? 0 : *std::max_element(SlotConflicts.begin(), SlotConflicts.end());
+    const uint16_t most =
+        SlotConflicts.empty() ? 0 : *std::max_element(SlotConflicts.begin(), SlotConflicts.end());
     for (size_t s = 0; s < SlotTier.size(); ++s) {
         if (troubledOnly && most > 0 && 2 * SlotConflicts[s] < most) continue;
         SlotTier[s] = static_cast<uint8_t>(std::min(SlotTier[s] + 1, WordTiers - 1));
@@ -493,10 +507,10 @@ void engine::Elective_RankByTier(int Cellx) {
     // The letters that keep a word of a better tier possible across and down come first.
     action &a = *CurrentAction;
     FlexSet across[WordTiers], down[WordTiers];
-    TierLettersAt(C(Cellx).xHorzWord, C(Cellx).xHorzWord == NoWord ? -1 : SlotPosition(C(Cellx).xHorzWord, Cellx),
-                  across);
-    TierLettersAt(C(Cellx).xVertWord, C(Cellx).xVertWord == NoWord ? -1 : SlotPosition(C(Cellx).xVertWord, Cellx),
-                  down);
+    TierLettersAt(C(Cellx).xHorzWord,
+                  C(Cellx).xHorzWord == NoWord ? -1 : SlotPosition(C(Cellx).xHorzWord, Cellx), across);
+    TierLettersAt(C(Cellx).xVertWord,
+                  C(Cellx).xVertWord == NoWord ? -1 : SlotPosition(C(Cellx).xVertWord, Cellx), down);
     for (int t = 0; t < WordTiers; ++t) a.ElectiveTiers[t] = across[t] & down[t];
 }
 
@@ -752,7 +766,11 @@ void engine::CountTierConflict(int Slotx) {
     }
     for (int s : {Slotx, crossing}) {
         if (s == NoWord || SlotTier[static_cast<size_t>(s)] >= WordTiers - 1) continue;
-        if (++SlotConflicts[static_cast<size_t>(s)] < TierConflictLimit) continue;
+        // Words without a clue are the last resort: a slot runs out of clued words for longer.
+        const int limit = SlotTier[static_cast<size_t>(s)] + 2 >= WordTiers
+                              ? TierConflictLimit * TierLastFactor
+                              : TierConflictLimit;
+        if (++SlotConflicts[static_cast<size_t>(s)] < limit) continue;
         // The slot's letters widen when the caller finds them again (it takes back the letters
         // that failed and recomputes the slots they touched).
         ++SlotTier[static_cast<size_t>(s)];
@@ -1044,10 +1062,50 @@ std::vector<int> PrepareRepair(int wn, int s, const std::vector<char> &themeSlot
 
 } // namespace
 
+namespace {
+
+// A search that has wandered into a hard corner of the grid seldom gets out of it, while a
+// fresh start usually fills quickly: the construction starts again from the grid with the next
+// seed each time it runs past a step limit, which doubles, and the last start runs to the end.
+void ForgetTiers() {
+    CarriedTiers.clear();
+    CarriedConflicts.clear();
+}
+
+int ConstructRestarting(int options) {
+    if (!Grid.HasCells() || RestartStepLimit <= 0) return ConstructOnce(options);
+    GridLetters before;
+    before.Take();
+    ForgetTiers();
+    const unsigned seed = ConstructSeed;
+    const long limit = ConstructionStepLimit;
+    long spent = 0;
+    int state = TotallyExhausted;
+    for (int start = 0;; ++start) {
+        const bool last = start + 1 >= RestartStarts;
+        ConstructSeed = seed + 1000u * static_cast<unsigned>(start);
+        long own = last ? 0 : RestartStepLimit << start;
+        // A caller's own limit bounds all the starts together.
+        if (limit > 0) own = own > 0 ? std::min(own, limit - spent) : limit - spent;
+        ConstructionStepLimit = own;
+        state = ConstructOnce(options);
+        spent += ConstructionSteps;
+        const bool stoppedByLimit = state == UserCancelled && !UserCancel;
+        if (last || !stoppedByLimit || (limit > 0 && spent >= limit)) break;
+        before.Restore();
+    }
+    ConstructSeed = seed;
+    ConstructionStepLimit = limit;
+    ConstructionSteps = spent;
+    return state;
+}
+
+} // namespace
+
 TRV_EXTERN(int) TRVConstructCmd(int options) {
     EngineBusy busy;
     if (busy.Refused()) return TotallyExhausted;
-    return ConstructOnce(options);
+    return ConstructRestarting(options);
 }
 
 TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
@@ -1068,12 +1126,13 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
         }
         int state;
         if (attempt == 0) {
-            state = ConstructOnce(options);
+            state = ConstructRestarting(options);
         } else {
             // Without the random bit, attempt k is seeded 5 + k: the same words give the same
             // puzzle. A retry stops (as if cancelled) where the rest of the budget runs out.
             ConstructSeed = 5 + static_cast<unsigned>(attempt);
             ConstructionStepLimit = budget;
+            ForgetTiers();
             state = ConstructOnce(options);
         }
         ConstructSeed = 5;
@@ -1124,6 +1183,7 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
             const std::vector<int> held = PrepareRepair(wn, slots[k], themeSlot, RepairReach);
             ConstructSeed = 5 + static_cast<unsigned>(k);
             ConstructionStepLimit = std::min(repairBudget, repairTotal / RepairShares);
+            ForgetTiers();
             const int state = ConstructOnce(options);
             ConstructSeed = 5;
             ConstructionStepLimit = 0;

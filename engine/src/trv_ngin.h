@@ -291,8 +291,18 @@ constexpr long RetryStepCeiling = 500000;
 // give up. Tiers never go back within a construction. A plain construction sees every word.
 // The limits are variables so that tests can make them small.
 extern bool TieredConstruction;
+// Where a tiered construction left the slots' tiers and their counts of running out, for the
+// next start on the same grid to go on from.
+extern std::vector<uint8_t> CarriedTiers;
+extern std::vector<uint16_t> CarriedConflicts;
+// Every construction starts again from its grid with the next seed each time it runs past
+// RestartStepLimit steps (a variable so that tests can change it; 0: never); the limit doubles
+// at each start and the last of RestartStarts runs to the end.
+extern long RestartStepLimit;
+constexpr int RestartStarts = 6;
 extern long TierStallSteps;
 extern int TierConflictLimit;
+extern int TierLastFactor; // ... times as often to move on to the words without a clue
 // A theme word still missing after them is tried in at most RepairSlotsTried slots, the words
 // within RepairReach words of it made again. The repairs together take at most RepairStepFloor
 // steps plus the first attempt's steps, and one try at most a RepairShares-th of that.

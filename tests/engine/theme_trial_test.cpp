@@ -237,6 +237,49 @@ void CancelAt(int steps, int)
 const std::vector<std::string> FourSquares = {"...#...", "...#...", "...#...", "#######",
                                               "...#...", "...#...", "...#..."};
 
+// Counts the starts of a build (each reports step 0 first) and cancels at the given one.
+int Starts = 0, CancelAtStart = 0;
+void CountStarts(int steps, int)
+{
+    if (steps == 0 && ++Starts == CancelAtStart)
+        TRVUserCancel();
+}
+
+TEST_F(ThemeTrialTest, ABuildPastItsLimitStartsAgainUntilTheLastStartRunsToTheEnd)
+{
+    const long limit = RestartStepLimit;
+    RestartStepLimit = 1; // every start but the last stops at its first step
+    TRVEstablishConstructInfoCB(CountStarts);
+    Starts = 0;
+    CancelAtStart = 0;
+    MakeGrid(FourSquares);
+    const int state = TRVConstructCmd(TRV_RIPUP_ALLOWED);
+    const int starts = Starts;
+    const std::vector<std::string> kept = GridRows();
+    Starts = 0;
+    CancelAtStart = 3;
+    MakeGrid(FourSquares);
+    const int cancelled = TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6);
+    const int startsWhenCancelled = Starts;
+    // The last start is seeded 5 + 1000 per start before it and has no limit: it is the single
+    // build with that seed.
+    RestartStepLimit = 0;
+    TRVEstablishConstructInfoCB(NoProgress);
+    MakeGrid(FourSquares);
+    ConstructSeed = 5 + 1000 * (RestartStarts - 1);
+    ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
+    ConstructSeed = 5;
+    RestartStepLimit = limit;
+
+    EXPECT_EQ(state, TRV_FINISHED);
+    EXPECT_EQ(starts, RestartStarts);
+    EXPECT_EQ(kept, GridRows());
+    EXPECT_EQ(ngintest::CheckFill(Dictionary(), {}), "");
+    // A cancel is no limit: the build ends at the start it came in.
+    EXPECT_EQ(cancelled, TRV_USER_CANCELLED);
+    EXPECT_EQ(startsWhenCancelled, 3);
+}
+
 TEST_F(ThemeTrialTest, MakePuzzleFillsWithTheEverydayWordsWhereTheyFillTheGrid)
 {
     // The everyday words: those of a plain fill seeded otherwise than Make Puzzle, and a few more.

@@ -17,8 +17,8 @@ namespace {
 // program of that name.
 int nounFileRank(int lexFile)
 {
-    static constexpr int kOrder[] = {5,  20, 13, 6,  17, 8,  27, 18, 15, 11, 4,  19, 25,
-                                     28, 26, 12, 7,  14, 21, 9,  10, 22, 23, 24, 16, 3};
+    static constexpr int kOrder[] = {5,  20, 13, 6, 17, 8,  27, 18, 15, 11, 4,  19, 25,
+                                     28, 26, 12, 7, 14, 21, 9,  10, 22, 23, 24, 16, 3};
     for (std::size_t i = 0; i < std::size(kOrder); ++i)
         if (kOrder[i] == lexFile)
             return static_cast<int>(i);
@@ -59,10 +59,9 @@ std::string spaced(std::string lemma)
 
 ClueMaker::ClueMaker(const WordNet &wordnet, const Morphology &morphology, WordTest everyday, WordTest banned,
                      std::size_t maxCandidates)
-    : m_wordnet(wordnet), m_morphology(morphology), m_everyday(std::move(everyday)), m_banned(std::move(banned)),
-      m_maxCandidates(maxCandidates)
-{
-}
+    : m_wordnet(wordnet), m_morphology(morphology), m_everyday(std::move(everyday)),
+      m_banned(std::move(banned)), m_maxCandidates(maxCandidates)
+{}
 
 // The senses a form belongs to. A regular past whose base also has an irregular one belongs to
 // other senses than the irregular form (TEARED weeps, TORE rips; HANGED executes, HUNG
@@ -95,8 +94,9 @@ std::vector<const Sense *> ClueMaker::sensesOfForm(const std::string &answer, co
             busyFiles.push_back(s->synset->lexFile);
     std::vector<const Sense *> rest;
     for (const Sense *s : out) {
-        const bool irregularExample = std::any_of(irregular.begin(), irregular.end(),
-                                                  [&](const std::string &f) { return exampleHolds(*s->synset, f); });
+        const bool irregularExample =
+            std::any_of(irregular.begin(), irregular.end(),
+                        [&](const std::string &f) { return exampleHolds(*s->synset, f); });
         if (!irregularExample &&
             std::find(busyFiles.begin(), busyFiles.end(), s->synset->lexFile) == busyFiles.end())
             rest.push_back(s);
@@ -108,8 +108,8 @@ std::vector<const Sense *> ClueMaker::sensesOfForm(const std::string &answer, co
 // only; of them the frequent ones by the concordance's tag counts (a quarter of the commonest's
 // count at least), or, when no sense was ever tagged, the first three with the concrete and
 // general senses before the specialist ones.
-std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer, const std::vector<Reading> &readings,
-                                                bool every) const
+std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer,
+                                                const std::vector<Reading> &readings, bool every) const
 {
     std::vector<Offer> all;
     for (const Reading &r : readings) {
@@ -147,7 +147,8 @@ std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer, const
             const Synset &s = *o.sense->synset;
             return std::pair{s.specialist ? 1 : 0, s.part == Noun ? nounFileRank(s.lexFile) : 0};
         };
-        std::stable_sort(kept.begin(), kept.end(), [&](const Offer &a, const Offer &b) { return rank(a) < rank(b); });
+        std::stable_sort(kept.begin(), kept.end(),
+                         [&](const Offer &a, const Offer &b) { return rank(a) < rank(b); });
         // Only the best kind: LYNX is the wildcat, not also the text browser.
         while (kept.size() > 1 && rank(kept.back()) != rank(kept.front()))
             kept.pop_back();
@@ -200,8 +201,8 @@ std::string ClueMaker::synonym(const Offer &o, const std::string &answer) const
                                      : m_morphology.inflectPhrase(lemma, o.reading->part, o.reading->tag);
         // A form that is a commoner word of its own reads as that word (TIDIER is not "Trigger",
         // the comparative of "trig").
-        if (o.reading->tag != Tag::None && text.find(' ') == std::string::npos &&
-            m_wordnet.isLemma(text) && text != lower) {
+        if (o.reading->tag != Tag::None && text.find(' ') == std::string::npos && m_wordnet.isLemma(text) &&
+            text != lower) {
             int own = 0;
             for (Part p : {Noun, Verb, Adj, Adv})
                 own += m_wordnet.tagged(text, p);
@@ -228,41 +229,61 @@ std::string ClueMaker::hypernym(const Offer &o, bool anyKind) const
         (part == Noun && !anyKind &&
          std::find(std::begin(kKindFiles), std::end(kKindFiles), syn.lexFile) == std::end(kKindFiles)))
         return {};
-    for (const auto &p : syn.pointers) {
-        if (p.symbol != "@")
-            continue;
-        const Synset *up = m_wordnet.synset(p.part, p.offset);
-        if (!up || up->unfit)
-            continue;
-        for (const auto &lemma : up->lemmas) {
-            if (!plainLemma(lemma) || lemma.find('_') != std::string::npos || lemma != lowerAscii(lemma))
-                continue;
-            if (part == Noun) {
-                // Too vague to say which kind: "Kind of thing" clues nothing.
-                static const std::set<std::string> vague = {
-                    "thing", "entity", "object", "person", "individual", "someone", "organism", "being",
-                    "abstraction", "act", "state", "attribute", "group", "part", "unit", "whole", "matter",
-                    "substance", "artifact", "relation", "event", "activity", "measure", "quality",
-                    "somebody", "area", "region", "location", "place", "condition", "situation", "content",
-                    "property", "quantity", "amount", "structure", "instrumentality", "cognition", "message",
-                    "communication", "happening", "physical_entity", "natural_object", "shape"};
-                // The synset's first word says how broad it is (person, someone ... mortal).
-                if (o.reading->tag != Tag::None || vague.count(lemma) || vague.count(lowerAscii(up->lemmas.front())))
+    // The nearest broader synsets first; a noun's kind may lie a few levels up, past names only
+    // specialists use (MINNOW: cyprinid, ... "Kind of fish").
+    std::vector<const Synset *> level{&syn};
+    const int levels = part == Noun ? 6 : 1;
+    for (int depth = 0; depth < levels && !level.empty(); ++depth) {
+        std::vector<const Synset *> next;
+        for (const Synset *from : level)
+            for (const auto &p : from->pointers) {
+                if (p.symbol != "@")
                     continue;
-                return "kind of " + lemma;
+                const Synset *up = m_wordnet.synset(p.part, p.offset);
+                if (!up || up->unfit)
+                    continue;
+                next.push_back(up);
+                for (const auto &lemma : up->lemmas) {
+                    if (!plainLemma(lemma) || lemma.find('_') != std::string::npos ||
+                        lemma != lowerAscii(lemma))
+                        continue;
+                    if (part == Noun) {
+                        // Too vague to say which kind: "Kind of thing" clues nothing.
+                        static const std::set<std::string> vague = {
+                            "thing",     "entity",          "object",         "person",      "individual",
+                            "someone",   "organism",        "being",          "abstraction", "act",
+                            "state",     "attribute",       "group",          "part",        "unit",
+                            "whole",     "matter",          "substance",      "artifact",    "relation",
+                            "event",     "activity",        "measure",        "quality",     "somebody",
+                            "area",      "region",          "location",       "place",       "condition",
+                            "situation", "content",         "property",       "quantity",    "amount",
+                            "structure", "instrumentality", "cognition",      "message",     "communication",
+                            "happening", "physical_entity", "natural_object", "shape"};
+                        // The synset's first word says how broad it is (person, someone ... mortal).
+                        if (o.reading->tag != Tag::None || vague.count(lemma) ||
+                            vague.count(lowerAscii(up->lemmas.front())))
+                            continue;
+                        // Only a word everyone knows, else the next level up.
+                        if (lemma.size() < 4 || !m_everyday(lemma))
+                            continue;
+                        return "kind of " + lemma;
+                    }
+                    // A verb this broad says nothing of the answer (OWE: "Be", FELL: "Traveled").
+                    static const std::set<std::string> vagueVerbs = {
+                        "be",          "have",    "do",       "make",   "get",      "go",       "move",
+                        "change",      "act",     "cause",    "give",   "take",     "put",      "travel",
+                        "become",      "remove",  "transfer", "touch",  "interact", "connect",  "join",
+                        "use",         "want",    "think",    "create", "see",      "perceive", "feel",
+                        "communicate", "express", "state",    "say",    "happen",   "hold",     "keep",
+                        "let",         "set",     "come",     "leave",  "work",     "rank"};
+                    if (part == Verb && vagueVerbs.count(lemma))
+                        continue;
+                    const std::string text = m_morphology.inflect(lemma, part, o.reading->tag);
+                    if (!text.empty())
+                        return text;
+                }
             }
-            // A verb this broad says nothing of the answer (OWE: "Be", FELL: "Traveled").
-            static const std::set<std::string> vagueVerbs = {
-                "be", "have", "do", "make", "get", "go", "move", "change", "act", "cause", "give", "take",
-                "put", "travel", "become", "remove", "transfer", "touch", "interact", "connect", "join",
-                "use", "want", "think", "create", "see", "perceive", "feel", "communicate", "express",
-                "state", "say", "happen", "hold", "keep", "let", "set", "come", "leave", "work", "rank"};
-            if (part == Verb && vagueVerbs.count(lemma))
-                continue;
-            const std::string text = m_morphology.inflect(lemma, part, o.reading->tag);
-            if (!text.empty())
-                return text;
-        }
+        level.swap(next);
     }
     return {};
 }
@@ -283,7 +304,8 @@ std::string ClueMaker::gloss(const Offer &o) const
             return WordKind::Other;
         if (m_wordnet.isLemma(word, Adj))
             return WordKind::Adjective;
-        return m_wordnet.isLemma(word, Adv) && !m_wordnet.isLemma(word, Verb) ? WordKind::Adverb : WordKind::Other;
+        return m_wordnet.isLemma(word, Adv) && !m_wordnet.isLemma(word, Verb) ? WordKind::Adverb
+                                                                              : WordKind::Other;
     };
     return shortenGloss(text, kClueLength, kindOf);
 }
@@ -301,7 +323,8 @@ bool ClueMaker::acceptable(const std::string &text, const std::string &answer,
     std::vector<std::string> stems;
     for (const Reading &r : readings)
         stems.push_back(r.lemma);
-    if (revealsAnswer(text, answer, stems, [this](const std::string &w) { return m_everyday(w) || w.size() < 4; }))
+    if (revealsAnswer(text, answer, stems,
+                      [this](const std::string &w) { return m_everyday(w) || w.size() < 4; }))
         return false;
     for (const auto &w : wordsOf(text)) {
         if (m_banned(w))
@@ -312,7 +335,8 @@ bool ClueMaker::acceptable(const std::string &text, const std::string &answer,
     return true;
 }
 
-std::vector<std::string> ClueMaker::clues(const std::string &answer, const std::vector<Reading> &readings) const
+std::vector<std::string> ClueMaker::clues(const std::string &answer,
+                                          const std::vector<Reading> &readings) const
 {
     std::vector<std::string> out = clues(answer, readings, offers(answer, readings, false), false);
     // An answer whose usual senses give no clue takes one from its other senses, and then a
@@ -362,13 +386,15 @@ std::vector<std::string> ClueMaker::clues(const std::string &answer, const std::
     return out;
 }
 
-std::vector<std::string> ClueMaker::explain(const std::string &answer, const std::vector<Reading> &readings) const
+std::vector<std::string> ClueMaker::explain(const std::string &answer,
+                                            const std::vector<Reading> &readings) const
 {
     std::vector<std::string> lines;
     for (const Offer &o : offers(answer, readings, false)) {
         char head[96];
-        std::snprintf(head, sizeof head, "  %s %s %s count %d: ", kParts[o.reading->part], o.reading->lemma.c_str(),
-                      o.reading->tag == Tag::None ? "" : tagText(o.reading->tag), o.sense->count);
+        std::snprintf(head, sizeof head, "  %s %s %s count %d: ", kParts[o.reading->part],
+                      o.reading->lemma.c_str(), o.reading->tag == Tag::None ? "" : tagText(o.reading->tag),
+                      o.sense->count);
         lines.push_back(head + o.sense->synset->gloss);
     }
     return lines;
