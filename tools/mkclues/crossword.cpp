@@ -55,6 +55,29 @@ std::string spaced(std::string lemma)
     return lowerAscii(lemma);
 }
 
+// The words a regular ending could have been put on (worker: work, mower: mow, firing: fire,
+// baker: bake).
+std::vector<std::string> regularBases(const std::string &w)
+{
+    std::vector<std::string> out;
+    auto ends = [&](std::string_view s) {
+        return w.size() > s.size() + 2 && w.compare(w.size() - s.size(), s.size(), s) == 0;
+    };
+    auto stem = [&](std::size_t n) { return w.substr(0, w.size() - n); };
+    auto undoubled = [&](std::size_t n) {
+        std::string s = stem(n);
+        return s.size() >= 2 && s[s.size() - 1] == s[s.size() - 2] ? s.substr(0, s.size() - 1) : s;
+    };
+    for (std::string_view suffix : {"er", "ed"})
+        if (ends(suffix))
+            for (const std::string &b : {stem(2), stem(1), undoubled(2)})
+                out.push_back(b);
+    if (ends("ing"))
+        for (const std::string &b : {stem(3), stem(3) + "e", undoubled(3)})
+            out.push_back(b);
+    return out;
+}
+
 } // namespace
 
 ClueMaker::ClueMaker(const WordNet &wordnet, const Morphology &morphology, WordTest everyday, WordTest banned,
@@ -323,6 +346,11 @@ bool ClueMaker::acceptable(const std::string &text, const std::string &answer,
     std::vector<std::string> stems;
     for (const Reading &r : readings)
         stems.push_back(r.lemma);
+    // The word an agent noun or a form is made from gives it away too (BAKER "Someone who
+    // bakes", SNORING "Snore"): a verb that a regular ending leaves.
+    for (const std::string &base : regularBases(lowerAscii(answer)))
+        if (base.size() >= 3 && m_wordnet.isLemma(base, Verb))
+            stems.push_back(base);
     if (revealsAnswer(text, answer, stems,
                       [this](const std::string &w) { return m_everyday(w) || w.size() < 4; }))
         return false;
