@@ -145,9 +145,9 @@ void TMainFm::OpenWithDialog(const QString &caption, const QString &folder)
     const QString name = uiDialogs().OpenFileName(this, caption, start, kPuzzleFilter);
     if (name.isEmpty() || !QFileInfo::exists(name))
         return;
-    if (!ownFolder)
+    // The folder is remembered once a puzzle was really read there.
+    if (OpenPuzzleFileOrUrl(name, false) && !ownFolder)
         RememberFolder(TFileKind::Puzzle, name);
-    OpenPuzzleFileOrUrl(name, false);
 }
 
 bool TMainFm::OpenPuzzleFileOrUrl(const QString &name, bool askToSave)
@@ -256,7 +256,13 @@ void TMainFm::SaveAs(const QString &proposed)
     if (name.isEmpty())
         return;
     SavePuzzleDialog.FileName = name;
-    if (SavePuzzleOrPdf(name) && name.endsWith(QLatin1String(".trv"), Qt::CaseInsensitive)) {
+    const bool pdf = name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    const bool saved = SavePuzzleOrPdf(name);
+    // Only a folder a file was really written to is remembered: a failed save into a folder
+    // that takes no files must not become the next dialog's start.
+    if (saved)
+        RememberFolder(pdf ? TFileKind::Pdf : TFileKind::Puzzle, name);
+    if (saved && name.endsWith(QLatin1String(".trv"), Qt::CaseInsensitive)) {
         OpenPuzzleDialog.FileName = name;
         UpdateCaption();
         return;
@@ -272,8 +278,8 @@ void TMainFm::mFileSaveAsOnceClick()
     if (PuzzleFolder(proposed).isEmpty())
         proposed = PuzzleBaseName(proposed, TitleEd->text()) + QStringLiteral(".trv");
     const QString name = AskSaveName(QStringLiteral("Save As Once"), proposed, kPuzzleFilter);
-    if (!name.isEmpty())
-        SavePuzzleFile(name);
+    if (!name.isEmpty() && SavePuzzleFile(name))
+        RememberFolder(TFileKind::Puzzle, name);
 }
 
 QString TMainFm::AskSaveName(const QString &caption, const QString &proposed, const QString &filter)
@@ -292,8 +298,6 @@ QString TMainFm::AskSaveName(const QString &caption, const QString &proposed, co
     name = SaveNameForFilter(name, filterIndex);
     if (!mayReplaceFile(name))
         return QString();
-    RememberFolder(
-        name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? TFileKind::Pdf : TFileKind::Puzzle, name);
     return name;
 }
 
