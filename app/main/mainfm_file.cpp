@@ -42,6 +42,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -173,14 +174,25 @@ bool TMainFm::OpenPuzzleFileOrUrl(const QString &name, bool askToSave)
     return opened;
 }
 
-bool TMainFm::ReadPuzzleFile(const QString &name) { return OpenPuzzleFile(name); }
+bool TMainFm::ReadPuzzleFile(const QString &name)
+{
+    bool partial = false;
+    const bool read = OpenPuzzleFile(name, &partial);
+    m_readPartially = read && partial;
+    return read;
+}
 
 void TMainFm::AfterPuzzleOpened(const QString &name)
 {
-    SavePuzzleDialog.FileName = name;
-    if (!isWebAddress(name))
-        OpenPuzzleDialog.FileName = name;
-    UpdateCaption();
+    const bool partial = std::exchange(m_readPartially, false);
+    if (partial) {
+        MakeDocumentUntitled();
+    } else {
+        SavePuzzleDialog.FileName = name;
+        if (!isWebAddress(name))
+            OpenPuzzleDialog.FileName = name;
+        UpdateCaption();
+    }
     ForgetTitleEdits();
     SendThemeWordsToEngine();
     TRVCorrectAllThemeWordLocations(0);
@@ -194,7 +206,12 @@ void TMainFm::AfterPuzzleOpened(const QString &name)
     ClearCheckPoints();
     ClueEditor->MarkSaved();
     DocumentLoaded = true;
-    m_recentFiles->AddFile(name);
+    // What was recovered is not the file: it is unsaved, and the damaged file is no recent
+    // document to reopen.
+    if (partial)
+        PuzzleModified = true;
+    else
+        m_recentFiles->AddFile(name);
 }
 
 void TMainFm::mFileRecentAnyClick(QAction *item)

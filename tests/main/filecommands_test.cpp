@@ -384,6 +384,72 @@ TEST_F(FileCommandsTest, BrokenFileNeverReplacesTheOpenPuzzle)
     EXPECT_EQ(saved, before);
 }
 
+// ---- A file read only in part ------------------------------------------------------------------
+
+// What can be read of a damaged file is kept, after its warning, as an untitled and modified
+// puzzle: Save asks for a name and the damaged file stays as it was.
+TEST_F(FileCommandsTest, HalfReadFileIsUntitledSoSaveNeverWritesOverIt)
+{
+    const QByteArray garden = fileBytes(kGarden);
+    const QByteArray zoo = "CROSSWORD (Zoo) (5*4)\r\nGRID:\r\n\tC A M E L \r\n\tO T T E R \r\n"
+                           "\tB I S O N \r\n\tR H I N O \r\nTHEME WORDS:\r\n1 1A CAMEL | Humped\r\n"
+                           "END THEME WORDS\r\nEND.\r\n";
+    const struct {
+        const char *name;
+        const char *file;
+        QByteArray bytes;
+        const char *warning; // the first box; %1: the file
+    } cases[] = {
+        {"cut in the grid", "cut.trv", garden.left(garden.indexOf("\tw i n g s")),
+         "File %1 contains an error in the GRID section starting at column 1 of row 3."},
+        {"cut after the grid", "cut2.trv", garden.left(garden.indexOf("\t 3 WINGS")),
+         "File %1 ends before its last line \"END.\": it was cut short, and the puzzle may be incomplete."},
+        {"more columns than Columns", "narrow.trv", QByteArray(garden).replace("\nColumns=5\r", "\nColumns=4\r"),
+         "File %1 contains an error in the GRID section starting at column 5 of row 1."},
+        {"fewer columns than Columns", "wide.trv", QByteArray(garden).replace("\nColumns=5\r", "\nColumns=6\r"),
+         "File %1 contains an error in the GRID section starting at column 6 of row 1."},
+        {"more rows than Rows", "short.trv", QByteArray(garden).replace("\nRows=5\r", "\nRows=4\r"),
+         "File %1 contains an error in the GRID section starting at column 1 of row 5."},
+        {"older format cut short", "zoo.trv", zoo.left(zoo.indexOf("\tR H")),
+         "File %1 ends before its last line \"END.\": it was cut short, and the puzzle may be incomplete."},
+        {"older format cut short, own extension", "zoo.owt", zoo.left(zoo.indexOf("THEME")),
+         "File %1 ends before its last line \"END.\": it was cut short, and the puzzle may be incomplete."},
+    };
+    TMainFm *window = makeReadyWindow();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_docs.filePath(c.file);
+        writeFile(path, c.bytes);
+        ScriptedPrompter prompter;
+        ScriptedUiDialogs dialogs;
+        ASSERT_TRUE(window->OpenPuzzleFileOrUrl(path, false));
+        ASSERT_GE(prompter.boxes.size(), 2);
+        EXPECT_TRUE(prompter.boxes.first().text.startsWith(QString::fromLatin1(c.warning).arg(path)))
+            << prompter.boxes.first().text.toStdString();
+        EXPECT_EQ(prompter.lastText(), PartlyReadText(path));
+        EXPECT_TRUE(window->SavePuzzleDialog.FileName.endsWith("/Untitled"));
+        EXPECT_EQ(window->windowTitle(), "Tarvel  -  Untitled");
+        EXPECT_TRUE(window->IsModified());
+        EXPECT_TRUE(window->DocumentLoaded);
+        EXPECT_NE(window->RecentFiles()->Path(1), path);
+
+        // Ctrl+S asks for a name (cancelled here); the damaged file keeps its bytes.
+        window->mFileSave->trigger();
+        EXPECT_EQ(dialogs.Asked, QStringList{"save: Save As"});
+        EXPECT_EQ(fileBytes(path), c.bytes);
+        EXPECT_TRUE(window->IsModified());
+        PuzzleModified = false;
+    }
+    // A whole file after them takes its name as always.
+    const QString good = m_docs.filePath("garden.trv");
+    ASSERT_TRUE(QFile::copy(kGarden, good));
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(window->OpenPuzzleFileOrUrl(good, false));
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+    EXPECT_EQ(window->SavePuzzleDialog.FileName, good);
+    EXPECT_FALSE(window->IsModified());
+}
+
 // ---- The puzzle-type switch ---------------------------------------------------------------------
 
 TEST_F(FileCommandsTest, TypeSwitchLeavesAnUntitledPuzzleThatSaveAsksToName)
