@@ -618,7 +618,7 @@ TFileResult WritePuzzleFile(const QString &fileName)
             Cp1252::writeFailureText(
                 QStringLiteral(
                     "An error occurred while trying to save your puzzle file. Please try again, perhaps "
-                    "saving it to a different drive Letter (e.g., C:) or to a floppy diskette."),
+                    "saving it to another folder or disk."),
                 fileName, error));
         return result;
     }

@@ -728,7 +728,9 @@ void TMainFm::RedrawThemePageSummay()
         fits = QString::number(CompatibleWordCount) + Pluralize(CompatibleWordCount, QStringLiteral(" is")) +
                QStringLiteral(" compatible");
     } else {
-        const int omitted = listed - PlacedThemeWordCount;
+        // The placed count belongs to the puzzle: a list shorter than it (the example list
+        // shown in the user's place) omits none.
+        const int omitted = std::max(0, listed - PlacedThemeWordCount);
         fits = QString::number(omitted) + Pluralize(omitted, QStringLiteral(" word")) +
                Pluralize(omitted, QStringLiteral(" was")) + QStringLiteral(" omitted");
     }
