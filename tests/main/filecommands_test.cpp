@@ -12,14 +12,20 @@
 #include "mainfm.h"
 #include "prompter.h"
 #include "recentfiles.h"
+#include "trv600.h"
 #include "uidialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -448,6 +454,56 @@ TEST_F(FileCommandsTest, HalfReadFileIsUntitledSoSaveNeverWritesOverIt)
     EXPECT_TRUE(prompter.boxes.isEmpty());
     EXPECT_EQ(window->SavePuzzleDialog.FileName, good);
     EXPECT_FALSE(window->IsModified());
+}
+
+// ---- The example word list's balloon ------------------------------------------------------------
+
+// The balloon closes by itself, giving the user's list back; while it has the focus the window's
+// keys work (Ctrl+Shift+S saves the user's words); the status bar never counts fewer than no
+// omitted words for the short example list.
+TEST_F(FileCommandsTest, TheExampleBalloonClosesByItselfAndLeavesTheWindowKeysWorking)
+{
+    TMainFm *window = makeReadyWindow();
+    window->resize(1000, 700);
+    window->show();
+    const QString mine = QStringLiteral("HERON\tA wading bird");
+    window->SwitchToFreeform(true);
+    window->ClueEditor->SetAllText(mine);
+    TRVSetCell(1, 1, 'A'); // a grid that is not blank shows the counts
+
+    window->ExampleLnkClick();
+    THintFm *balloon = window->HintFm.get();
+    ASSERT_TRUE(balloon->isVisible());
+    // The puzzle holds more of the user's words than the example lists.
+    window->PlacedThemeWordCount = 20;
+    window->UpdateThemeFitCount();
+    EXPECT_EQ(window->SBThemeFits->text(), QStringLiteral("0 words were omitted"));
+
+    // Ctrl+Shift+S with the balloon active: Save As, with the user's words.
+    ScriptedPrompter prompter;
+    ScriptedUiDialogs dialogs;
+    const QString chosen = m_docs.filePath("chosen.trv");
+    dialogs.FileNames << chosen;
+    QApplication::setActiveWindow(balloon);
+    balloon->HintTextMemo->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(balloon->HintTextMemo, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.Asked, QStringList{"save: Save As"});
+    EXPECT_TRUE(fileBytes(chosen).contains("\t0\t--\tHERON\t|A wading bird\r\n"));
+    EXPECT_FALSE(balloon->isVisible());
+
+    // Shown again, it closes on its own time and the user's list is back.
+    window->ExampleLnkClick();
+    ASSERT_TRUE(balloon->isVisible());
+    ASSERT_TRUE(balloon->HintTimer->isActive());
+    balloon->HintTimer->setInterval(20);
+    balloon->HintTimer->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (balloon->isVisible() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(balloon->isVisible());
+    EXPECT_EQ(window->ClueEditor->GetAllText(), mine);
 }
 
 // ---- The puzzle-type switch ---------------------------------------------------------------------
