@@ -10,6 +10,7 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "fileio.h"
+#include "filetextguard.h"
 #include "globals.h"
 #include "hourglass.h"
 #include "trv600.h"
@@ -510,7 +511,8 @@ bool TClueGridsController::eventFilter(QObject *watched, QEvent *event)
 // ---- Delegate ---------------------------------------------------------------------------------------
 
 TClueGridDelegate::TClueGridDelegate(TClueGridsController *controller, int grid, QObject *parent)
-    : QStyledItemDelegate(parent), m_controller(controller), m_grid(grid)
+    : QStyledItemDelegate(parent), m_controller(controller), m_grid(grid),
+      m_fileText(std::make_shared<TFileTextField>(QStringLiteral("clues")))
 {}
 
 void TClueGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -565,7 +567,10 @@ QWidget *TClueGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
 {
     if (index.column() != kClueColumn)
         return nullptr;
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // The clue goes into the puzzle file: what it cannot hold is not taken, with a word.
+    GuardFileText(qobject_cast<QLineEdit *>(editor), m_fileText);
+    return editor;
 }
 
 void TClueGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+#include <memory>
+
+class TFileTextField;
+
 class QLabel;
 class QTableView;
 class TClueGrid;
@@ -119,4 +123,6 @@ protected:
 private:
     TClueGridsController *m_controller;
     int m_grid;
+    /** The grid's clues go into the puzzle file: its editors share one check. */
+    std::shared_ptr<TFileTextField> m_fileText;
 };
