@@ -518,6 +518,10 @@ TClueGridDelegate::TClueGridDelegate(TClueGridsController *controller, int grid,
 void TClueGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
+    if (!m_controller) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
     const int row = index.row();
     const int column = index.column();
     const TClueGridsController &c = *m_controller;
@@ -575,7 +579,7 @@ QWidget *TClueGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
 
 void TClueGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
-    if (auto *line = qobject_cast<QLineEdit *>(editor))
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && m_controller)
         m_controller->ClueEdited(m_grid, index.row(), line->text());
 }
 
@@ -587,7 +591,8 @@ bool TClueGridDelegate::eventFilter(QObject *editor, QEvent *event)
         if (widget && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             emit commitData(widget);
             emit closeEditor(widget, QAbstractItemDelegate::NoHint);
-            m_controller->EnterPressed(m_grid);
+            if (m_controller)
+                m_controller->EnterPressed(m_grid);
             return true;
         }
         if (m_grid != AlternateClueGrid && !key->text().isEmpty() && MainFm)

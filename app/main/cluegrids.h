@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -121,7 +122,9 @@ protected:
     bool eventFilter(QObject *editor, QEvent *event) override;
 
 private:
-    TClueGridsController *m_controller;
+    // The window deletes the controller before its grids: an editor still open then commits
+    // into nothing.
+    QPointer<TClueGridsController> m_controller;
     int m_grid;
     /** The grid's clues go into the puzzle file: its editors share one check. */
     std::shared_ptr<TFileTextField> m_fileText;
