@@ -116,8 +116,8 @@ void PrintTitles(TAsCanvas &cv, const TOutputProfile &profile, TSpan *spans)
         setFont(cv, profile, line.Font, line.Size, line.Style, line.Color);
         // The screen keeps the span of each part's first line, to erase it when redrawn.
         const bool first = !drawn[part];
-        const TSpan span = cv.TextOut(line.Text, line.Rect.Left, line.Rect.Top,
-                                      spans && first ? spans[part] : TSpan());
+        const TSpan span =
+            cv.TextOut(line.Text, line.Rect.Left, line.Rect.Top, spans && first ? spans[part] : TSpan());
         if (spans && first)
             spans[part] = span;
         drawn[part] = true;

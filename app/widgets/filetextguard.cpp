@@ -21,8 +21,7 @@ void TellCharactersLeftOut(QObject *context, const QString &message)
 
 TFileTextValidator::TFileTextValidator(std::shared_ptr<TFileTextField> field, QObject *parent)
     : QValidator(parent), m_field(std::move(field))
-{
-}
+{}
 
 QValidator::State TFileTextValidator::validate(QString &input, int &pos) const
 {

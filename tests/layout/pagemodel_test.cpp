@@ -322,8 +322,9 @@ TEST_F(PageModelTest, TitleBlockFitsThePageWidth)
     const QString titles[] = {
         QStringLiteral("Minibeasts"),
         QStringLiteral("Minibeasts of the Garden and the Meadows"),
-        QStringLiteral("Minibeasts of the Garden: Beetles, Wasps, Butterflies, Spiders and Snails Found Under "
-                       "Stones, Leaves and Logs in Spring."),
+        QStringLiteral(
+            "Minibeasts of the Garden: Beetles, Wasps, Butterflies, Spiders and Snails Found Under "
+            "Stones, Leaves and Logs in Spring."),
     };
     ASSERT_EQ(titles[0].size(), 10);
     ASSERT_EQ(titles[1].size(), 40);

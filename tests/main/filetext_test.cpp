@@ -38,8 +38,7 @@ void pasteWithKeys(QWidget *widget)
 }
 
 class FileTextTest : public MainWindowTest
-{
-};
+{};
 
 TEST_F(FileTextTest, ATypedOrPastedCheckMarkIsLeftOutWithOneMessagePerField)
 {
@@ -136,7 +135,9 @@ TEST(FileTextFieldTest, KeepsWhatWindows1252HoldsAndTellsOnce)
     const struct {
         QString text, kept, dropped;
     } cases[] = {
-        {QStringLiteral("Caf\u00e9 \u2013 \u201cZo\u00eb\u201d"), QStringLiteral("Caf\u00e9 \u2013 \u201cZo\u00eb\u201d"), {}},
+        {QStringLiteral("Caf\u00e9 \u2013 \u201cZo\u00eb\u201d"),
+         QStringLiteral("Caf\u00e9 \u2013 \u201cZo\u00eb\u201d"),
+         {}},
         {QStringLiteral("a\u2713b\u2713"), QStringLiteral("ab"), QStringLiteral("\u2713")},
         {QStringLiteral("\u65e5\u672c\tx\n"), QStringLiteral("\tx\n"), QStringLiteral("\u65e5\u672c")},
         {QStringLiteral("x\U0001F600y"), QStringLiteral("xy"), QStringLiteral("\U0001F600")},
@@ -149,14 +150,16 @@ TEST(FileTextFieldTest, KeepsWhatWindows1252HoldsAndTellsOnce)
     }
     TFileTextField field(QStringLiteral("title"));
     EXPECT_TRUE(field.NoteDropped(QString()).isEmpty());
-    EXPECT_EQ(field.NoteDropped(kCheck),
-              QStringLiteral("The character \"\u2713\" cannot be kept in the title: a puzzle file holds only the "
-                             "letters and signs of the Western European languages (Windows-1252), so it was "
-                             "left out."));
+    EXPECT_EQ(
+        field.NoteDropped(kCheck),
+        QStringLiteral("The character \"\u2713\" cannot be kept in the title: a puzzle file holds only the "
+                       "letters and signs of the Western European languages (Windows-1252), so it was "
+                       "left out."));
     EXPECT_TRUE(field.NoteDropped(kCheck).isEmpty());
-    EXPECT_TRUE(TFileTextField::Message(QStringLiteral("clues"), QStringLiteral("\u65e5\U0001F600"))
-                    .startsWith(QStringLiteral("The characters \"\u65e5\", \"\U0001F600\" cannot be kept in the "
-                                               "clues")));
+    EXPECT_TRUE(
+        TFileTextField::Message(QStringLiteral("clues"), QStringLiteral("\u65e5\U0001F600"))
+            .startsWith(QStringLiteral("The characters \"\u65e5\", \"\U0001F600\" cannot be kept in the "
+                                       "clues")));
 }
 
 } // namespace
