@@ -10,6 +10,7 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "fileio.h"
+#include "filetextguard.h"
 #include "globals.h"
 #include "hourglass.h"
 #include "trv600.h"
@@ -510,12 +511,17 @@ bool TClueGridsController::eventFilter(QObject *watched, QEvent *event)
 // ---- Delegate ---------------------------------------------------------------------------------------
 
 TClueGridDelegate::TClueGridDelegate(TClueGridsController *controller, int grid, QObject *parent)
-    : QStyledItemDelegate(parent), m_controller(controller), m_grid(grid)
+    : QStyledItemDelegate(parent), m_controller(controller), m_grid(grid),
+      m_fileText(std::make_shared<TFileTextField>(QStringLiteral("clues")))
 {}
 
 void TClueGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
+    if (!m_controller) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
     const int row = index.row();
     const int column = index.column();
     const TClueGridsController &c = *m_controller;
@@ -565,12 +571,15 @@ QWidget *TClueGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
 {
     if (index.column() != kClueColumn)
         return nullptr;
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // The clue goes into the puzzle file: what it cannot hold is not taken, with a word.
+    GuardFileText(qobject_cast<QLineEdit *>(editor), m_fileText);
+    return editor;
 }
 
 void TClueGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
-    if (auto *line = qobject_cast<QLineEdit *>(editor))
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && m_controller)
         m_controller->ClueEdited(m_grid, index.row(), line->text());
 }
 
@@ -582,7 +591,8 @@ bool TClueGridDelegate::eventFilter(QObject *editor, QEvent *event)
         if (widget && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             emit commitData(widget);
             emit closeEditor(widget, QAbstractItemDelegate::NoHint);
-            m_controller->EnterPressed(m_grid);
+            if (m_controller)
+                m_controller->EnterPressed(m_grid);
             return true;
         }
         if (m_grid != AlternateClueGrid && !key->text().isEmpty() && MainFm)

@@ -216,12 +216,14 @@ void TExportGraphicFm::ExportSaveBtnClick()
     const QString name = MetafileFileName(chosen);
     if (!mayReplaceFile(name))
         return;
-    RememberFolder(TFileKind::Graphic, name);
     TPagePartsPicture picture;
     QString error;
-    if (!RenderPagePartsPicture(SelectedPage(), Flags(), &picture) || !SaveMetafile(picture, name, &error))
+    if (!RenderPagePartsPicture(SelectedPage(), Flags(), &picture) || !SaveMetafile(picture, name, &error)) {
         showError(QStringLiteral("The graphic could not be saved to %1. %2")
                       .arg(QDir::toNativeSeparators(name), error));
+        return;
+    }
+    RememberFolder(TFileKind::Graphic, name);
 }
 
 void TExportGraphicFm::ExportPreviewPBPaint(QPainter &painter)

@@ -7,6 +7,7 @@
 #include "borderstyledelegate.h"
 #include "checkpts.h"
 #include "cluespg.h"
+#include "filetextguard.h"
 #include "layoutentries.h"
 #include "mainfm.h"
 #include "myoverrides.h"
@@ -115,6 +116,15 @@ TLayoutDlg::TLayoutDlg(QWidget *parent) : QDialog(parent), m_ui(std::make_unique
     ConnectEntries();
     ConnectControls();
     ShowShadingKey();
+    // The texts that go into the puzzle file keep to what it holds (Windows-1252).
+    Ui::TLayoutDlg &ui = *m_ui;
+    GuardFileText(ui.PuzzleTitleEd, QStringLiteral("title"));
+    GuardFileText(ui.PuzzleSubtitleEd, QStringLiteral("subtitle"));
+    GuardFileText(ui.AcrossTextEd, QStringLiteral("across heading"));
+    GuardFileText(ui.DownTextEd, QStringLiteral("down heading"));
+    GuardFileText(ui.CreditsLineCmBx, QStringLiteral("credits line"));
+    GuardFileText(ui.WorksheetLineCmBx, QStringLiteral("worksheet line"));
+    GuardFileText(ui.WordBankHeaderCmBx, QStringLiteral("word bank header"));
 }
 
 TLayoutDlg::~TLayoutDlg() = default;

@@ -277,6 +277,8 @@ public:
     void SetAutoClueFreeform(bool on);
     /** Reads a puzzle file; false when nothing was read. */
     bool ReadPuzzleFile(const QString &name);
+    /** Names the document after the file just read; a file read only in part leaves the
+     *  document untitled and modified, so that a save never writes the part over the file. */
     void AfterPuzzleOpened(const QString &name);
     bool IsModified() const;
     /** Marks the document modified (the export previews refresh here once they exist). */
@@ -874,6 +876,8 @@ private:
     void ForgetTitleEdits();
     QTimer m_titleEditTimer;
     bool m_titleLayoutPending = false;
+    /** The last ReadPuzzleFile read its file only in part (AfterPuzzleOpened takes it). */
+    bool m_readPartially = false;
 
     // ---- File commands (mainfm_file.cpp) -----------------------------------------------------------
 public:

@@ -91,8 +91,7 @@ TEST(CutWrites, WordListExportSaysTheFileAndTheReason)
             const bool ok = entries.SaveToFile(target);
             *reason = prompter.lastText();
             if (!ok) {
-                EXPECT_TRUE(reason->startsWith(
-                    QStringLiteral("Invalid file name, file not found or access denied.")));
+                EXPECT_TRUE(reason->startsWith(QStringLiteral("Your words and clues could not be saved.")));
                 EXPECT_TRUE(reason->contains(target));
             }
             return ok;
