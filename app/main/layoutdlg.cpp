@@ -229,8 +229,10 @@ void TLayoutDlg::ConnectControls()
         {ui.TitleColorBtn, ui.TitleColorExampleLbl},
         {ui.SubtitleColorBtn, ui.SubtitleColorExampleLbl},
         {ui.WordBankColorBtn, ui.WordBankColorLbl}};
-    for (const auto &[button, sample] : colours)
-        connect(button, &QPushButton::clicked, this, [this, sample] { ChangeSampleColor(sample); });
+    for (const auto &pair : colours) {
+        QLabel *sample = pair.second; // a lambda captures no structured binding in every compiler
+        connect(pair.first, &QPushButton::clicked, this, [this, sample] { ChangeSampleColor(sample); });
+    }
     connect(ui.SolutionHeaderFontBtn, &QPushButton::clicked, this, &TLayoutDlg::ChooseSolutionHeaderFont);
 
     // Margin && Border.
@@ -265,9 +267,10 @@ void TLayoutDlg::ConnectControls()
         {ui.FrameSpacingOutsideSpBtnUp, ui.FrameSpacingOutsideSpBtnDown, [this] { return OutsideEdits(); }},
         {ui.FrameSpacingInsideSpBtnUp, ui.FrameSpacingInsideSpBtnDown, [this] { return InsideEdits(); }},
         {ui.MarginSpBtnUp, ui.MarginSpBtnDown, [this] { return MarginEdits(); }}};
-    for (const auto &[up, down, group] : spins) {
-        connect(up, &QToolButton::clicked, this, [this, group] { StepGroup(group(), 1); });
-        connect(down, &QToolButton::clicked, this, [this, group] { StepGroup(group(), -1); });
+    for (const auto &spin : spins) {
+        const std::function<QList<QLineEdit *>()> group = std::get<2>(spin);
+        connect(std::get<0>(spin), &QToolButton::clicked, this, [this, group] { StepGroup(group(), 1); });
+        connect(std::get<1>(spin), &QToolButton::clicked, this, [this, group] { StepGroup(group(), -1); });
     }
     connect(ui.SubtitleExtraSpacingSpBtnUp, &QToolButton::clicked, this, [this] { StepSubtitleSpacing(1); });
     connect(ui.SubtitleExtraSpacingSpBtnDown, &QToolButton::clicked, this,
