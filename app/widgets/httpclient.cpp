@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QIODevice>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
@@ -125,13 +126,17 @@ bool isReadOnlyView(const QWidget *widget)
     return false;
 }
 
-// The widgets that act when used; they are disabled while their window's request runs.
+// The widgets that act when used, links included; they are disabled while their window's
+// request runs.
 bool isControl(const QWidget *widget)
 {
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
         return !plain->isReadOnly();
     if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
         return !rich->isReadOnly();
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text().contains(QLatin1String("<a "), Qt::CaseInsensitive) ||
+               (label->testAttribute(Qt::WA_SetCursor) && label->cursor().shape() == Qt::PointingHandCursor);
     return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget) ||
            qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QComboBox *>(widget) ||
            qobject_cast<const QAbstractItemView *>(widget) || qobject_cast<const QAbstractSlider *>(widget);

@@ -726,7 +726,7 @@ TEST_F(MisbehaviourTest, WhatTheUserIsToldAndWhatTheServerGot)
             fm.show();
             cancel = [&] { fm.CancelBtn->click(); };
             again = [&] {
-                againEnabled = fm.SendEmailBtn->isEnabled();
+                againEnabled = fm.SendEmailBtn->isEnabled() || fm.HeresWhyLnk->isEnabled();
                 fm.SendEmailBtn->click();
             };
             misbehave();
