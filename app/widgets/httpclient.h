@@ -6,9 +6,9 @@
 // windows that were open take no input and none of them closes; a message box opened meanwhile
 // stays answerable. Every request can be cancelled, ends after a time without data
 // ("Network/TimeoutSeconds") or at an overall deadline ("Network/DeadlineSeconds"), and stops
-// reading at a size cap. Nothing is sent twice: a POST's body can be read once only, and
-// redirects of a POST are reported, not followed; a GET follows redirects only to the same
-// scheme, host and port.
+// reading at a size cap. Nothing is sent twice: every request's body (empty for a GET) can be
+// read once only, so Qt cannot send it again after a dropped connection; redirects of a POST
+// are reported, not followed; a GET follows redirects only to the same scheme, host and port.
 #pragma once
 
 #include <QByteArray>
