@@ -6,7 +6,7 @@
 // the clue rebuild without automatic clues) on the ten 15 x 15 benchmark patterns with their
 // theme words, against the bare engine build with callbacks that do nothing, and the stock-clue
 // pass on its own.
-//   bench_makepuzzle [folder] [stock patterns per size, default 8]
+//   bench_makepuzzle [folder] [stock patterns per size, default 8] [largest size, default 23]
 #include "bench_patterns.h"
 #include "bench_words.h"
 
@@ -69,7 +69,8 @@ unsigned Draw(unsigned &seed, unsigned n)
 
 // Four theme words for the loaded grid: everyday clued words of lengths its slots have, four
 // letters or more, the longer lengths as often as the shorter ones.
-std::vector<std::string> ThemeWordsFor(int size, const std::map<int, std::vector<std::string>> &pool, unsigned &seed)
+std::vector<std::string> ThemeWordsFor(int size, const std::map<int, std::vector<std::string>> &pool,
+                                       unsigned &seed)
 {
     std::set<int> lengths;
     // The slot lengths of the empty grid: runs of open cells.
@@ -120,7 +121,7 @@ int PlacedThemeWords(int size, const std::vector<std::string> &theme)
 }
 
 // Make Puzzle's construction against one plain search, size by size.
-void CompareWithPlainSearch(size_t perSize)
+void CompareWithPlainSearch(size_t perSize, int largest)
 {
     const std::map<std::string, int> levels = ReadScowlLevels(TRV_SCOWL_DIR);
     const std::map<int, std::vector<std::string>> pool = EverydayCluedWords(levels);
@@ -131,13 +132,16 @@ void CompareWithPlainSearch(size_t perSize)
     std::printf("%-6s %-5s %5s %9s %9s %7s %8s %8s %9s %8s\n", "size", "theme", "grids", "plain s", "make s",
                 "ratio", "worst s", "placed%", "everyday%", "common%");
     for (int size : {13, 15, 17, 19, 21, 23}) {
+        if (size > largest)
+            break;
         const std::vector<BenchPattern> patterns = ReadStockPatterns(size, perSize);
         for (bool themed : {false, true}) {
             SizeTally t;
             unsigned seed = 20261212u + unsigned(size);
             for (const BenchPattern &p : patterns) {
                 LoadBenchPattern(p);
-                const std::vector<std::string> theme = themed ? ThemeWordsFor(size, pool, seed) : std::vector<std::string>{};
+                const std::vector<std::string> theme =
+                    themed ? ThemeWordsFor(size, pool, seed) : std::vector<std::string>{};
                 auto send = [&] {
                     TRVThemeDeleteAll();
                     for (std::string w : theme) {
@@ -154,7 +158,8 @@ void CompareWithPlainSearch(size_t perSize)
                 LoadBenchPattern(p);
                 send();
                 clock.start();
-                const int state = TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, TMainFm::MakePuzzleAttempts);
+                const int state =
+                    TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, TMainFm::MakePuzzleAttempts);
                 const double make = Seconds(clock);
                 ++t.runs;
                 t.plain.push_back(plain);
@@ -174,10 +179,12 @@ void CompareWithPlainSearch(size_t perSize)
             if (t.runs == 0)
                 continue;
             auto pct = [](double a, double b) { return b > 0 ? 100.0 * a / b : 0.0; };
-            std::printf("%-6s %-5s %2d/%-2d %9.3f %9.3f %7.2f %8.2f %8.1f %9.1f %8.1f\n",
+            const std::string placed =
+                themed ? std::to_string(pct(t.placed, t.themeWords)).substr(0, 5) : "-";
+            std::printf("%-6s %-5s %2d/%-2d %9.3f %9.3f %7.2f %8.2f %8s %9.1f %8.1f\n",
                         (std::to_string(size) + "x" + std::to_string(size)).c_str(), themed ? "4" : "-",
                         t.finished, t.runs, Median(t.plain), Median(t.make), Median(t.ratio),
-                        *std::max_element(t.make.begin(), t.make.end()), pct(t.placed, t.themeWords),
+                        *std::max_element(t.make.begin(), t.make.end()), placed.c_str(),
                         pct(double(t.everyday), double(t.words)), pct(double(t.common), double(t.words)));
             std::fflush(stdout);
         }
@@ -198,7 +205,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot enter %s\n", qPrintable(folder));
         return 1;
     }
-    CompareWithPlainSearch(perSize);
+    CompareWithPlainSearch(perSize, argc > 3 ? std::atoi(argv[3]) : 23);
     InitGlobals();
     ScriptedPrompter quiet;  // the build's messages are answered, not shown
     ScriptedUiDialogs forms; // and so are its modal forms: a benchmark never waits for a click
@@ -213,7 +220,8 @@ int main(int argc, char **argv)
     window.ShowPenciledView();
     QCoreApplication::processEvents();
 
-    std::printf("%-10s %10s %10s %8s %10s %7s\n", "pattern", "bare s", "command s", "over %", "clues s", "placed");
+    std::printf("%-10s %10s %10s %8s %10s %7s\n", "pattern", "bare s", "command s", "over %", "clues s",
+                "placed");
     double bareSum = 0, commandSum = 0;
     for (const auto &p : BenchPatterns()) {
         if (std::strncmp(p.name, "15x15", 5) != 0)

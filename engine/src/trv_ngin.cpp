@@ -23,6 +23,7 @@ long ConstructionSteps = 0;
 long ConstructionStepLimit = 0;
 long RestartStepLimit = 60000;
 bool TieredConstruction = false;
+bool RankLettersByTier = false;
 std::vector<uint8_t> CarriedTiers;
 std::vector<uint16_t> CarriedConflicts;
 long TierStallSteps = 300000;
@@ -58,8 +59,8 @@ int SlotPosition(int Slotx, int Cellx) { return (Cellx - S(Slotx).xFirstCell) / 
 
 // A tiered construction while the scope lasts (also when the build throws).
 struct TieredScope {
-    TieredScope() { TieredConstruction = true; }
-    ~TieredScope() { TieredConstruction = false; }
+    TieredScope() { TieredConstruction = RankLettersByTier = true; }
+    ~TieredScope() { TieredConstruction = RankLettersByTier = false; }
     TieredScope(const TieredScope &) = delete;
     TieredScope &operator=(const TieredScope &) = delete;
 };
@@ -497,7 +498,7 @@ void engine::Elective_PrepareAssignmentList(int Cellx) {
     action &a = *CurrentAction;
     a.ElectiveCells = fsCombo[Cellx];
     for (FlexSet &t : a.ElectiveTiers) t = AllLetters;
-    if (TieredConstruction) Elective_RankByTier(Cellx);
+    if (RankLettersByTier) Elective_RankByTier(Cellx);
     char letter = Elective_NextLetterInPseudoRandomSequence();
     a.ActionIdent = Elective;
     a.Push(Cellx, letter);
@@ -1072,6 +1073,15 @@ void ForgetTiers() {
     CarriedConflicts.clear();
 }
 
+// The repairs for theme words see every word, so that the word fits where it can, and still
+// try the letters of the better words first.
+int ConstructSeeingEveryWord(int options) {
+    TieredConstruction = false;
+    const int state = ConstructOnce(options);
+    TieredConstruction = true;
+    return state;
+}
+
 int ConstructRestarting(int options) {
     if (!Grid.HasCells() || RestartStepLimit <= 0) return ConstructOnce(options);
     GridLetters before;
@@ -1183,8 +1193,7 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
             const std::vector<int> held = PrepareRepair(wn, slots[k], themeSlot, RepairReach);
             ConstructSeed = 5 + static_cast<unsigned>(k);
             ConstructionStepLimit = std::min(repairBudget, repairTotal / RepairShares);
-            ForgetTiers();
-            const int state = ConstructOnce(options);
+            const int state = ConstructSeeingEveryWord(options);
             ConstructSeed = 5;
             ConstructionStepLimit = 0;
             for (int x : held) C(x).IsFixed = 0;

@@ -291,6 +291,9 @@ constexpr long RetryStepCeiling = 500000;
 // give up. Tiers never go back within a construction. A plain construction sees every word.
 // The limits are variables so that tests can make them small.
 extern bool TieredConstruction;
+// The letters that keep the better words possible are tried first (Make Puzzle's fills, also
+// its repairs for theme words, which see every word).
+extern bool RankLettersByTier;
 // Where a tiered construction left the slots' tiers and their counts of running out, for the
 // next start on the same grid to go on from.
 extern std::vector<uint8_t> CarriedTiers;
