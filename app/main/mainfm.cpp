@@ -458,7 +458,8 @@ void TMainFm::FormCreate()
     CluesDownSG->setModel(::CluesDownSG);
     CluesAlternateSG->setModel(::CluesAlternateSG);
 
-    // The puzzle file type is registered at every close unless the preferences did it before.
+    // The puzzle file type is registered at every close unless the preferences did it before
+    // (nothing is written per user when the program's system-wide entry is installed).
     RegisterFileTypeOnClose = true;
 
     // Recent files.
@@ -961,13 +962,13 @@ void TMainFm::OnIdleEvent()
     ++m_idlePasses;
     if (MainFormReady) {
         if (FirstIdle) {
-            const QStringList args = QCoreApplication::arguments();
             FirstIdle = false;
             // The first run: the tour chooses the default puzzle type.
             if (!SetupLoose && !SetupTight)
                 ShowQuickTour();
-            if (args.size() > 1)
-                OpenPuzzleFileOrUrl(TStartUp::ResolveHandedInName(args.at(1)));
+            const QString file = TStartUp::HandedInFile();
+            if (!file.isEmpty())
+                OpenPuzzleFileOrUrl(file);
         }
     }
     IdleSpellingCheck();
@@ -1134,7 +1135,7 @@ void TMainFm::FormClose()
 {
     // Start-up asked for the ".trv" association; the browser windows go with the window.
     if (RegisterFileTypeOnClose)
-        RegisterFileType(QCoreApplication::applicationFilePath(), QStringLiteral(":/TRVIcon"));
+        RegisterFileType();
     delete DirectoryBrowser.data();
     delete PlayBrowser.data();
 }
