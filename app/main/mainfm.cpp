@@ -61,6 +61,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -803,10 +804,18 @@ void TMainFm::ArrangePanels()
                              SBPage->height());
 }
 
-QRect TMainFm::ClampedWindowRect(const QRect &rect, const QSize &screen)
+QRect TMainFm::ClampedWindowRect(const QRect &rect, const QRect &available, const QMargins &frame)
 {
-    return QRect(qMin(rect.left(), screen.width() - 100), qMin(rect.top(), screen.height() - 100),
-                 qMax(rect.width(), 680), qMax(rect.height(), 470));
+    // A size remembered on a larger screen, or at a smaller scale factor, would not fit.
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const int width = qMax(0, qMin(qMax(rect.width(), 680), available.width() - frameWidth));
+    const int height = qMax(0, qMin(qMax(rect.height(), 470), available.height() - frameHeight));
+    const int left =
+        qBound(available.left(), rect.left(), available.left() + available.width() - width - frameWidth);
+    const int top =
+        qBound(available.top(), rect.top(), available.top() + available.height() - height - frameHeight);
+    return QRect(left, top, width, height);
 }
 
 QSize TMainFm::FirstRunWindowSize(const QSize &screen)
@@ -824,7 +833,15 @@ static QSize screenSize()
 
 void TMainFm::ClampWindowRect()
 {
-    const QRect r = ClampedWindowRect(QRect(Left, Top, Width, Height), screenSize());
+    // The screen the rectangle's centre is on, else the primary one.
+    const QRect rect(Left, Top, Width, Height);
+    const QScreen *screen = QGuiApplication::screenAt(rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), screenSize());
+    // The frame is known once the window exists on the screen.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect r = ClampedWindowRect(rect, available, frame);
     Left = r.left();
     Top = r.top();
     Width = r.width();
