@@ -659,7 +659,7 @@ void TMainFm::UpdateThemeAdoptEnables()
         font.setBold(true);
         font.setUnderline(enabled);
         link->setFont(font);
-        link->setStyleSheet(enabled ? QStringLiteral("color: #0000FF") : QStringLiteral("color: #000000"));
+        link->setForegroundRole(enabled ? QPalette::Link : QPalette::WindowText);
         if (enabled)
             link->setCursor(Qt::PointingHandCursor);
         else

@@ -1237,9 +1237,7 @@ void TLayoutDlg::ChooseSolutionHeaderFont()
 
 void TLayoutDlg::ApplyDialogColor()
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
 }
 
 void TLayoutDlg::showEvent(QShowEvent *event)

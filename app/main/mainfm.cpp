@@ -477,8 +477,8 @@ void TMainFm::FormCreate()
                         QStringLiteral("'s directory."));
     }
 
-    // The word-and-clue editor; the two labels take its colours. The word-list page sets
-    // the editor's change callbacks.
+    // The word-and-clue editor; the two labels take its colours (ApplyColorScheme). The
+    // word-list page sets the editor's change callbacks.
     ClueEditor = new TCluesEdit(ThemePanel);
     ClueEditor->setObjectName(QStringLiteral("ClueEditor"));
     ClueEditor->move(0, 73);
@@ -499,8 +499,6 @@ void TMainFm::FormCreate()
     DocHooks.SetModified = [this] { SetModified(); };
     InstallDocumentHooks();
     ConnectDocumentControls();
-    WordsLbl->setStyleSheet(QStringLiteral("color: #000080"));
-    CluesLbl->setStyleSheet(QStringLiteral("color: #006F00"));
 
     // The plain alphabet.
     SetAlphabet(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
@@ -726,8 +724,24 @@ void TMainFm::ApplyColorScheme(int color)
     ColorScheme = color;
     SpeedBarPanel->SetColor(color);
     ClientPanel->SetColor(color);
+    // Everything on the client area takes the colour with texts that stand out from it; the menu
+    // bar and the status bar keep the desktop theme's colours.
+    ClientPanel->setPalette(SchemePalette(QApplication::palette(ClientPanel), ColorFromWin(color)));
     if (ClueEditor)
         ClueEditor->SetSlotsColor(ColorFromWin(color));
+    // The two captions over the word list take the answer and clue colours.
+    const struct {
+        QLabel *label;
+        int color;
+    } captions[] = {{WordsLbl, 0x800000}, {CluesLbl, 0x006F00}};
+    for (const auto &caption : captions) {
+        if (!caption.label)
+            continue;
+        QPalette palette = caption.label->palette();
+        palette.setColor(QPalette::WindowText, ReadableOn(ColorFromWin(color), ColorFromWin(caption.color)));
+        caption.label->setPalette(palette);
+    }
+    RefreshPanelBackgrounds();
 }
 
 void TMainFm::UpdateCaption()

@@ -55,9 +55,7 @@ void TPageChoiceFm::SeparatePagesBtnClick()
 
 void TPageChoiceFm::FormShow()
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
 }
 
 void TPageChoiceFm::showEvent(QShowEvent *event)

@@ -40,7 +40,5 @@ void TPdfPageChoiceFm::showEvent(QShowEvent *event)
 
 void TPdfPageChoiceFm::FormShow()
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
 }

@@ -336,9 +336,7 @@ bool TPreferencesDlg::IsClosing() const { return Hooks.IsClosing ? Hooks.IsClosi
 
 void TPreferencesDlg::ApplyDialogColor()
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
 }
 
 void TPreferencesDlg::showEvent(QShowEvent *event)

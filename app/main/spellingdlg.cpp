@@ -116,9 +116,7 @@ void TSpellingDlg::showEvent(QShowEvent *event)
 
 void TSpellingDlg::FormShow()
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
 }
 
 bool TSpellingDlg::LoadDictionaries()

@@ -379,7 +379,10 @@ TEST_F(MainWindowTest, StoredPositionWithoutOtherValuesGivesTheIfAbsentColumn)
     Left = 333; // a value left over from elsewhere: the window's own rectangle wins
     TMainFm *window = makeWindow();
     EXPECT_EQ(Top, 60);
-    EXPECT_EQ(QRect(Left, Top, Width, Height), QRect(8, 60, 1000, 700)); // the design rectangle
+    // The design rectangle, fitted to the screen.
+    EXPECT_EQ(QRect(Left, Top, Width, Height),
+              TMainFm::ClampedWindowRect(QRect(8, 60, 1000, 700),
+                                         QGuiApplication::primaryScreen()->availableGeometry()));
     EXPECT_EQ(window->windowState(), Qt::WindowMaximized);
     EXPECT_EQ(View, 2);
     EXPECT_EQ(EditTextSize, 13);
