@@ -467,8 +467,8 @@ QStringList TDesktopIntegration::RemoveStale() const
 
     // The entry older versions wrote under the package's name, recognised by its exact text: it
     // hides the package's own entry, and an entry of the local name replaces it where needed.
-    const QString older =
-        m_places.dataHome + QStringLiteral("/applications/") + QLatin1String(kPackageName) + QStringLiteral(".desktop");
+    const QString older = m_places.dataHome + QStringLiteral("/applications/") + QLatin1String(kPackageName) +
+                          QStringLiteral(".desktop");
     const QByteArray olderText = readAllOf(older, &ok);
     if (ok) {
         const auto program = execProgram(entryValue(olderText, QStringLiteral("Exec")));

@@ -70,7 +70,11 @@ public:
      *  program's real path in Exec and TryExec, its icon and the MIME type. */
     QByteArray UserEntryText() const;
 
-    enum class TRegisterResult { SystemEntry, Written, NotWritable };
+    enum class TRegisterResult {
+        SystemEntry,
+        Written,
+        NotWritable
+    };
     /** Nothing when the program has a system entry; otherwise, when the user's data folder can
      *  be written, the MIME package, the icons in every size and the desktop entry, each written
      *  whole (one that cannot be written is skipped), then update-mime-database and

@@ -1235,10 +1235,7 @@ void TLayoutDlg::ChooseSolutionHeaderFont()
         PackFontStyle(font.bold(), font.italic(), font.underline(), font.strikeOut());
 }
 
-void TLayoutDlg::ApplyDialogColor()
-{
-    TakeDialogColor(this, ColorScheme);
-}
+void TLayoutDlg::ApplyDialogColor() { TakeDialogColor(this, ColorScheme); }
 
 void TLayoutDlg::showEvent(QShowEvent *event)
 {

@@ -61,7 +61,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QWindow>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -70,6 +69,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QWindow>
 #include <cstdlib>
 #include <ctime>
 

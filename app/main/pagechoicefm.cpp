@@ -53,10 +53,7 @@ void TPageChoiceFm::SeparatePagesBtnClick()
     done(ApplyPageChoice(TPageChoice::SeparatePages, RememberCB->isChecked()));
 }
 
-void TPageChoiceFm::FormShow()
-{
-    TakeDialogColor(this, ColorScheme);
-}
+void TPageChoiceFm::FormShow() { TakeDialogColor(this, ColorScheme); }
 
 void TPageChoiceFm::showEvent(QShowEvent *event)
 {

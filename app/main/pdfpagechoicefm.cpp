@@ -38,7 +38,4 @@ void TPdfPageChoiceFm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TPdfPageChoiceFm::FormShow()
-{
-    TakeDialogColor(this, ColorScheme);
-}
+void TPdfPageChoiceFm::FormShow() { TakeDialogColor(this, ColorScheme); }

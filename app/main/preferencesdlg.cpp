@@ -334,10 +334,7 @@ void TPreferencesDlg::ReadPreferenceFlags(const TNameValueLines &list)
 
 bool TPreferencesDlg::IsClosing() const { return Hooks.IsClosing ? Hooks.IsClosing() : MainFormClosing; }
 
-void TPreferencesDlg::ApplyDialogColor()
-{
-    TakeDialogColor(this, ColorScheme);
-}
+void TPreferencesDlg::ApplyDialogColor() { TakeDialogColor(this, ColorScheme); }
 
 void TPreferencesDlg::showEvent(QShowEvent *event)
 {

@@ -114,10 +114,7 @@ void TSpellingDlg::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TSpellingDlg::FormShow()
-{
-    TakeDialogColor(this, ColorScheme);
-}
+void TSpellingDlg::FormShow() { TakeDialogColor(this, ColorScheme); }
 
 bool TSpellingDlg::LoadDictionaries()
 {

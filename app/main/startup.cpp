@@ -38,9 +38,9 @@ const QString kProgram = QStringLiteral("trv_800");
 QList<QCommandLineOption> toolkitOptions()
 {
     QList<QCommandLineOption> options;
-    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-                             "qwindowicon", "qwindowtitle", "session", "style", "stylesheet", "display",
-                             "geometry", "name", "title"})
+    for (const char *name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+          "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "name", "title"})
         options << QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
     for (const char *name : {"reverse", "widgetcount", "nograb", "dograb"})
         options << QCommandLineOption(QString::fromLatin1(name));
@@ -56,8 +56,9 @@ TCommandLine usageError(const QString &message, bool wholeUsage)
     line.Action = TCommandLine::TAction::Exit;
     line.ExitCode = 2;
     const QString usage = TStartUp::UsageText();
-    line.Errors = kProgram + QStringLiteral(": ") + message + QLatin1Char('\n') +
-                  (wholeUsage ? QLatin1Char('\n') + usage : usage.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'));
+    line.Errors =
+        kProgram + QStringLiteral(": ") + message + QLatin1Char('\n') +
+        (wholeUsage ? QLatin1Char('\n') + usage : usage.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'));
     return line;
 }
 } // namespace
@@ -140,14 +141,16 @@ TCommandLine TStartUp::ParseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(version)) {
         line.Action = TCommandLine::TAction::Exit;
-        line.Output = kProgram + QStringLiteral(" (Tarvel) ") + QStringLiteral(TRV_VERSION) + QLatin1Char('\n');
+        line.Output =
+            kProgram + QStringLiteral(" (Tarvel) ") + QStringLiteral(TRV_VERSION) + QLatin1Char('\n');
         return line;
     }
     const QStringList names = parser.positionalArguments();
     if (names.size() > 1)
-        return usageError(QStringLiteral("only one puzzle can be opened at a time (\"%1\" and \"%2\" were named).")
-                              .arg(names.at(0), names.at(1)),
-                          false);
+        return usageError(
+            QStringLiteral("only one puzzle can be opened at a time (\"%1\" and \"%2\" were named).")
+                .arg(names.at(0), names.at(1)),
+            false);
     if (names.isEmpty())
         return line;
     line.File = ResolveHandedInName(names.first());

@@ -14,7 +14,10 @@ class TMainFm;
 
 /** What the command line asks for: start with a puzzle to open, or print a text and end. */
 struct TCommandLine {
-    enum class TAction { Run, Exit };
+    enum class TAction {
+        Run,
+        Exit
+    };
     TAction Action = TAction::Run;
     /** The process's exit code when Action is Exit: 0 for help and version, 2 for a usage
      *  error. */

@@ -310,7 +310,8 @@ TEST_F(FileTypesTest, PerUserIntegrationDependsOnTheSystemEntry)
         if (c.prefixSearched)
             dataDirs << share + "/";
         const TDesktopIntegration desktop = integration(program, dataDirs);
-        EXPECT_EQ(desktop.SystemEntry().isEmpty(), c.result != TDesktopIntegration::TRegisterResult::SystemEntry);
+        EXPECT_EQ(desktop.SystemEntry().isEmpty(),
+                  c.result != TDesktopIntegration::TRegisterResult::SystemEntry);
         EXPECT_EQ(desktop.Register(), c.result);
         if (c.result == TDesktopIntegration::TRegisterResult::SystemEntry) {
             EXPECT_EQ(filesBelow(m_data), QStringList{}) << "nothing per user";
@@ -329,7 +330,8 @@ TEST_F(FileTypesTest, PerUserIntegrationDependsOnTheSystemEntry)
         EXPECT_EQ(keyValue(entry, "MimeType"), TrvMimeType() + ";");
         EXPECT_EQ(readFile(m_data + "/mime/packages/tarvel-local.xml"), TrvMimePackageText("tarvel-local"));
         for (int size : TrvIconSizes()) {
-            const QImage icon(m_data + QStringLiteral("/icons/hicolor/%1x%1/apps/tarvel-local.png").arg(size));
+            const QImage icon(m_data +
+                              QStringLiteral("/icons/hicolor/%1x%1/apps/tarvel-local.png").arg(size));
             EXPECT_EQ(icon.size(), QSize(size, size));
             // The blue frame at the top edge's middle, the middle block of the grid black.
             const QColor frame = icon.pixelColor(size / 2, size * 5 / 128);
@@ -337,7 +339,8 @@ TEST_F(FileTypesTest, PerUserIntegrationDependsOnTheSystemEntry)
             EXPECT_GT(frame.blue(), frame.red() + 60) << size;
             EXPECT_EQ(icon.pixelColor(size / 2, size / 2), QColor(Qt::black)) << size;
         }
-        EXPECT_FALSE(QFileInfo::exists(m_data + "/applications/tarvel.desktop")) << "never the package's name";
+        EXPECT_FALSE(QFileInfo::exists(m_data + "/applications/tarvel.desktop"))
+            << "never the package's name";
         if (const auto result = validateDesktopEntry(m_data + "/applications/tarvel-local.desktop")) {
             EXPECT_TRUE(result->first) << result->second.toStdString();
         }
@@ -356,8 +359,8 @@ TEST_F(FileTypesTest, StartRemovesStaleEntriesOfItsOwnOnly)
     const QString olderIcon = m_data + "/icons/hicolor/32x32/apps/tarvel.png";
     const QString olderPackage = m_data + "/mime/packages/tarvel.xml";
     const auto olderText = [&](const QString &program) {
-        return "[Desktop Entry]\nType=Application\nName=Tarvel\nExec=" + DesktopExecArgument(program).toUtf8() +
-               " %f\nIcon=" + QFile::encodeName(olderIcon) +
+        return "[Desktop Entry]\nType=Application\nName=Tarvel\nExec=" +
+               DesktopExecArgument(program).toUtf8() + " %f\nIcon=" + QFile::encodeName(olderIcon) +
                "\nTerminal=false\nMimeType=application/x-tarvel-puzzle;\n";
     };
     const struct {
@@ -370,8 +373,9 @@ TEST_F(FileTypesTest, StartRemovesStaleEntriesOfItsOwnOnly)
         {"ours, program there", localEntry, integration(present).UserEntryText(), false},
         {"an older version's, program gone", olderEntry, olderText(gone), true},
         {"an older version's, program there", olderEntry, olderText(present), true},
-        {"the user's own", olderEntry, "[Desktop Entry]\nType=Application\nName=Tarvel\nExec=" +
-                                           QFile::encodeName(gone) + " %f\nMimeType=application/x-tarvel-puzzle;\n",
+        {"the user's own", olderEntry,
+         "[Desktop Entry]\nType=Application\nName=Tarvel\nExec=" + QFile::encodeName(gone) +
+             " %f\nMimeType=application/x-tarvel-puzzle;\n",
          false},
     };
     for (const auto &c : cases) {
@@ -540,7 +544,8 @@ TEST_F(FileTypesTest, TheDatabasesMapTheGlobToTheTypeAndTheTypeToTheEntry)
     }
     if (!QStandardPaths::findExecutable(QStringLiteral("update-desktop-database")).isEmpty()) {
         const QString cache = QString::fromUtf8(readFile(m_data + "/applications/mimeinfo.cache"));
-        EXPECT_TRUE(cache.contains(TrvMimeType() + QStringLiteral("=tarvel-local.desktop;"))) << cache.toStdString();
+        EXPECT_TRUE(cache.contains(TrvMimeType() + QStringLiteral("=tarvel-local.desktop;")))
+            << cache.toStdString();
     }
 }
 

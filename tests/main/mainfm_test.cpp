@@ -549,7 +549,8 @@ TEST(WindowRect, ClampTable)
     // The frame (a title bar of 30, borders of 4) counts against the area.
     EXPECT_EQ(TMainFm::ClampedWindowRect({10, 10, 1200, 850}, {0, 0, 800, 500}, {4, 30, 4, 4}),
               QRect(0, 0, 792, 466));
-    EXPECT_EQ(TMainFm::ClampedWindowRect({900, 900, 700, 480}, screen, {4, 30, 4, 4}), QRect(572, 286, 700, 480));
+    EXPECT_EQ(TMainFm::ClampedWindowRect({900, 900, 700, 480}, screen, {4, 30, 4, 4}),
+              QRect(572, 286, 700, 480));
 }
 
 // A remembered window larger than the screen opens within the screen.

@@ -175,6 +175,10 @@ TEST_F(ThemeTest, EveryTextOfTheMainWindowStandsOut)
         const QPalette palette = theme.dark ? darkPalette() : QApplication::style()->standardPalette();
         QApplication::setPalette(palette);
         TMainFm *window = makeReadyWindow();
+        // The symmetrical type shows every page, the other clues too.
+        window->SwitchToSymmetrical(false);
+        EXPECT_TRUE(window->MainNotebookPages->isTabVisible(
+            window->MainNotebookPages->indexOf(window->tsOtherClues)));
         window->ApplyColorScheme(themeColor(palette, theme.normalColor));
         window->setWindowState(Qt::WindowNoState);
         window->resize(1200, 800);

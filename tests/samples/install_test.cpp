@@ -192,19 +192,21 @@ TEST(PackageTest, TheDebianPackageIsLintianClean)
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     int code = -1;
-    const QString cpack = QFileInfo(QStringLiteral(TRV_CMAKE_COMMAND)).absolutePath() + QStringLiteral("/cpack");
-    const QString log = RunTool(cpack,
-                                {QStringLiteral("--config"), QStringLiteral(TRV_BUILD_DIR "/CPackConfig.cmake"),
-                                 QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path()},
-                                &code, 600000);
+    const QString cpack =
+        QFileInfo(QStringLiteral(TRV_CMAKE_COMMAND)).absolutePath() + QStringLiteral("/cpack");
+    const QString log =
+        RunTool(cpack,
+                {QStringLiteral("--config"), QStringLiteral(TRV_BUILD_DIR "/CPackConfig.cmake"),
+                 QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path()},
+                &code, 600000);
     ASSERT_EQ(code, 0) << log.toStdString();
     const QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")});
     ASSERT_EQ(debs.size(), 1) << log.toStdString();
     const QString deb = QDir(out.path()).filePath(debs.first());
 
-    const QString lintian = RunTool(QStringLiteral("lintian"), {QStringLiteral("--tag-display-limit"),
-                                                                QStringLiteral("0"), deb},
-                                    &code, 600000);
+    const QString lintian =
+        RunTool(QStringLiteral("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb},
+                &code, 600000);
     QStringList findings;
     for (const QString &line : lintian.split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("E: ")) || line.startsWith(QLatin1String("W: ")))
@@ -212,7 +214,8 @@ TEST(PackageTest, TheDebianPackageIsLintianClean)
     EXPECT_EQ(findings, QStringList{}) << lintian.toStdString();
 
     const QString contents = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
-    EXPECT_TRUE(contents.contains(QLatin1String("./usr/share/tarvel/ZEDAVIV/E.P05"))) << contents.toStdString();
+    EXPECT_TRUE(contents.contains(QLatin1String("./usr/share/tarvel/ZEDAVIV/E.P05")))
+        << contents.toStdString();
     EXPECT_TRUE(contents.contains(QLatin1String("./usr/bin/trv_800")));
     EXPECT_FALSE(contents.contains(QLatin1String("lib/tarvel/ZEDAVIV")));
     EXPECT_TRUE(contents.contains(QLatin1String("./usr/share/man/man1/trv_800.1.gz")));
@@ -222,9 +225,11 @@ TEST(PackageTest, TheDebianPackageIsLintianClean)
     RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), deb, unpacked.path()}, &code);
     ASSERT_EQ(code, 0);
     const QByteArray copyright = ReadAll(unpacked.filePath(QStringLiteral("usr/share/doc/tarvel/copyright")));
-    EXPECT_TRUE(copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
-    for (const char *notice : {"License: Expat", "License: WordNet3.0", "WordNet 3.0 Copyright 2006 by Princeton University",
-                               "License: SCOWL", "Copyright 2000-2011 by Kevin Atkinson"})
+    EXPECT_TRUE(
+        copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    for (const char *notice :
+         {"License: Expat", "License: WordNet3.0", "WordNet 3.0 Copyright 2006 by Princeton University",
+          "License: SCOWL", "Copyright 2000-2011 by Kevin Atkinson"})
         EXPECT_TRUE(copyright.contains(notice)) << notice;
 
     QTemporaryDir control;
