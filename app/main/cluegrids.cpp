@@ -13,6 +13,7 @@
 #include "filetextguard.h"
 #include "globals.h"
 #include "hourglass.h"
+#include "myoverrides.h"
 #include "trv600.h"
 #include "wysiwyg.h"
 
@@ -559,9 +560,12 @@ void TClueGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (rowHighlighted)
         opt.state |= QStyle::State_Selected;
     if (m_grid == AlternateClueGrid && model) {
-        // The answers' own clues in black, the alternates below them in teal.
+        // The answers' own clues in the text colour, the alternates below them in teal (made to
+        // stand out from the field's colour).
         const bool answerRow = !ExtractLetterRun(model->Cell(kAnswerColumn, row)).isEmpty();
-        opt.palette.setColor(QPalette::Text, answerRow ? QColor(Qt::black) : QColor(0x00, 0x80, 0x80));
+        if (!answerRow)
+            opt.palette.setColor(QPalette::Text,
+                                 ReadableOn(opt.palette.color(QPalette::Base), QColor(0x00, 0x80, 0x80)));
     }
     QStyledItemDelegate::paint(painter, opt, index);
 }
@@ -669,7 +673,7 @@ void TMainFm::UpdateThemeAdoptEnables()
         font.setBold(true);
         font.setUnderline(enabled);
         link->setFont(font);
-        link->setStyleSheet(enabled ? QStringLiteral("color: #0000FF") : QStringLiteral("color: #000000"));
+        link->setForegroundRole(enabled ? QPalette::Link : QPalette::WindowText);
         if (enabled)
             link->setCursor(Qt::PointingHandCursor);
         else

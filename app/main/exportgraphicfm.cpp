@@ -49,9 +49,7 @@ TExportGraphicFm::TExportGraphicFm(QWidget *parent)
     holder->setContentsMargins(0, 0, 0, 0);
     holder->addWidget(ExportPreviewPB, 0, 0);
     ExportPreviewPB->OnPaint = [this](QPainter &painter) { ExportPreviewPBPaint(painter); };
-    QPalette link = ExplainHowToUseEmfLnk->palette();
-    link.setColor(QPalette::WindowText, Qt::blue);
-    ExplainHowToUseEmfLnk->setPalette(link);
+    ExplainHowToUseEmfLnk->setForegroundRole(QPalette::Link);
     ExplainHowToUseEmfLnk->setCursor(Qt::PointingHandCursor);
     ExplainHowToUseEmfLnk->installEventFilter(this);
     setModal(false);
@@ -90,9 +88,7 @@ bool TExportGraphicFm::eventFilter(QObject *watched, QEvent *event)
 
 void TExportGraphicFm::FormShow()
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
     RefreshPages();
 }
 

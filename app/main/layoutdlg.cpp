@@ -1248,12 +1248,7 @@ void TLayoutDlg::ChooseSolutionHeaderFont()
         PackFontStyle(font.bold(), font.italic(), font.underline(), font.strikeOut());
 }
 
-void TLayoutDlg::ApplyDialogColor()
-{
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
-}
+void TLayoutDlg::ApplyDialogColor() { TakeDialogColor(this, ColorScheme); }
 
 void TLayoutDlg::showEvent(QShowEvent *event)
 {

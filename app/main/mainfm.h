@@ -286,8 +286,11 @@ public:
     /** 6 Yes, 7 No, 2 Cancel: asks to save an unsaved puzzle; Yes runs Save As. */
     int QuerySaveChanges();
 
-    /** The rectangle rules of ClampWindowRect on (top, left, width, height). */
-    static QRect ClampedWindowRect(const QRect &rect, const QSize &screen);
+    /** The rectangle rules of ClampWindowRect on (left, top: the frame's corner; width, height:
+     *  the client area), within the screen's available area: at least 680 x 470 but, with the
+     *  window frame, no larger than the area, and moved wholly into it (which keeps the left and
+     *  top within the screen's width and height less 100 too). */
+    static QRect ClampedWindowRect(const QRect &rect, const QRect &available, const QMargins &frame = {});
     /** The first-run window size for a screen: 75 % by 85 %, within 800..1550 and 600..1150. */
     static QSize FirstRunWindowSize(const QSize &screen);
 

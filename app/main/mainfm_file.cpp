@@ -461,7 +461,7 @@ void TMainFm::BuildSmallPictures()
         const QTabBar *bar = MainNotebookPages->tabBar();
         const int steps = TightRB->isChecked() ? 4 : 3;
         const QWidget *pages[4] = {tsPuzzleType, tsYourWords, tsGrid, tsOtherClues};
-        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setPen(MainNotebookTabsSpacerPnl->palette().color(QPalette::WindowText));
         for (int step = 0; step < steps; ++step) {
             const int index = MainNotebookPages->indexOf(const_cast<QWidget *>(pages[step]));
             if (index < 0 || !bar->isTabVisible(index))
@@ -570,9 +570,4 @@ void TMainFm::PastelPaletteImageClick()
         }
 }
 
-void TMainFm::FormShow()
-{
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(colours);
-}
+void TMainFm::FormShow() { ApplyColorScheme(ColorScheme); }

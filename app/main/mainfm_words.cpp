@@ -84,7 +84,7 @@ QLabel *makeLink(QWidget *parent, const QString &name, const QString &caption)
 {
     QLabel *link = makeLabel(parent, name, caption);
     link->setCursor(Qt::PointingHandCursor);
-    link->setStyleSheet(QStringLiteral("color: #0000FF"));
+    link->setForegroundRole(QPalette::Link);
     link->adjustSize();
     return link;
 }

@@ -102,14 +102,12 @@ TEST(CutWrites, WordListExportSaysTheFileAndTheReason)
 TEST(CutWrites, DesktopIntegrationFilesAreWrittenWholeOrNotAtAll)
 {
     QTemporaryDir dir;
-    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
-    InitGlobals();
-    const QString icon = QStringLiteral(TRV_TEST_DATA "/../../resources/TRVIcon.png");
     const QString program = dir.filePath(QStringLiteral("trv_800"));
     PutFile(program, "#!/bin/sh\n");
-    RegisterFileType(program, icon);
-    const QStringList files = {TrvMimePackagePath(), TrvDesktopEntryPath(), TrvIconPath(icon)};
+    const TDesktopIntegration desktop({program, dir.filePath(QStringLiteral("data")), {}});
+    desktop.Register();
+    const QStringList files = {desktop.UserMimePackagePath(), desktop.UserEntryPath(),
+                               desktop.UserIconPaths().last()};
     QList<QByteArray> written;
     qint64 largest = 0;
     for (const QString &f : files) {
@@ -126,7 +124,7 @@ TEST(CutWrites, DesktopIntegrationFilesAreWrittenWholeOrNotAtAll)
         }
         {
             TFileSizeLimit limit(cut);
-            RegisterFileType(program, icon);
+            desktop.Register();
         }
         for (int i = 0; i < files.size(); ++i) {
             SCOPED_TRACE(files[i].toStdString());
@@ -137,8 +135,6 @@ TEST(CutWrites, DesktopIntegrationFilesAreWrittenWholeOrNotAtAll)
             }
         }
     }
-    qputenv("XDG_DATA_HOME", savedDataHome);
-    InitGlobals();
 }
 
 // ---- The settings store ---------------------------------------------------------------------

@@ -644,15 +644,17 @@ INSTANTIATE_TEST_SUITE_P(Documents, SaveCloseReopenTest, ::testing::Values("rich
 
 namespace {
 
-// The start-up asks for the ".trv" association; closing the window writes it, naming this
-// program with the file as its one argument, the way the command line opens a puzzle.
+// The start-up asks for the ".trv" association; closing the window writes it (the test program
+// has no system-wide entry), naming this program with the file as its one argument, the way the
+// command line opens a puzzle.
 TEST_F(FileCommandsTest, ClosingRegistersTheFileTypeForThisProgram)
 {
     TMainFm *window = makeReadyWindow();
-    QFile::remove(TrvDesktopEntryPath());
+    const TDesktopIntegration desktop(TDesktopIntegration::CurrentPlaces());
+    QFile::remove(desktop.UserEntryPath());
     RegisterFileTypeOnClose = true;
     ASSERT_TRUE(window->close());
-    const QByteArray entry = fileBytes(TrvDesktopEntryPath());
+    const QByteArray entry = fileBytes(desktop.UserEntryPath());
     const QByteArray exec =
         "Exec=" + DesktopExecArgument(QCoreApplication::applicationFilePath()).toUtf8() + " %f\n";
     EXPECT_TRUE(entry.contains(exec)) << entry.toStdString();
