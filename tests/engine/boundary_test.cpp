@@ -19,9 +19,16 @@ int RecordBox(const char *text, const char *caption, int)
 int drawn = 0;
 void CountDraw(int, int) { ++drawn; }
 
-// Runs first: no grid has been made in this process yet.
+// The engine has no export that forgets its grid: once a test made one, the state before any
+// grid is gone for the rest of the process.
+bool gridMade = false;
+
+// Runs first: no grid has been made in this process yet (with --gtest_shuffle it may not be
+// first, and then has nothing to check).
 TEST(EngineBoundary, BeforeAnyGridNothingIsTouched)
 {
+    if (gridMade)
+        GTEST_SKIP() << "a grid was made earlier in this process";
     ASSERT_EQ(TRVGetWidth(), 0);
     EXPECT_EQ(TRVGetCell(1, 1), TRV_EDGE);
     EXPECT_EQ(TRVGetCellDispLetter(1, 1), TRV_EDGE);
@@ -47,6 +54,7 @@ TEST(EngineBoundary, GridThroughTheExports)
 {
     TRVSetMessageBoxHandler(&RecordBox);
     TRVEstablishDrawCellCallBacks(&CountDraw, &CountDraw, &CountDraw, &CountDraw);
+    gridMade = true;
     TRVCreateRenumGrid(15, 15);
     EXPECT_EQ(TRVSavedState(), 1);
     EXPECT_EQ(TRVGetWLCount(15), 30);

@@ -80,6 +80,11 @@ protected:
         LayoutHooks = TLayoutHooks{};
         FreeClueGrids();
         CreateClueGrids();
+        // The clue grids alone make the page: the engine's grid has no word slots, whatever
+        // puzzle an earlier test left in it.
+        TRVCreateRenumGrid(1, 1);
+        TRVSetCell(1, 1, TRV_BLOCK);
+        TRVRenumberGrid();
         WordList = &words;
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);

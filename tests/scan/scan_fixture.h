@@ -49,6 +49,8 @@ inline void resetEngineState()
     ScanUseIndex = true;
     while (ThmWds.NumThemeWords() > 0)
         ThmWds.DeleteWord(ThmWds.NumThemeWords() - 1);
+    // Empty by-size tables, marked stale, as before any theme word was sent.
+    ThmWds.SetupBySize();
     ThmWds.SetupBySizeInvalidate();
 }
 
