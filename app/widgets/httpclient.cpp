@@ -386,7 +386,10 @@ QString secondsText(double seconds)
                           : QStringLiteral("%1 seconds").arg(QString::number(seconds, 'g', 4));
 }
 
-int milliseconds(double seconds) { return int(std::min(seconds * 1000.0, 24.0 * 3600 * 1000)); }
+int milliseconds(double seconds, std::chrono::milliseconds second)
+{
+    return int(std::min(seconds * double(second.count()), 24.0 * 3600 * 1000));
+}
 
 QString shortAddress(const QUrl &url) { return ShortenServerText(url.toString(), 200); }
 
@@ -443,10 +446,10 @@ bool HttpClient::run(QNetworkRequest &request, const QByteArray *postBody, QByte
         QEventLoop loop;
         QTimer idle;
         idle.setSingleShot(true);
-        idle.setInterval(milliseconds(timeoutSeconds));
+        idle.setInterval(milliseconds(timeoutSeconds, m_second));
         QTimer deadline;
         deadline.setSingleShot(true);
-        deadline.setInterval(milliseconds(deadlineSeconds));
+        deadline.setInterval(milliseconds(deadlineSeconds, m_second));
         deadline.start();
         bool finished = false;
         // A complete reply is not ended by a time-out or a cancel: a box opened meanwhile may

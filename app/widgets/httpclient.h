@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -69,6 +70,10 @@ public:
     /** The time after which a request ends even while data still comes:
      *  "Network/DeadlineSeconds" (300 when missing or not above 0). */
     static double DeadlineSeconds();
+    /** How long a second of the time-out and the deadline lasts. The program keeps a real
+     *  second; tests make it shorter, so that a time-out comes soon while its message still
+     *  names the settings' seconds. */
+    void setTimeOutSecond(std::chrono::milliseconds length) { m_second = length; }
     /** Whether a GET to from may follow a redirect to to: same scheme, host and port only. */
     static bool MayFollowRedirect(const QUrl &from, const QUrl &to);
 
@@ -107,6 +112,7 @@ private:
     bool m_aborted = false;
     bool m_canceled = false;
     bool m_timedOut = false;
+    std::chrono::milliseconds m_second{1000};
     int m_status = 0;
     QString m_responseText;
     QString m_error;

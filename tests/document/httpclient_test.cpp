@@ -345,10 +345,11 @@ TEST_F(HttpClientTest, RequestsAreSentOnceAndEndWithinTheirLimits)
 {
     QSettings settings(QStringLiteral("Halvard, Inc."), QStringLiteral("TRV"));
     // Long enough for a busy machine's fake server to answer the rows that get an answer; the
-    // overall deadline is short so that a drip ends soon.
+    // overall deadline is short so that a drip ends soon. A second of them lasts 0.3 s here.
     settings.setValue("Network/TimeoutSeconds", 2);
     settings.setValue("Network/DeadlineSeconds", 3);
-    server.setDripInterval(250);
+    client.setTimeOutSecond(std::chrono::milliseconds(300));
+    server.setDripInterval(60);
     TFakeHostingServer otherPort;
     TFakeHostingServer secure(0, TFakeHostingServer::Scheme::Https);
     // The secure server's certificate is its own: taken as it is here.
@@ -448,7 +449,7 @@ TEST_F(HttpClientTest, RequestsAreSentOnceAndEndWithinTheirLimits)
          "The server did not answer within 2 seconds.",
          1,
          true},
-        // A byte every 0.25 s keeps the idle time-out away, not the deadline.
+        // A byte every 0.06 s keeps the idle time-out away, not the deadline.
         {"GET, dripping",
          false,
          &server,

@@ -37,6 +37,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -50,6 +51,11 @@ const QString kList = kScripts + "FetchPuzzleList.cgi";
 const QString kDelete = kScripts + "DeletePuzzle.cgi";
 const QString kSupport = QStringLiteral("/cgi-bin/hvTechSupport.cgi");
 const QString kEmail = QStringLiteral("/cgi-bin/hvTrvEmailPuzzle.cgi");
+
+// A second of the client's time-out and deadline lasts this long here, and the time-out is 2 of
+// them.
+constexpr std::chrono::milliseconds kSecond(400);
+constexpr int kTimeOutMs = int(2 * kSecond.count());
 
 enum class Op {
     Publish,
@@ -137,7 +143,8 @@ protected:
         // fake server to answer the other rows.
         settings.setValue("Network/TimeoutSeconds", 2);
         settings.setValue("Network/DeadlineSeconds", 3);
-        server.setDripInterval(250);
+        MainHttpClient().setTimeOutSecond(kSecond);
+        server.setDripInterval(int(kSecond.count() / 4));
         // The secure server's certificate is its own: taken as it is here.
         QSslConfiguration anyCertificate = tls;
         anyCertificate.setPeerVerifyMode(QSslSocket::VerifyNone);
@@ -153,6 +160,7 @@ protected:
     {
         FreeCheckPointPool();
         WordList = nullptr;
+        MainHttpClient().setTimeOutSecond(std::chrono::seconds(1));
         QSettings settings(QStringLiteral("Halvard, Inc."), QStringLiteral("TRV"));
         for (const char *key : {"Network/MakerBaseUrl", "Network/HostingBaseUrl", "Network/TimeoutSeconds",
                                 "Network/DeadlineSeconds"})
@@ -618,7 +626,8 @@ TEST_F(MisbehaviourTest, WhatTheUserIsToldAndWhatTheServerGot)
         at.setRedirectBase(c.redirectBase);
         QSettings settings(QStringLiteral("Halvard, Inc."), QStringLiteral("TRV"));
         settings.setValue("Network/HostingBaseUrl", at.baseUrl());
-        // A drip of a byte every 0.25 s ends at a deadline of 1 s (the time-out is 2 s).
+        // A drip of a byte every 0.25 s ends at a deadline of 1 s (the time-out is 2 s), in the
+        // client's seconds.
         settings.setValue("Network/DeadlineSeconds", c.reply == TFakeReply::Drip ? 1 : 3);
         prompter.boxes.clear();
         prompter.answers = c.answers;
@@ -647,8 +656,8 @@ TEST_F(MisbehaviourTest, WhatTheUserIsToldAndWhatTheServerGot)
                 const bool late = c.meanwhile == Meanwhile::BoxPastTimeOut;
                 QTimer::singleShot(delay, &row,
                                    [] { showRealBox(QStringLiteral("A box over the request")); });
-                answerBoxLater(late ? 2500 : delay + 100, Answer::Esc, &boxAnswered, &row);
-                delay += late ? 2800 : 400;
+                answerBoxLater(late ? kTimeOutMs + 500 : delay + 100, Answer::Esc, &boxAnswered, &row);
+                delay += late ? kTimeOutMs + 800 : 400;
                 break;
             }
             case Meanwhile::Nothing:
