@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -871,6 +872,8 @@ public:
     /** A title edit that spilled the page runs the expert when the edit is done: focus leaves the
      *  field, Enter is pressed, or the typing pauses this long. */
     static constexpr int TitleEditPauseMs = 1000;
+    /** Makes the pause that ends a title edit shorter, for tests that type and wait. */
+    void SetTitleEditPause(std::chrono::milliseconds pause) { m_titleEditTimer.setInterval(pause); }
     /** Runs the expert now if a title edit is waiting for it. */
     void RunPendingTitleLayout();
 

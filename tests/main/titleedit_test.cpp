@@ -14,11 +14,15 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <chrono>
+
 namespace {
 
 const QString kPuzzle13 = QStringLiteral(TRV_TEST_DATA) + "/layout/puzzle13.trv";
+// The pause that ends a title edit, shorter than the program's yet far longer than a key takes.
+constexpr std::chrono::milliseconds kTitlePause(300);
 // Longer than the pause that ends a title edit.
-constexpr int kPause = TMainFm::TitleEditPauseMs + 300;
+constexpr int kPause = int(kTitlePause.count()) + 300;
 
 class TitleEditTest : public MainWindowTest
 {
@@ -33,6 +37,7 @@ protected:
             window->ReadPuzzleFile(kPuzzle13);
             window->AfterPuzzleOpened(kPuzzle13);
         }
+        window->SetTitleEditPause(kTitlePause);
         DocControls.AutoLayout = true;
         window->AutoLayoutCB->setChecked(true);
         AutoLayoutPageChoice = 1;
