@@ -39,6 +39,8 @@ namespace {
 constexpr int LongestWord = 17;
 // Every slot of a pattern with long entries that is not one of them is 3 to 7 letters long.
 constexpr int FillRun = 7;
+// What a fill slot of the longest length adds to the cost of a pattern with long entries.
+constexpr int SevenLetterCost = 4;
 
 struct Options {
     int columns = 0;
@@ -338,6 +340,11 @@ Cost LineCost(const Grid &g, bool across, int i, int maxRun)
                         cost.soft += run - 4;
                         break;
                     }
+                // Seven-letter fill is kept to what published grids have: the long entries are
+                // the pattern's point, and the theme fit score counts every slot of seven
+                // letters or more that the user's words leave empty.
+                if (run == maxRun)
+                    cost.soft += SevenLetterCost;
             }
             run = 0;
         }
