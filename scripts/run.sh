@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program with its data files beside it, and starts it.
+# Installs what building and running need when missing (scripts/setup.sh: not the test tools),
+# builds the program with its data files beside it, and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the normal build with all
-# tests, the AddressSanitizer + UndefinedBehaviorSanitizer build over every fast test, then a
-# bounded fuzzing run.
+# Installs what is missing (scripts/setup-tests.sh), builds everything and runs every test: the
+# normal build with all tests, the AddressSanitizer + UndefinedBehaviorSanitizer build over every
+# fast test, then a bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup-tests.sh
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

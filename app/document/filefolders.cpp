@@ -6,7 +6,12 @@
 #include "registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 namespace {
 
@@ -18,11 +23,43 @@ bool isProgramFolder(const QString &folder)
            QDir::cleanPath(QFileInfo(GetProgramFolder()).absoluteFilePath());
 }
 
-// A folder worth starting in: it exists and holds no program files.
+// A folder worth starting in: it exists, holds no program files and no kernel pseudo files.
 bool usableFolder(const QString &folder)
 {
-    return !folder.isEmpty() && QFileInfo(folder).isDir() && !isProgramFolder(folder);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() && !isProgramFolder(folder) &&
+           !IsPseudoFileSystemPath(folder);
 }
+
+bool underFolder(const QString &path, const QString &folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+#ifdef __linux__
+// The kernel's virtual filesystems, by their statfs magic numbers (linux/magic.h).
+bool isPseudoFileSystemType(long type)
+{
+    switch (static_cast<unsigned long>(type) & 0xFFFFFFFFul) {
+    case 0x9fa0ul:     // proc
+    case 0x62656572ul: // sysfs
+    case 0x1cd1ul:     // devpts
+    case 0x64626720ul: // debugfs
+    case 0x74726163ul: // tracefs
+    case 0x73636673ul: // securityfs
+    case 0x27e0ebul:   // cgroup
+    case 0x63677270ul: // cgroup2
+    case 0xcafe4a11ul: // bpf
+    case 0x6165676cul: // pstore
+    case 0x62656570ul: // configfs
+    case 0xde5e81e4ul: // efivarfs
+    case 0x65735543ul: // fusectl
+    case 0x19800202ul: // mqueue
+    case 0x42494e4dul: // binfmt_misc
+        return true;
+    default: return false;
+    }
+}
+#endif
 
 bool isUntitled(const QString &documentName)
 {
@@ -84,9 +121,40 @@ QString StartFolder(TFileKind kind, const QString &documentName)
     return GetDocumentsFolder();
 }
 
+bool IsPseudoFileSystemPath(const QString &path)
+{
+    if (path.isEmpty() || IsHttpUrl(path) || path.contains(QLatin1String("://")))
+        return false;
+    const QFileInfo info(path);
+    // Links are followed: /dev/fd leads into /proc.
+    QString real = info.canonicalFilePath();
+    if (real.isEmpty())
+        real = QDir::cleanPath(info.absoluteFilePath());
+    for (const char *folder : {"/proc", "/sys", "/dev"})
+        if (underFolder(real, QLatin1String(folder)))
+            return true;
+#ifdef __linux__
+    // The same filesystems mounted elsewhere: ask the nearest folder that exists.
+    QString existing = real;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    struct statfs fs {};
+    if (!existing.isEmpty() && statfs(QFile::encodeName(existing).constData(), &fs) == 0)
+        return isPseudoFileSystemType(long(fs.f_type));
+#endif
+    return false;
+}
+
 void RememberFolder(TFileKind kind, const QString &fileName)
 {
     if (fileName.isEmpty() || IsHttpUrl(fileName))
+        return;
+    // Only where a file really is: a failed write leaves the remembered folder alone.
+    if (!QFileInfo(fileName).isFile())
         return;
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!usableFolder(folder))

@@ -20,16 +20,24 @@ enum class TFileKind {
 QString LastFolderValueName(TFileKind kind);
 
 /** The folder of the document's file; empty when the document has none to offer: an untitled
- *  document, a web address, a folder that is gone, or the program folder (the samples' home,
- *  no place for the user's own files). */
+ *  document, a web address, a folder that is gone, a pseudo filesystem, or the program folder
+ *  (the samples' home, no place for the user's own files). */
 QString PuzzleFolder(const QString &documentName);
 
 /** The folder a dialog for this kind of file starts in: PuzzleFolder, else the kind's last folder
- *  when it still exists (and is not the program folder), else GetDocumentsFolder. Never empty. */
+ *  when it still exists (and is neither the program folder nor in a pseudo filesystem), else
+ *  GetDocumentsFolder. Never empty. */
 QString StartFolder(TFileKind kind, const QString &documentName);
 
-/** Remembers the folder of a file the user chose for this kind (not the program folder). */
+/** Remembers the folder of a file of this kind that was just written or read there. Nothing is
+ *  remembered for a file that is not there (a write that failed), the program folder or a
+ *  pseudo filesystem. */
 void RememberFolder(TFileKind kind, const QString &fileName);
+
+/** True for a path in a pseudo filesystem of the kernel (/proc, /sys, /dev and their kind
+ *  wherever they are mounted): its files are no documents, and reading some of them blocks for
+ *  ever, so no file dialog starts there and no folder there is remembered. */
+bool IsPseudoFileSystemPath(const QString &path);
 
 /** The puzzle's name for a file made from it: the document's file name without its extension
  *  (a web address: its last part), else the title when it makes a name of more than 2

@@ -427,7 +427,14 @@ QString readGrid(const QStringList &list, int gridAt, int columns, int rows, con
             else
                 bad.append({c, r});
         }
+        // A row with more cells than Columns says: the size does not match the grid, and the
+        // cells past it are not read.
+        if (!ended && !QStringView(line).mid(1 + 2 * columns).trimmed().isEmpty())
+            bad.append({columns + 1, r});
     }
+    // So does a grid with more rows than Rows.
+    if (!ended && gridAt + rows + 1 < list.size() && list.at(gridAt + rows + 1).startsWith(kTab))
+        bad.append({1, rows + 1});
     TRVRenumberGrid();
     if (bad.isEmpty())
         return QString();
@@ -611,7 +618,7 @@ TFileResult WritePuzzleFile(const QString &fileName)
             Cp1252::writeFailureText(
                 QStringLiteral(
                     "An error occurred while trying to save your puzzle file. Please try again, perhaps "
-                    "saving it to a different drive Letter (e.g., C:) or to a floppy diskette."),
+                    "saving it to another folder or disk."),
                 fileName, error));
         return result;
     }
@@ -680,8 +687,10 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     SetPuzzleDimensions(columns, rows, false);
     const QString gridProblem =
         readGrid(list, findExact(list, QStringLiteral("GRID:")), columns, rows, fileName);
-    if (!gridProblem.isEmpty())
+    if (!gridProblem.isEmpty()) {
         result.Add(TFileMessage::Error, gridProblem);
+        result.Partial = true;
+    }
 
     // 6. Grid display flags; the word list starts empty again.
     DocControls.FlagOneLetterSlots = kv.isT("FlagOneLetterSlots");
@@ -692,11 +701,13 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
 
     // 7. Theme words.
     const int rejected = readThemeWords(list);
-    if (rejected > 0)
+    if (rejected > 0) {
         result.Add(TFileMessage::Error,
                    QStringLiteral("%1 has problems in the THEME WORDS section. %2 line(s) were rejected.")
                        .arg(fileName)
                        .arg(rejected));
+        result.Partial = true;
+    }
 
     // 8. Current clues over the rebuilt clue grids.
     int lost = 0;
@@ -732,13 +743,15 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
         DocHooks.ClueFlowEstablishAll();
 
     // 10. Clue lines that did not fit the solution.
-    if (lost > 0)
+    if (lost > 0) {
         result.Add(
             TFileMessage::Error,
             QStringLiteral("%1 contains inconsistencies between the solution and the clues. The solution was "
                            "kept, possibly losing up to %2 current clues.")
                 .arg(fileName)
                 .arg(lost));
+        result.Partial = true;
+    }
 
     // 11. Last keys and refreshes.
     if (kv.has("SolutionLeft"))
@@ -787,14 +800,35 @@ TFileResult LoadTextPuzzleFile(const QString &fileName)
                 .arg(fileName));
         return result;
     }
+    // Every puzzle file ends with "END.": a file without it was cut short, and what came after
+    // the cut (the word list, the clues) is missing without any other sign.
+    const bool cutShort = findExact(lines, QStringLiteral("END.")) < 0;
     lines << QStringLiteral("FileName=") + fileName;
     TFileResult result = LoadPuzzleFromStrings(lines);
     if (!result)
         return result;
+    if (cutShort) {
+        result.Add(TFileMessage::Warning, CutShortText(fileName));
+        result.Partial = true;
+    }
     PuzzleModified = false;
     if (FileHooks.AfterFileRead)
         FileHooks.AfterFileRead();
     return result;
+}
+
+QString CutShortText(const QString &fileName)
+{
+    return QStringLiteral("File %1 ends before its last line \"END.\": it was cut short, and the puzzle "
+                          "may be incomplete.")
+        .arg(fileName);
+}
+
+QString PartlyReadText(const QString &fileName)
+{
+    return QStringLiteral("Only part of %1 could be read. What was read is shown as a new, untitled puzzle, "
+                          "so that saving it asks for a name and %1 stays as it is.")
+        .arg(fileName);
 }
 
 void ReportFileMessages(const TFileResult &result)

@@ -53,6 +53,10 @@ struct TFileMessage {
 };
 struct TFileResult {
     bool Ok = false;
+    /** Read, but only in part (cells, word-list or clue lines that could not be read, a file cut
+     *  short): the document must not take the file's name, or a save would write the part
+     *  over the whole. */
+    bool Partial = false;
     QList<TFileMessage> Messages;
 
     explicit operator bool() const { return Ok; }
@@ -77,10 +81,16 @@ TFileResult WritePuzzleFile(const QString &fileName);
 /** Reads a puzzle file (Windows-1252, LF or CR LF); not Ok when it could not be read. */
 TFileResult LoadTextPuzzleFile(const QString &fileName);
 
+/** The warning for a puzzle file without its last line: it was cut short. */
+QString CutShortText(const QString &fileName);
+/** The note after a partial read: the puzzle is shown untitled and the file left alone. */
+QString PartlyReadText(const QString &fileName);
+
 /** A file to open once the main window is ready. */
 extern QString PendingPuzzleFileName;
 /** Opens a puzzle of either format; Ok when a puzzle was read (not when it is missing,
- *  unreadable or of an unknown format, nor when it was only remembered for later). */
+ *  unreadable or of an unknown format, nor when it was only remembered for later). A partial
+ *  read ends with PartlyReadText. */
 TFileResult LoadPuzzleFile(const QString &fileName);
 /** Not Ok when the engine could not read the grid. */
 TFileResult LoadOldPuzzleFile(const QString &fileName);

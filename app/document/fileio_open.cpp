@@ -65,6 +65,19 @@ int readCompanionGrid(const QList<QByteArray> &lines, int &at, TClueGrid *grid, 
     return inconsistencies;
 }
 
+// Whether an older-format file has its end line: "END." at the start of a line, in any case, as
+// the engine looks for it.
+bool hasEndLine(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the engine read it; nothing more to say
+    for (const QByteArray &line : Cp1252::splitLines(file.readAll()))
+        if (line.size() >= 4 && line.left(4).toUpper() == "END.")
+            return true;
+    return false;
+}
+
 // The engine's grid: size, symmetry mode, and every cell with its fixed state.
 class TEngineGridCopy
 {
@@ -140,10 +153,15 @@ TFileResult LoadPuzzleFile(const QString &fileName)
         first.chop(1);
     const QString line = Cp1252::toUnicode(first);
 
+    auto partlyReadNoted = [&fileName](TFileResult read) {
+        if (read.Ok && read.Partial)
+            read.Add(TFileMessage::Information, PartlyReadText(fileName));
+        return read;
+    };
     if (line.startsWith(QLatin1String("CROSSWORD ")))
-        return LoadOldPuzzleFile(fileName);
+        return partlyReadNoted(LoadOldPuzzleFile(fileName));
     if (line == QLatin1String("OWTFileFormat=2.0") || line == QLatin1String("TRVFileFormat=2.0"))
-        return LoadTextPuzzleFile(fileName);
+        return partlyReadNoted(LoadTextPuzzleFile(fileName));
     if (line.startsWith(QLatin1String("TRVFileFormat="))) {
         result.Add(
             TFileMessage::Warning,
@@ -154,8 +172,9 @@ TFileResult LoadPuzzleFile(const QString &fileName)
                 .arg(fileName));
         const TFileResult read = LoadTextPuzzleFile(fileName);
         result.Ok = read.Ok;
+        result.Partial = read.Partial;
         result.Messages += read.Messages;
-        return result;
+        return partlyReadNoted(result);
     }
     result.Add(TFileMessage::Information, QStringLiteral("%1 has an unknown file format.").arg(fileName));
     return result;
@@ -205,6 +224,12 @@ TFileResult LoadOldPuzzleFile(const QString &fileName)
     }
     if (WordList)
         WordList->Clear();
+    // The engine reads up to "END." or the end of the file: a file without that line was cut
+    // short and its grid or theme words may be missing in part.
+    if (!hasEndLine(fileName)) {
+        result.Add(TFileMessage::Warning, CutShortText(fileName));
+        result.Partial = true;
+    }
 
     SetPuzzleDimensions(TRVGetWidth(), TRVGetHeight(), false);
     DocControls.Exchanged = false;

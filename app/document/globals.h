@@ -238,7 +238,10 @@ double SumValuesAfterEquals(const QString &text);
 
 // ---- Paths and files --------------------------------------------------------------------------
 
-/** The folder of the program file, with a trailing "/". */
+/** The program folder, with a trailing "/": the folder of the files the program ships (the data
+ *  folder ZEDAVIV, StockPat, SpellSup.txt, the samples). That is the program file's own folder
+ *  when it holds ZEDAVIV (the build tree), else ../share/tarvel from it when that does (an
+ *  installation), else the program file's folder. */
 QString GetProgramFolder();
 /** Overrides the program folder (tests); empty goes back to the executable's folder. */
 void SetProgramFolderForTesting(const QString &folder);

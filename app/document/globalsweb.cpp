@@ -67,6 +67,13 @@ QString GetProgramFolder()
         dir = QCoreApplication::applicationDirPath();
     else
         dir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).path();
+    // The files the program ships lie beside it in the build tree; installed, the program is
+    // <prefix>/bin/trv_800 and they are in <prefix>/share/tarvel.
+    if (!QFileInfo(dir + QStringLiteral("/ZEDAVIV")).isDir()) {
+        const QString shared = QDir::cleanPath(dir + QStringLiteral("/../share/tarvel"));
+        if (QFileInfo(shared + QStringLiteral("/ZEDAVIV")).isDir())
+            dir = shared;
+    }
     return AddBackslash(dir);
 }
 

@@ -16,6 +16,7 @@ bool isLineBreak(QChar c) { return c == kLf || c == kCr; }
 void showListWarning(const QString &text) { showWarning(text); }
 
 const QString kFileErrorText = QStringLiteral("Invalid file name, file not found or access denied.");
+const QString kListNotSavedText = QStringLiteral("Your words and clues could not be saved.");
 
 QString joinLines(const TMyStringList &list, int first, int last)
 {
@@ -1153,7 +1154,8 @@ bool TEntries::SaveToFile(const QString &name) const
 {
     QString error;
     if (!Cp1252::writeTextLines(name, ListFileLines(), &error)) {
-        showInformation(Cp1252::writeFailureText(kFileErrorText, name, error));
+        // The system's reason (a full disk, no permission) says more than a guess.
+        showInformation(Cp1252::writeFailureText(kListNotSavedText, name, error));
         return false;
     }
     return true;

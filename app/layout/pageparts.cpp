@@ -25,30 +25,11 @@ const TOutputProfile &profile() { return GraphicProfile; }
 
 bool wordBankOn(int page) { return page == WordBankPage && DocControls.WordBankCB && WordBankMode == 1; }
 
-// The title and subtitle lines, centred between the margins as the printed page sets them.
+// The title and subtitle lines where the page model sets them.
 void mergeTitles(TPartsBounds &bounds)
 {
-    TAsCanvas scratch;
-    const double centre = (MarginLeft + PaperWidth - MarginRight) / 2;
-    double y = MarginTop;
-    const struct {
-        const QString &text;
-        const QString &font;
-        int size;
-        TFontStyles style;
-    } lines[2] = {{DocControls.PuzzleTitle, TitleFont, TitleFontSize, TitleStyle},
-                  {DocControls.PuzzleSubtitle, SubtitleFont, SubtitleFontSize, SubtitleStyle}};
-    for (const auto &line : lines) {
-        if (line.text.isEmpty())
-            continue;
-        scratch.Font.Name = line.font.isEmpty() ? QStringLiteral("Arial") : line.font;
-        scratch.Font.Size = line.size;
-        scratch.Font.Style = line.style;
-        const double half = scratch.TextWidth(line.text) / 2;
-        const double bottom = y + line.size / 72.0 + SubtitleExtraSpacing;
-        bounds.Merge({centre - half, y, centre + half, bottom});
-        y = bottom;
-    }
+    for (const TTitleLine &line : ComposeTitleBlock().Lines)
+        bounds.Merge(line.Rect);
 }
 
 void mergeGrid(TPartsBounds &bounds, bool solution)

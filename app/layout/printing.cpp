@@ -108,34 +108,24 @@ void PrintPageBorder(TAsCanvas &cv, const TOutputProfile &profile)
 
 void PrintTitles(TAsCanvas &cv, const TOutputProfile &profile, TSpan *spans)
 {
-    double y = MarginTop;
-    const double middle = MarginLeft + PaperWidth - MarginRight;
-    struct Line {
-        const QString &text;
-        const QString &font;
-        int size;
-        TColor colour;
-        TFontStyles style;
-    };
-    const Line lines[2] = {
-        {DocControls.PuzzleTitle, TitleFont, TitleFontSize, TitleColor, TitleStyle},
-        {DocControls.PuzzleSubtitle, SubtitleFont, SubtitleFontSize, SubtitleColor, SubtitleStyle}};
-    for (int i = 0; i < 2; ++i) {
-        const Line &line = lines[i];
-        if (line.text.isEmpty()) {
-            // The screen erases what an earlier text left.
-            if (spans && SpanNotEmpty(spans[i]))
-                spans[i] = cv.TextOut(QString(), MarginLeft, y, spans[i]);
-            continue;
-        }
-        setFont(cv, profile, line.font, line.size, line.style, line.colour);
-        const double x = (middle - cv.TextWidth(line.text)) / 2;
-        const TSpan span = cv.TextOut(line.text, x, y, spans ? spans[i] : TSpan());
-        if (spans)
-            spans[i] = span;
-        if (i == 0)
-            y += TitleFontSize / 72.0 + SubtitleExtraSpacing;
+    // The page model sets the lines (sizes, breaks, places); every output draws them as set.
+    const TTitleBlock block = ComposeTitleBlock();
+    bool drawn[2] = {false, false};
+    for (const TTitleLine &line : block.Lines) {
+        const int part = line.Subtitle ? 1 : 0;
+        setFont(cv, profile, line.Font, line.Size, line.Style, line.Color);
+        // The screen keeps the span of each part's first line, to erase it when redrawn.
+        const bool first = !drawn[part];
+        const TSpan span =
+            cv.TextOut(line.Text, line.Rect.Left, line.Rect.Top, spans && first ? spans[part] : TSpan());
+        if (spans && first)
+            spans[part] = span;
+        drawn[part] = true;
     }
+    // The screen erases what an earlier text left.
+    for (int part = 0; part < 2; ++part)
+        if (!drawn[part] && spans && SpanNotEmpty(spans[part]))
+            spans[part] = cv.TextOut(QString(), MarginLeft, MarginTop, spans[part]);
 }
 
 void PrintWorksheetLine(TAsCanvas &cv, const TOutputProfile &profile, TSpan *span)

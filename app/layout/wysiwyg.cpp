@@ -7,6 +7,7 @@
 // here for composing only; the settings themselves are left as they are.
 #include "wysiwyg.h"
 
+#include "ascanvas.h"
 #include "fileio.h"
 #include "globals.h"
 #include "layoutsettings.h"
@@ -551,18 +552,143 @@ void WYSIWYGChange(TLayoutSettings &s)
 
 void WYSIWYGChange() { WYSIWYGChange(LayoutSettings); }
 
+// ---- Title block ------------------------------------------------------------------------------
+
+int TitleShrinkLimit(int points) { return std::min(points, std::max(10, (points * 2 + 2) / 3)); }
+
+namespace {
+
+// Block height per line: the first line of each text takes 1.3 times its size, as the printed
+// page always gave it; a wrapped line adds a normal line spacing.
+constexpr double kFirstLineFactor = 1.3;
+constexpr double kWrappedLineFactor = 1.15;
+// The fitting width leaves a hair for the rounding of type sizes on the outputs.
+constexpr double kFitSlack = 0.99;
+
+class TTitleMeasure
+{
+public:
+    TTitleMeasure(const QString &font, TFontStyles style)
+    {
+        m_canvas.Font.Name = font;
+        m_canvas.Font.Style = style;
+    }
+    double Width(const QString &text, int points)
+    {
+        m_canvas.Font.Size = points;
+        return m_canvas.TextWidth(text);
+    }
+
+private:
+    TAsCanvas m_canvas;
+};
+
+// The size a text gets to fit the width on one line, not below the shrink limit.
+int fittingSize(TTitleMeasure &measure, const QString &text, int points, double width)
+{
+    const double full = measure.Width(text, points);
+    if (full <= width)
+        return points;
+    const int limit = TitleShrinkLimit(points);
+    int size = std::clamp(int(std::floor(points * width / full)), limit, points - 1);
+    while (size > limit && measure.Width(text, size) > width)
+        --size;
+    while (size + 1 < points && measure.Width(text, size + 1) <= width)
+        ++size;
+    return size;
+}
+
+// The text broken into lines no wider than the width, as the clue flow breaks a clue.
+QStringList wrapTitle(TTitleMeasure &measure, const QString &text, int points, double width)
+{
+    QStringList lines;
+    const int n = int(text.size());
+    int start = 0; // 0-based
+    while (start < n) {
+        while (start < n && isBlank(text[start]))
+            ++start;
+        if (start >= n)
+            break;
+        int count = n - start;
+        while (count > 1 && measure.Width(text.mid(start, count).trimmed(), points) > width) {
+            const int b = FindWrapPoint(text, start + 1, count); // 1-based, 0 for none
+            if (b > 0 && b - start < count)
+                count = b - start;
+            else
+                --count;
+        }
+        lines.append(text.mid(start, count).trimmed());
+        start += count;
+    }
+    return lines;
+}
+
+} // namespace
+
+TTitleBlock ComposeTitleBlock(const TLayoutSettings &s)
+{
+    TTitleBlock block;
+    const double paperWidth = composePaperWidth(s);
+    const double left = composeMargin(s.MarginLeft);
+    const double right = paperWidth - composeMargin(s.MarginRight);
+    // Margins that leave no room: the paper's width, as the clue columns would have it.
+    const bool room = right - left > 0.5;
+    const double areaLeft = room ? left : 0;
+    const double areaRight = room ? right : paperWidth;
+    const double width = std::max(0.1, (areaRight - areaLeft) * kFitSlack);
+    const double centre = (areaLeft + areaRight) / 2;
+
+    const struct {
+        const QString &text;
+        const QString &font;
+        int size;
+        TFontStyles style;
+        TColor color;
+        bool subtitle;
+    } parts[2] = {{DocControls.PuzzleTitle, s.TitleFont, s.TitleFontSize, s.TitleStyle, s.TitleColor, false},
+                  {DocControls.PuzzleSubtitle, s.SubtitleFont, s.SubtitleFontSize, s.SubtitleStyle,
+                   s.SubtitleColor, true}};
+    double y = composeMargin(s.MarginTop);
+    const bool both = !parts[0].text.isEmpty() && !parts[1].text.isEmpty();
+    for (const auto &part : parts) {
+        if (part.text.isEmpty())
+            continue;
+        const int setSize = std::clamp(part.size, 0, 1000);
+        const QString font = part.font.isEmpty() ? QStringLiteral("Arial") : part.font;
+        TTitleMeasure measure(font, part.style);
+        const int size = setSize > 0 ? fittingSize(measure, part.text, setSize, width) : 0;
+        const QStringList texts = size > 0 && measure.Width(part.text, size) > width
+                                      ? wrapTitle(measure, part.text, size, width)
+                                      : QStringList{part.text};
+        const double pitch = size * kWrappedLineFactor / 72;
+        for (int i = 0; i < texts.size(); ++i) {
+            TTitleLine line;
+            line.Text = texts[i];
+            line.Font = font;
+            line.Size = size;
+            line.Style = part.style;
+            line.Color = part.color;
+            line.Subtitle = part.subtitle;
+            const double w = size > 0 ? measure.Width(line.Text, size) : 0;
+            const double top = y + i * pitch;
+            line.Rect = {centre - w / 2, top, centre + w / 2, top + size / 72.0};
+            block.Lines.append(line);
+        }
+        const double extra = (texts.size() - 1) * pitch;
+        block.Height += size * kFirstLineFactor / 72 + extra;
+        // The subtitle starts under the title's last line.
+        y += extra + size / 72.0 + (part.subtitle ? 0 : finiteOr(s.SubtitleExtraSpacing, 0));
+    }
+    if (both)
+        block.Height += finiteOr(s.SubtitleExtraSpacing, 0);
+    return block;
+}
+
+TTitleBlock ComposeTitleBlock() { return ComposeTitleBlock(LayoutSettings); }
+
 void ComputeTitleBlockHeight(const TLayoutSettings &s)
 {
-    const bool title = !DocControls.PuzzleTitle.isEmpty();
-    const bool subtitle = !DocControls.PuzzleSubtitle.isEmpty();
-    int points = 0;
-    if (title)
-        points += std::max(0, s.TitleFontSize);
-    if (subtitle)
-        points += std::max(0, s.SubtitleFontSize);
-    TitleBlockHeight = points * 1.3 / 72;
-    if (title && subtitle)
-        TitleBlockHeight += finiteOr(s.SubtitleExtraSpacing, 0);
+    TitleBlockHeight = ComposeTitleBlock(s).Height;
     UpdateGridPosition(s);
 }
 
@@ -581,7 +707,9 @@ void WordBank_Layout() { WordBank_Layout(LayoutSettings); }
 
 void ClueBoxes_Setup(TLayoutSettings &s)
 {
-    UpdateGridPosition(s);
+    // The title block follows the paper and margins too (it fits their width), and with it the
+    // grid's place.
+    ComputeTitleBlockHeight(s);
     const double cellWidth = composeCell(s.CellWidth);
     const double cellHeight = composeCell(s.CellHeight);
     const double paperWidth = composePaperWidth(s);

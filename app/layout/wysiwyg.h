@@ -90,7 +90,35 @@ bool NoWidows();
  *  of the last blank or of the last "-" (a hyphen ending the piece, with any hyphens just before
  *  it, is no break), whichever is later; 0 when the piece has neither. */
 int FindWrapPoint(const QString &text, int start, int count);
-/** TitleBlockHeight from the title and subtitle fields, then UpdateGridPosition. */
+/** One line of the title block as the page sets it; every output draws these lines. */
+struct TTitleLine {
+    QString Text;
+    QString Font; // the family ("Arial" when the setting names none)
+    int Size = 0; // points, after any shrinking
+    TFontStyles Style = 0;
+    TColor Color = 0;
+    bool Subtitle = false;
+    /** Where the text stands: Left and Top are where it is drawn, Right is Left plus its width,
+     *  Bottom is Top plus its type size. */
+    TPageRect Rect{0, 0, 0, 0};
+};
+/** The title and subtitle laid out within the width between the margins. */
+struct TTitleBlock {
+    QList<TTitleLine> Lines; // title lines, then subtitle lines
+    double Height = 0;       // what the page gives the block: TitleBlockHeight
+};
+/** The smallest size a title of the given size shrinks to before it wraps: two thirds of it,
+ *  but not below 10 points (a smaller title keeps its size). */
+int TitleShrinkLimit(int points);
+/** Each of title and subtitle keeps its size when it fits on one line between the margins;
+ *  otherwise it shrinks, down to TitleShrinkLimit, and what still does not fit wraps onto
+ *  further lines (at blanks or after hyphens, inside a word only when the word alone is too
+ *  wide). The lines are centred between the margins. A one-line title of size T and subtitle of
+ *  size S give the block (T + S) x 1.3 / 72 inches plus SubtitleExtraSpacing; each further
+ *  line adds 1.15 times its size. */
+TTitleBlock ComposeTitleBlock(const TLayoutSettings &s);
+TTitleBlock ComposeTitleBlock();
+/** TitleBlockHeight from the composed title block, then UpdateGridPosition. */
 void ComputeTitleBlockHeight(const TLayoutSettings &s);
 void ComputeTitleBlockHeight();
 void RelayoutPage();

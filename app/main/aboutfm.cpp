@@ -30,6 +30,7 @@ TAboutFm::TAboutFm(bool admin, QWidget *parent) : QDialog(parent), m_ui(std::mak
     AboutImage = m_ui->AboutImage;
     DescriptionLbl = m_ui->DescriptionLbl;
     OSLbl = m_ui->OSLbl;
+    CreditsLbl = m_ui->CreditsLbl;
     EmailLnk = m_ui->EmailLnk;
     OKBtn = m_ui->OKBtn;
 
@@ -43,9 +44,14 @@ TAboutFm::TAboutFm(bool admin, QWidget *parent) : QDialog(parent), m_ui(std::mak
         setFixedSize(size());
     }
     OSLbl->setText(OSText(admin));
-    QPalette linkPalette = EmailLnk->palette();
-    linkPalette.setColor(QPalette::WindowText, ColorFromWin(0xFF0000)); // link blue
-    EmailLnk->setPalette(linkPalette);
+    // The lines stand on the light picture whatever the desktop theme: dark text, a blue link.
+    QPalette lines = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        lines.setColor(group, QPalette::WindowText, Qt::black);
+    for (QLabel *label : {DescriptionLbl, OSLbl, CreditsLbl})
+        label->setPalette(lines);
+    lines.setColor(QPalette::WindowText, ColorFromWin(0xFF0000)); // link blue
+    EmailLnk->setPalette(lines);
     EmailLnk->installEventFilter(this);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 }

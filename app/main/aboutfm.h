@@ -27,6 +27,8 @@ public:
     QLabel *AboutImage = nullptr;
     QLabel *DescriptionLbl = nullptr;
     QLabel *OSLbl = nullptr;
+    /** The sources of the dictionary and the clues: SCOWL and WordNet 3.0. */
+    QLabel *CreditsLbl = nullptr;
     QLabel *EmailLnk = nullptr;
     QPushButton *OKBtn = nullptr;
 

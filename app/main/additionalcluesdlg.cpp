@@ -38,9 +38,7 @@ void TAdditionalCluesDlg::FormShow()
 {
     if (m_labelEdit)
         AdditionalCluesCustomLabelEd->setText(m_labelEdit->text());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
 }
 
 void TAdditionalCluesDlg::OkBtnClick()

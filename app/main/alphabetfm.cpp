@@ -184,9 +184,7 @@ void TAlphabetFm::FormShow()
         const QSignalBlocker block(LanguageCmBx);
         LanguageCmBx->setCurrentIndex(LanguageCmBx->findText(QStringLiteral("English")));
     }
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
     showAlphabet(true);
 }
 

@@ -10,8 +10,10 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "fileio.h"
+#include "filetextguard.h"
 #include "globals.h"
 #include "hourglass.h"
+#include "myoverrides.h"
 #include "trv600.h"
 #include "wysiwyg.h"
 
@@ -510,12 +512,17 @@ bool TClueGridsController::eventFilter(QObject *watched, QEvent *event)
 // ---- Delegate ---------------------------------------------------------------------------------------
 
 TClueGridDelegate::TClueGridDelegate(TClueGridsController *controller, int grid, QObject *parent)
-    : QStyledItemDelegate(parent), m_controller(controller), m_grid(grid)
+    : QStyledItemDelegate(parent), m_controller(controller), m_grid(grid),
+      m_fileText(std::make_shared<TFileTextField>(QStringLiteral("clues")))
 {}
 
 void TClueGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
+    if (!m_controller) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
     const int row = index.row();
     const int column = index.column();
     const TClueGridsController &c = *m_controller;
@@ -553,9 +560,12 @@ void TClueGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (rowHighlighted)
         opt.state |= QStyle::State_Selected;
     if (m_grid == AlternateClueGrid && model) {
-        // The answers' own clues in black, the alternates below them in teal.
+        // The answers' own clues in the text colour, the alternates below them in teal (made to
+        // stand out from the field's colour).
         const bool answerRow = !ExtractLetterRun(model->Cell(kAnswerColumn, row)).isEmpty();
-        opt.palette.setColor(QPalette::Text, answerRow ? QColor(Qt::black) : QColor(0x00, 0x80, 0x80));
+        if (!answerRow)
+            opt.palette.setColor(QPalette::Text,
+                                 ReadableOn(opt.palette.color(QPalette::Base), QColor(0x00, 0x80, 0x80)));
     }
     QStyledItemDelegate::paint(painter, opt, index);
 }
@@ -565,12 +575,15 @@ QWidget *TClueGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
 {
     if (index.column() != kClueColumn)
         return nullptr;
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // The clue goes into the puzzle file: what it cannot hold is not taken, with a word.
+    GuardFileText(qobject_cast<QLineEdit *>(editor), m_fileText);
+    return editor;
 }
 
 void TClueGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
-    if (auto *line = qobject_cast<QLineEdit *>(editor))
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && m_controller)
         m_controller->ClueEdited(m_grid, index.row(), line->text());
 }
 
@@ -582,7 +595,8 @@ bool TClueGridDelegate::eventFilter(QObject *editor, QEvent *event)
         if (widget && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             emit commitData(widget);
             emit closeEditor(widget, QAbstractItemDelegate::NoHint);
-            m_controller->EnterPressed(m_grid);
+            if (m_controller)
+                m_controller->EnterPressed(m_grid);
             return true;
         }
         if (m_grid != AlternateClueGrid && !key->text().isEmpty() && MainFm)
@@ -659,7 +673,7 @@ void TMainFm::UpdateThemeAdoptEnables()
         font.setBold(true);
         font.setUnderline(enabled);
         link->setFont(font);
-        link->setStyleSheet(enabled ? QStringLiteral("color: #0000FF") : QStringLiteral("color: #000000"));
+        link->setForegroundRole(enabled ? QPalette::Link : QPalette::WindowText);
         if (enabled)
             link->setCursor(Qt::PointingHandCursor);
         else

@@ -6,8 +6,13 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
+
+#include <memory>
+
+class TFileTextField;
 
 class QLabel;
 class QTableView;
@@ -117,6 +122,10 @@ protected:
     bool eventFilter(QObject *editor, QEvent *event) override;
 
 private:
-    TClueGridsController *m_controller;
+    // The window deletes the controller before its grids: an editor still open then commits
+    // into nothing.
+    QPointer<TClueGridsController> m_controller;
     int m_grid;
+    /** The grid's clues go into the puzzle file: its editors share one check. */
+    std::shared_ptr<TFileTextField> m_fileText;
 };

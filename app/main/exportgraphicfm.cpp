@@ -49,9 +49,7 @@ TExportGraphicFm::TExportGraphicFm(QWidget *parent)
     holder->setContentsMargins(0, 0, 0, 0);
     holder->addWidget(ExportPreviewPB, 0, 0);
     ExportPreviewPB->OnPaint = [this](QPainter &painter) { ExportPreviewPBPaint(painter); };
-    QPalette link = ExplainHowToUseEmfLnk->palette();
-    link.setColor(QPalette::WindowText, Qt::blue);
-    ExplainHowToUseEmfLnk->setPalette(link);
+    ExplainHowToUseEmfLnk->setForegroundRole(QPalette::Link);
     ExplainHowToUseEmfLnk->setCursor(Qt::PointingHandCursor);
     ExplainHowToUseEmfLnk->installEventFilter(this);
     setModal(false);
@@ -90,9 +88,7 @@ bool TExportGraphicFm::eventFilter(QObject *watched, QEvent *event)
 
 void TExportGraphicFm::FormShow()
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
     RefreshPages();
 }
 
@@ -216,12 +212,14 @@ void TExportGraphicFm::ExportSaveBtnClick()
     const QString name = MetafileFileName(chosen);
     if (!mayReplaceFile(name))
         return;
-    RememberFolder(TFileKind::Graphic, name);
     TPagePartsPicture picture;
     QString error;
-    if (!RenderPagePartsPicture(SelectedPage(), Flags(), &picture) || !SaveMetafile(picture, name, &error))
+    if (!RenderPagePartsPicture(SelectedPage(), Flags(), &picture) || !SaveMetafile(picture, name, &error)) {
         showError(QStringLiteral("The graphic could not be saved to %1. %2")
                       .arg(QDir::toNativeSeparators(name), error));
+        return;
+    }
+    RememberFolder(TFileKind::Graphic, name);
 }
 
 void TExportGraphicFm::ExportPreviewPBPaint(QPainter &painter)

@@ -94,9 +94,7 @@ void TExportTextFm::showEvent(QShowEvent *event)
 void TExportTextFm::FormShow()
 {
     RefreshPreview();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
 }
 
 void TExportTextFm::updateEnables()

@@ -7,6 +7,7 @@
 #include "borderstyledelegate.h"
 #include "checkpts.h"
 #include "cluespg.h"
+#include "filetextguard.h"
 #include "layoutentries.h"
 #include "mainfm.h"
 #include "myoverrides.h"
@@ -115,6 +116,15 @@ TLayoutDlg::TLayoutDlg(QWidget *parent) : QDialog(parent), m_ui(std::make_unique
     ConnectEntries();
     ConnectControls();
     ShowShadingKey();
+    // The texts that go into the puzzle file keep to what it holds (Windows-1252).
+    Ui::TLayoutDlg &ui = *m_ui;
+    GuardFileText(ui.PuzzleTitleEd, QStringLiteral("title"));
+    GuardFileText(ui.PuzzleSubtitleEd, QStringLiteral("subtitle"));
+    GuardFileText(ui.AcrossTextEd, QStringLiteral("across heading"));
+    GuardFileText(ui.DownTextEd, QStringLiteral("down heading"));
+    GuardFileText(ui.CreditsLineCmBx, QStringLiteral("credits line"));
+    GuardFileText(ui.WorksheetLineCmBx, QStringLiteral("worksheet line"));
+    GuardFileText(ui.WordBankHeaderCmBx, QStringLiteral("word bank header"));
 }
 
 TLayoutDlg::~TLayoutDlg() = default;
@@ -219,8 +229,10 @@ void TLayoutDlg::ConnectControls()
         {ui.TitleColorBtn, ui.TitleColorExampleLbl},
         {ui.SubtitleColorBtn, ui.SubtitleColorExampleLbl},
         {ui.WordBankColorBtn, ui.WordBankColorLbl}};
-    for (const auto &[button, sample] : colours)
-        connect(button, &QPushButton::clicked, this, [this, sample] { ChangeSampleColor(sample); });
+    for (const auto &pair : colours) {
+        QLabel *sample = pair.second; // a lambda captures no structured binding in every compiler
+        connect(pair.first, &QPushButton::clicked, this, [this, sample] { ChangeSampleColor(sample); });
+    }
     connect(ui.SolutionHeaderFontBtn, &QPushButton::clicked, this, &TLayoutDlg::ChooseSolutionHeaderFont);
 
     // Margin && Border.
@@ -255,9 +267,10 @@ void TLayoutDlg::ConnectControls()
         {ui.FrameSpacingOutsideSpBtnUp, ui.FrameSpacingOutsideSpBtnDown, [this] { return OutsideEdits(); }},
         {ui.FrameSpacingInsideSpBtnUp, ui.FrameSpacingInsideSpBtnDown, [this] { return InsideEdits(); }},
         {ui.MarginSpBtnUp, ui.MarginSpBtnDown, [this] { return MarginEdits(); }}};
-    for (const auto &[up, down, group] : spins) {
-        connect(up, &QToolButton::clicked, this, [this, group] { StepGroup(group(), 1); });
-        connect(down, &QToolButton::clicked, this, [this, group] { StepGroup(group(), -1); });
+    for (const auto &spin : spins) {
+        const std::function<QList<QLineEdit *>()> group = std::get<2>(spin);
+        connect(std::get<0>(spin), &QToolButton::clicked, this, [this, group] { StepGroup(group(), 1); });
+        connect(std::get<1>(spin), &QToolButton::clicked, this, [this, group] { StepGroup(group(), -1); });
     }
     connect(ui.SubtitleExtraSpacingSpBtnUp, &QToolButton::clicked, this, [this] { StepSubtitleSpacing(1); });
     connect(ui.SubtitleExtraSpacingSpBtnDown, &QToolButton::clicked, this,
@@ -1235,12 +1248,7 @@ void TLayoutDlg::ChooseSolutionHeaderFont()
         PackFontStyle(font.bold(), font.italic(), font.underline(), font.strikeOut());
 }
 
-void TLayoutDlg::ApplyDialogColor()
-{
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
-}
+void TLayoutDlg::ApplyDialogColor() { TakeDialogColor(this, ColorScheme); }
 
 void TLayoutDlg::showEvent(QShowEvent *event)
 {

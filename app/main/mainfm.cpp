@@ -69,6 +69,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QWindow>
 #include <cstdlib>
 #include <ctime>
 
@@ -458,7 +459,8 @@ void TMainFm::FormCreate()
     CluesDownSG->setModel(::CluesDownSG);
     CluesAlternateSG->setModel(::CluesAlternateSG);
 
-    // The puzzle file type is registered at every close unless the preferences did it before.
+    // The puzzle file type is registered at every close unless the preferences did it before
+    // (nothing is written per user when the program's system-wide entry is installed).
     RegisterFileTypeOnClose = true;
 
     // Recent files.
@@ -475,8 +477,8 @@ void TMainFm::FormCreate()
                         QStringLiteral("'s directory."));
     }
 
-    // The word-and-clue editor; the two labels take its colours. The word-list page sets
-    // the editor's change callbacks.
+    // The word-and-clue editor; the two labels take its colours (ApplyColorScheme). The
+    // word-list page sets the editor's change callbacks.
     ClueEditor = new TCluesEdit(ThemePanel);
     ClueEditor->setObjectName(QStringLiteral("ClueEditor"));
     ClueEditor->move(0, 73);
@@ -497,8 +499,6 @@ void TMainFm::FormCreate()
     DocHooks.SetModified = [this] { SetModified(); };
     InstallDocumentHooks();
     ConnectDocumentControls();
-    WordsLbl->setStyleSheet(QStringLiteral("color: #000080"));
-    CluesLbl->setStyleSheet(QStringLiteral("color: #006F00"));
 
     // The plain alphabet.
     SetAlphabet(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
@@ -724,8 +724,24 @@ void TMainFm::ApplyColorScheme(int color)
     ColorScheme = color;
     SpeedBarPanel->SetColor(color);
     ClientPanel->SetColor(color);
+    // Everything on the client area takes the colour with texts that stand out from it; the menu
+    // bar and the status bar keep the desktop theme's colours.
+    ClientPanel->setPalette(SchemePalette(QApplication::palette(ClientPanel), ColorFromWin(color)));
     if (ClueEditor)
         ClueEditor->SetSlotsColor(ColorFromWin(color));
+    // The two captions over the word list take the answer and clue colours.
+    const struct {
+        QLabel *label;
+        int color;
+    } captions[] = {{WordsLbl, 0x800000}, {CluesLbl, 0x006F00}};
+    for (const auto &caption : captions) {
+        if (!caption.label)
+            continue;
+        QPalette palette = caption.label->palette();
+        palette.setColor(QPalette::WindowText, ReadableOn(ColorFromWin(color), ColorFromWin(caption.color)));
+        caption.label->setPalette(palette);
+    }
+    RefreshPanelBackgrounds();
 }
 
 void TMainFm::UpdateCaption()
@@ -802,10 +818,18 @@ void TMainFm::ArrangePanels()
                              SBPage->height());
 }
 
-QRect TMainFm::ClampedWindowRect(const QRect &rect, const QSize &screen)
+QRect TMainFm::ClampedWindowRect(const QRect &rect, const QRect &available, const QMargins &frame)
 {
-    return QRect(qMin(rect.left(), screen.width() - 100), qMin(rect.top(), screen.height() - 100),
-                 qMax(rect.width(), 680), qMax(rect.height(), 470));
+    // A size remembered on a larger screen, or at a smaller scale factor, would not fit.
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const int width = qMax(0, qMin(qMax(rect.width(), 680), available.width() - frameWidth));
+    const int height = qMax(0, qMin(qMax(rect.height(), 470), available.height() - frameHeight));
+    const int left =
+        qBound(available.left(), rect.left(), available.left() + available.width() - width - frameWidth);
+    const int top =
+        qBound(available.top(), rect.top(), available.top() + available.height() - height - frameHeight);
+    return QRect(left, top, width, height);
 }
 
 QSize TMainFm::FirstRunWindowSize(const QSize &screen)
@@ -823,7 +847,15 @@ static QSize screenSize()
 
 void TMainFm::ClampWindowRect()
 {
-    const QRect r = ClampedWindowRect(QRect(Left, Top, Width, Height), screenSize());
+    // The screen the rectangle's centre is on, else the primary one.
+    const QRect rect(Left, Top, Width, Height);
+    const QScreen *screen = QGuiApplication::screenAt(rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), screenSize());
+    // The frame is known once the window exists on the screen.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect r = ClampedWindowRect(rect, available, frame);
     Left = r.left();
     Top = r.top();
     Width = r.width();
@@ -961,13 +993,13 @@ void TMainFm::OnIdleEvent()
     ++m_idlePasses;
     if (MainFormReady) {
         if (FirstIdle) {
-            const QStringList args = QCoreApplication::arguments();
             FirstIdle = false;
             // The first run: the tour chooses the default puzzle type.
             if (!SetupLoose && !SetupTight)
                 ShowQuickTour();
-            if (args.size() > 1)
-                OpenPuzzleFileOrUrl(TStartUp::ResolveHandedInName(args.at(1)));
+            const QString file = TStartUp::HandedInFile();
+            if (!file.isEmpty())
+                OpenPuzzleFileOrUrl(file);
         }
     }
     IdleSpellingCheck();
@@ -1134,7 +1166,7 @@ void TMainFm::FormClose()
 {
     // Start-up asked for the ".trv" association; the browser windows go with the window.
     if (RegisterFileTypeOnClose)
-        RegisterFileType(QCoreApplication::applicationFilePath(), QStringLiteral(":/TRVIcon"));
+        RegisterFileType();
     delete DirectoryBrowser.data();
     delete PlayBrowser.data();
 }

@@ -277,6 +277,8 @@ public:
     void SetAutoClueFreeform(bool on);
     /** Reads a puzzle file; false when nothing was read. */
     bool ReadPuzzleFile(const QString &name);
+    /** Names the document after the file just read; a file read only in part leaves the
+     *  document untitled and modified, so that a save never writes the part over the file. */
     void AfterPuzzleOpened(const QString &name);
     bool IsModified() const;
     /** Marks the document modified (the export previews refresh here once they exist). */
@@ -284,8 +286,11 @@ public:
     /** 6 Yes, 7 No, 2 Cancel: asks to save an unsaved puzzle; Yes runs Save As. */
     int QuerySaveChanges();
 
-    /** The rectangle rules of ClampWindowRect on (top, left, width, height). */
-    static QRect ClampedWindowRect(const QRect &rect, const QSize &screen);
+    /** The rectangle rules of ClampWindowRect on (left, top: the frame's corner; width, height:
+     *  the client area), within the screen's available area: at least 680 x 470 but, with the
+     *  window frame, no larger than the area, and moved wholly into it (which keeps the left and
+     *  top within the screen's width and height less 100 too). */
+    static QRect ClampedWindowRect(const QRect &rect, const QRect &available, const QMargins &frame = {});
     /** The first-run window size for a screen: 75 % by 85 %, within 800..1550 and 600..1150. */
     static QSize FirstRunWindowSize(const QSize &screen);
 
@@ -874,6 +879,8 @@ private:
     void ForgetTitleEdits();
     QTimer m_titleEditTimer;
     bool m_titleLayoutPending = false;
+    /** The last ReadPuzzleFile read its file only in part (AfterPuzzleOpened takes it). */
+    bool m_readPartially = false;
 
     // ---- File commands (mainfm_file.cpp) -----------------------------------------------------------
 public:

@@ -15,6 +15,7 @@ using namespace mainfm;
 #include "cluespg.h"
 #include "constructingdlg.h"
 #include "fileio.h"
+#include "filetextguard.h"
 #include "globals.h"
 #include "hourglass.h"
 #include "layoutsettings.h"
@@ -122,6 +123,9 @@ void TMainFm::ConnectDocumentControls()
     connect(TightRB, &QRadioButton::clicked, this, [this] { ChangePuzzleType(1); });
     connect(TitleEd, &QLineEdit::textEdited, this, &TMainFm::TitleEdChange);
     connect(SubtitleEd, &QLineEdit::textEdited, this, &TMainFm::SubtitleEdChange);
+    // The puzzle file holds Windows-1252: what it cannot hold is not taken, with a word.
+    GuardFileText(TitleEd, QStringLiteral("title"));
+    GuardFileText(SubtitleEd, QStringLiteral("subtitle"));
     m_titleEditTimer.setSingleShot(true);
     m_titleEditTimer.setInterval(TitleEditPauseMs);
     connect(&m_titleEditTimer, &QTimer::timeout, this, &TMainFm::RunPendingTitleLayout);

@@ -73,7 +73,8 @@ bool TMainFm::ExportPdf(const QString &name)
     if (choice->Pages() != TPdfPages::Solution && !PdfMayLeaveOutClues()) // the solution page has no clues
         return false;
     QString file = name;
-    if (file.length() < 2) {
+    const bool asked = file.length() < 2;
+    if (asked) {
         const QString start = ProposedFileName(TFileKind::Pdf, SavePuzzleDialog.FileName,
                                                QStringLiteral(".pdf"), TitleEd->text());
         file = uiDialogs().SaveFileName(this, QStringLiteral("Export puzzle as PDF document"), start,
@@ -84,7 +85,6 @@ bool TMainFm::ExportPdf(const QString &name)
             file += QStringLiteral(".pdf");
         if (!mayReplaceFile(file))
             return false;
-        RememberFolder(TFileKind::Pdf, file);
     }
     QString error;
     if (!TRaveCanvas::SaveToPdf(file, choice->Pages(), &error)) {
@@ -93,6 +93,8 @@ bool TMainFm::ExportPdf(const QString &name)
                                                  file, error));
         return false;
     }
+    if (asked)
+        RememberFolder(TFileKind::Pdf, file);
     return true;
 }
 

@@ -42,6 +42,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -145,9 +146,9 @@ void TMainFm::OpenWithDialog(const QString &caption, const QString &folder)
     const QString name = uiDialogs().OpenFileName(this, caption, start, kPuzzleFilter);
     if (name.isEmpty() || !QFileInfo::exists(name))
         return;
-    if (!ownFolder)
+    // The folder is remembered once a puzzle was really read there.
+    if (OpenPuzzleFileOrUrl(name, false) && !ownFolder)
         RememberFolder(TFileKind::Puzzle, name);
-    OpenPuzzleFileOrUrl(name, false);
 }
 
 bool TMainFm::OpenPuzzleFileOrUrl(const QString &name, bool askToSave)
@@ -173,14 +174,25 @@ bool TMainFm::OpenPuzzleFileOrUrl(const QString &name, bool askToSave)
     return opened;
 }
 
-bool TMainFm::ReadPuzzleFile(const QString &name) { return OpenPuzzleFile(name); }
+bool TMainFm::ReadPuzzleFile(const QString &name)
+{
+    bool partial = false;
+    const bool read = OpenPuzzleFile(name, &partial);
+    m_readPartially = read && partial;
+    return read;
+}
 
 void TMainFm::AfterPuzzleOpened(const QString &name)
 {
-    SavePuzzleDialog.FileName = name;
-    if (!isWebAddress(name))
-        OpenPuzzleDialog.FileName = name;
-    UpdateCaption();
+    const bool partial = std::exchange(m_readPartially, false);
+    if (partial) {
+        MakeDocumentUntitled();
+    } else {
+        SavePuzzleDialog.FileName = name;
+        if (!isWebAddress(name))
+            OpenPuzzleDialog.FileName = name;
+        UpdateCaption();
+    }
     ForgetTitleEdits();
     SendThemeWordsToEngine();
     TRVCorrectAllThemeWordLocations(0);
@@ -194,7 +206,12 @@ void TMainFm::AfterPuzzleOpened(const QString &name)
     ClearCheckPoints();
     ClueEditor->MarkSaved();
     DocumentLoaded = true;
-    m_recentFiles->AddFile(name);
+    // What was recovered is not the file: it is unsaved, and the damaged file is no recent
+    // document to reopen.
+    if (partial)
+        PuzzleModified = true;
+    else
+        m_recentFiles->AddFile(name);
 }
 
 void TMainFm::mFileRecentAnyClick(QAction *item)
@@ -256,7 +273,13 @@ void TMainFm::SaveAs(const QString &proposed)
     if (name.isEmpty())
         return;
     SavePuzzleDialog.FileName = name;
-    if (SavePuzzleOrPdf(name) && name.endsWith(QLatin1String(".trv"), Qt::CaseInsensitive)) {
+    const bool pdf = name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    const bool saved = SavePuzzleOrPdf(name);
+    // Only a folder a file was really written to is remembered: a failed save into a folder
+    // that takes no files must not become the next dialog's start.
+    if (saved)
+        RememberFolder(pdf ? TFileKind::Pdf : TFileKind::Puzzle, name);
+    if (saved && name.endsWith(QLatin1String(".trv"), Qt::CaseInsensitive)) {
         OpenPuzzleDialog.FileName = name;
         UpdateCaption();
         return;
@@ -272,8 +295,8 @@ void TMainFm::mFileSaveAsOnceClick()
     if (PuzzleFolder(proposed).isEmpty())
         proposed = PuzzleBaseName(proposed, TitleEd->text()) + QStringLiteral(".trv");
     const QString name = AskSaveName(QStringLiteral("Save As Once"), proposed, kPuzzleFilter);
-    if (!name.isEmpty())
-        SavePuzzleFile(name);
+    if (!name.isEmpty() && SavePuzzleFile(name))
+        RememberFolder(TFileKind::Puzzle, name);
 }
 
 QString TMainFm::AskSaveName(const QString &caption, const QString &proposed, const QString &filter)
@@ -292,8 +315,6 @@ QString TMainFm::AskSaveName(const QString &caption, const QString &proposed, co
     name = SaveNameForFilter(name, filterIndex);
     if (!mayReplaceFile(name))
         return QString();
-    RememberFolder(
-        name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? TFileKind::Pdf : TFileKind::Puzzle, name);
     return name;
 }
 
@@ -440,7 +461,7 @@ void TMainFm::BuildSmallPictures()
         const QTabBar *bar = MainNotebookPages->tabBar();
         const int steps = TightRB->isChecked() ? 4 : 3;
         const QWidget *pages[4] = {tsPuzzleType, tsYourWords, tsGrid, tsOtherClues};
-        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setPen(MainNotebookTabsSpacerPnl->palette().color(QPalette::WindowText));
         for (int step = 0; step < steps; ++step) {
             const int index = MainNotebookPages->indexOf(const_cast<QWidget *>(pages[step]));
             if (index < 0 || !bar->isTabVisible(index))
@@ -549,9 +570,4 @@ void TMainFm::PastelPaletteImageClick()
         }
 }
 
-void TMainFm::FormShow()
-{
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(colours);
-}
+void TMainFm::FormShow() { ApplyColorScheme(ColorScheme); }

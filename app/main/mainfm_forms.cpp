@@ -4,11 +4,13 @@
 #include "mainfm.h"
 
 #include "aboutfm.h"
+#include "cluesedit.h"
 #include "filetypes.h"
 #include "hintfm.h"
 #include "nextstepfm.h"
 #include "preferencesdlg.h"
 #include "prefsstore.h"
+#include "trv600.h"
 #include "uidialogs.h"
 
 #include <QAction>
@@ -16,8 +18,18 @@
 
 void TMainFm::CreateSmallForms()
 {
-    HintFm = std::make_unique<THintFm>();
-    HintFm->SetClueEditor(ClueEditor);
+    // A tool window of the main window: it stays over it, and the window's shortcuts work
+    // while the balloon has the focus.
+    HintFm = std::make_unique<THintFm>(this);
+    // The list the balloon swaps in or puts back goes to the engine at once, so that the
+    // placed words keep their locations and the counts stay the puzzle's.
+    HintFm->SetClueEditorAccess([this] { return ClueEditor->GetAllText(); },
+                                [this](const QString &text) {
+                                    ClueEditor->SetAllText(text);
+                                    SendThemeWordsToEngine();
+                                    TRVCorrectAllThemeWordLocations(0);
+                                    UpdateThemeFitCount();
+                                });
 
     PreferencesDlg = std::make_unique<TPreferencesDlg>(this);
     TPreferencesHooks &hooks = PreferencesDlg->Hooks;

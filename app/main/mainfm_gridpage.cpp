@@ -133,7 +133,7 @@ QLabel *makeLink(QWidget *parent, const QString &name, const QString &caption, c
     QLabel *link = makeLabel(parent, name, caption);
     link->setGeometry(place);
     link->setCursor(Qt::PointingHandCursor);
-    link->setStyleSheet(QStringLiteral("color: #0000FF"));
+    link->setForegroundRole(QPalette::Link);
     return link;
 }
 

@@ -84,7 +84,7 @@ QLabel *makeLink(QWidget *parent, const QString &name, const QString &caption)
 {
     QLabel *link = makeLabel(parent, name, caption);
     link->setCursor(Qt::PointingHandCursor);
-    link->setStyleSheet(QStringLiteral("color: #0000FF"));
+    link->setForegroundRole(QPalette::Link);
     link->adjustSize();
     return link;
 }
@@ -324,10 +324,10 @@ void TMainFm::ImportWordList(const QString &caption, const QString &startFolder,
     const QString name = uiDialogs().OpenFileName(this, caption, startFolder, filter);
     if (name.isEmpty())
         return;
-    if (namesExport) // the sample lists' folder is not the user's
-        RememberFolder(TFileKind::WordList, name);
     TakeCheckPoint(TCheckPointKind::WordList, description);
-    ClueEditor->LoadFromFile(name);
+    // The sample lists' folder is not the user's; another is remembered once a list was read.
+    if (ClueEditor->LoadFromFile(name) && namesExport)
+        RememberFolder(TFileKind::WordList, name);
     UpdateThemeFitCount();
     if (namesExport) {
         WordListSaveDialog.FileName = name;
@@ -376,7 +376,8 @@ void TMainFm::ThemeExportLnkClick()
         return;
     // The export is not the puzzle: words typed since the puzzle was saved stay unsaved.
     const bool wasModified = IsModified();
-    ClueEditor->SaveToFile(name);
+    if (!ClueEditor->SaveToFile(name))
+        return;
     if (wasModified && !IsModified())
         PuzzleModified = true;
     WordListSaveDialog.FileName = name;
@@ -727,7 +728,9 @@ void TMainFm::RedrawThemePageSummay()
         fits = QString::number(CompatibleWordCount) + Pluralize(CompatibleWordCount, QStringLiteral(" is")) +
                QStringLiteral(" compatible");
     } else {
-        const int omitted = listed - PlacedThemeWordCount;
+        // The placed count belongs to the puzzle: a list shorter than it (the example list
+        // shown in the user's place) omits none.
+        const int omitted = std::max(0, listed - PlacedThemeWordCount);
         fits = QString::number(omitted) + Pluralize(omitted, QStringLiteral(" word")) +
                Pluralize(omitted, QStringLiteral(" was")) + QStringLiteral(" omitted");
     }

@@ -36,10 +36,7 @@ void TNextStepFm::updateLink(QLabel *link, const TAction &action)
     font.setBold(true);
     font.setUnderline(enabled);
     link->setFont(font);
-    QPalette palette = link->palette();
-    palette.setColor(QPalette::Active, QPalette::WindowText, ColorFromWin(0xFF0000));
-    palette.setColor(QPalette::Inactive, QPalette::WindowText, ColorFromWin(0xFF0000));
-    link->setPalette(palette);
+    link->setForegroundRole(QPalette::Link);
     link->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -94,9 +91,7 @@ void TNextStepFm::ExampleLnkClick()
 void TNextStepFm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
 }
 
 bool TNextStepFm::eventFilter(QObject *watched, QEvent *event)

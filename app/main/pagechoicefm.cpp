@@ -53,12 +53,7 @@ void TPageChoiceFm::SeparatePagesBtnClick()
     done(ApplyPageChoice(TPageChoice::SeparatePages, RememberCB->isChecked()));
 }
 
-void TPageChoiceFm::FormShow()
-{
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
-}
+void TPageChoiceFm::FormShow() { TakeDialogColor(this, ColorScheme); }
 
 void TPageChoiceFm::showEvent(QShowEvent *event)
 {

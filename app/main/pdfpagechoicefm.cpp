@@ -38,9 +38,4 @@ void TPdfPageChoiceFm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TPdfPageChoiceFm::FormShow()
-{
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
-}
+void TPdfPageChoiceFm::FormShow() { TakeDialogColor(this, ColorScheme); }

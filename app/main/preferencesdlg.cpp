@@ -334,12 +334,7 @@ void TPreferencesDlg::ReadPreferenceFlags(const TNameValueLines &list)
 
 bool TPreferencesDlg::IsClosing() const { return Hooks.IsClosing ? Hooks.IsClosing() : MainFormClosing; }
 
-void TPreferencesDlg::ApplyDialogColor()
-{
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
-}
+void TPreferencesDlg::ApplyDialogColor() { TakeDialogColor(this, ColorScheme); }
 
 void TPreferencesDlg::showEvent(QShowEvent *event)
 {

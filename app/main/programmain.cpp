@@ -4,6 +4,7 @@
 #include "exitwhenopened.h"
 #include "exportgraphicfm.h"
 #include "exporttextfm.h"
+#include "filetypes.h"
 #include "globals.h"
 #include "mainfm.h"
 #include "myoverrides.h"
@@ -15,12 +16,28 @@
 #include "spellingdlg.h"
 #include "startup.h"
 
+#include <cstdio>
+
 int ProgramMain(int argc, char **argv)
 {
     // Relative names on the command line are the user's, relative to where the program started.
     TStartUp::StartFolder();
+    // The command line is read before the window system is reached, so that "--help" and
+    // "--version" work without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const TCommandLine line = TStartUp::ParseCommandLine(arguments);
+    std::fputs(line.Output.toLocal8Bit().constData(), stdout);
+    std::fputs(line.Errors.toLocal8Bit().constData(), stderr);
+    if (line.Action == TCommandLine::TAction::Exit)
+        return line.ExitCode;
+    TStartUp::SetHandedInFile(line.File);
+
     TApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvel"));
+    // A menu entry this program wrote for a copy that is gone goes before anything else.
+    TDesktopIntegration(TDesktopIntegration::CurrentPlaces()).RemoveStale();
     InitGlobals();
     InstallLabelOverrides(&app);
     installEngineMessageHandler();

@@ -66,9 +66,7 @@ void TSizeFm::FormShow()
     RowCountSpEd->setValue(Rows);
     ColCountSpEdChange();
     RowCountSpEdChange();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
 }
 
 void TSizeFm::OKBtnClick()

@@ -114,12 +114,7 @@ void TSpellingDlg::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TSpellingDlg::FormShow()
-{
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
-}
+void TSpellingDlg::FormShow() { TakeDialogColor(this, ColorScheme); }
 
 bool TSpellingDlg::LoadDictionaries()
 {

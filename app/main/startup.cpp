@@ -9,15 +9,57 @@
 #include "openingscreen.h"
 #include "puzzlefiles.h"
 
+#include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <exception>
+
+#ifndef TRV_VERSION
+#define TRV_VERSION "0"
+#endif
 
 namespace {
 QMap<QString, TStartUp::FormFactory> &factories()
 {
     static QMap<QString, TStartUp::FormFactory> f;
     return f;
+}
+
+QString &handedInFile()
+{
+    static QString file;
+    return file;
+}
+
+const QString kProgram = QStringLiteral("trv_800");
+
+/** The toolkit's own command-line options, which QApplication takes out of the arguments. */
+QList<QCommandLineOption> toolkitOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const char *name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+          "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "name", "title"})
+        options << QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+    for (const char *name : {"reverse", "widgetcount", "nograb", "dograb"})
+        options << QCommandLineOption(QString::fromLatin1(name));
+    for (QCommandLineOption &option : options)
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+    return options;
+}
+
+/** Ends with 2 after the message, followed by the whole usage text or its first line. */
+TCommandLine usageError(const QString &message, bool wholeUsage)
+{
+    TCommandLine line;
+    line.Action = TCommandLine::TAction::Exit;
+    line.ExitCode = 2;
+    const QString usage = TStartUp::UsageText();
+    line.Errors =
+        kProgram + QStringLiteral(": ") + message + QLatin1Char('\n') +
+        (wholeUsage ? QLatin1Char('\n') + usage : usage.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'));
+    return line;
 }
 } // namespace
 
@@ -61,6 +103,65 @@ QString TStartUp::ResolveHandedInName(const QString &name)
         return name;
     return QDir::cleanPath(QDir(StartFolder()).absoluteFilePath(name));
 }
+
+QString TStartUp::UsageText()
+{
+    return QStringLiteral("Usage: trv_800 [options] [puzzle]\n"
+                          "Tarvel makes crossword puzzles from your own words and clues.\n"
+                          "\n"
+                          "Options:\n"
+                          "  -h, --help     Show this help and end.\n"
+                          "  -v, --version  Show the version and end.\n"
+                          "\n"
+                          "Arguments:\n"
+                          "  puzzle         A puzzle file (.trv, or the older text format) or a web\n"
+                          "                 address, opened once the window is ready.\n"
+                          "\n"
+                          "The toolkit's own options (-style, -platform, ...) are taken too.\n");
+}
+
+TCommandLine TStartUp::ParseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    // "-style Fusion" is one of the toolkit's options, not the letters s, t, y, l, e.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOptions(toolkitOptions());
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText(), true);
+
+    TCommandLine line;
+    if (parser.isSet(help)) {
+        line.Action = TCommandLine::TAction::Exit;
+        line.Output = UsageText();
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.Action = TCommandLine::TAction::Exit;
+        line.Output =
+            kProgram + QStringLiteral(" (Tarvel) ") + QStringLiteral(TRV_VERSION) + QLatin1Char('\n');
+        return line;
+    }
+    const QStringList names = parser.positionalArguments();
+    if (names.size() > 1)
+        return usageError(
+            QStringLiteral("only one puzzle can be opened at a time (\"%1\" and \"%2\" were named).")
+                .arg(names.at(0), names.at(1)),
+            false);
+    if (names.isEmpty())
+        return line;
+    line.File = ResolveHandedInName(names.first());
+    if (!line.File.contains(QLatin1String("://")) && QFileInfo(line.File).isDir())
+        return usageError(QStringLiteral("\"%1\" is a folder, not a puzzle file.").arg(names.first()), false);
+    return line;
+}
+
+QString TStartUp::HandedInFile() { return handedInFile(); }
+
+void TStartUp::SetHandedInFile(const QString &file) { handedInFile() = file; }
 
 TStartUp::TStartUp() = default;
 

@@ -12,6 +12,24 @@
 class QWidget;
 class TMainFm;
 
+/** What the command line asks for: start with a puzzle to open, or print a text and end. */
+struct TCommandLine {
+    enum class TAction {
+        Run,
+        Exit
+    };
+    TAction Action = TAction::Run;
+    /** The process's exit code when Action is Exit: 0 for help and version, 2 for a usage
+     *  error. */
+    int ExitCode = 0;
+    /** Texts for standard output and standard error. */
+    QString Output;
+    QString Errors;
+    /** The puzzle file (absolute, from the start folder) or web address to open; empty for
+     *  none. */
+    QString File;
+};
+
 class TStartUp
 {
 public:
@@ -32,6 +50,17 @@ public:
     /** A file name the user handed in, relative to the start folder, as an absolute name; web
      *  addresses, absolute and empty names come back unchanged. */
     static QString ResolveHandedInName(const QString &name);
+
+    /** Reads the program's arguments (the program's name first): "-h"/"--help" and
+     *  "-v"/"--version" print and end with 0; an unknown option, a folder or a second puzzle
+     *  prints why with the usage and ends with 2; otherwise the one argument, if any, is the
+     *  puzzle to open. The toolkit's own options ("-style", "-platform" ...) are let through. */
+    static TCommandLine ParseCommandLine(const QStringList &arguments);
+    /** The usage text of "--help". */
+    static QString UsageText();
+    /** The puzzle the command line named, opened by the main window's first idle pass. */
+    static QString HandedInFile();
+    static void SetHandedInFile(const QString &file);
 
     TStartUp();
     /** Frees the forms and the main window, the main window last. */

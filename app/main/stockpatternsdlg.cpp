@@ -216,9 +216,7 @@ bool TStockPatternsDlg::FormShow()
     PatternsDG->setFocus();
     m_patterns.SetThemeWords(ThemeWordsFromWordList());
     m_patterns.CountThemeWordLengths();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
     PatternsDG->viewport()->update();
     return true;
 }

@@ -74,7 +74,7 @@ TSymmetryModesDlg::TSymmetryModesDlg(QWidget *parent)
     QFont font = HelpLnk->font();
     font.setUnderline(true);
     HelpLnk->setFont(font);
-    HelpLnk->setStyleSheet(QStringLiteral("color: #0000FF"));
+    HelpLnk->setForegroundRole(QPalette::Link);
     HelpLnk->installEventFilter(this);
     connect(OKBtn, &QPushButton::clicked, this, &TSymmetryModesDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -106,9 +106,7 @@ void TSymmetryModesDlg::FormShow()
 {
     if (QRadioButton *button = ModeRB(TRVGetSymMode()))
         button->setChecked(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorFromWin(ColorScheme));
-    setPalette(palette);
+    TakeDialogColor(this, ColorScheme);
 }
 
 void TSymmetryModesDlg::OKBtnClick()

@@ -78,6 +78,7 @@ TContactUsFm::TContactUsFm(QWidget *parent) : QDialog(parent), m_ui(std::make_un
     MessageLbl = m_ui->MessageLbl;
     SendEmailBtn = m_ui->SendEmailBtn;
     CancelBtn = m_ui->CancelBtn;
+    MarkRequestCancel(CancelBtn);
     SendingLbl->hide();
 
     const auto markEdited = [this] { m_edited = true; };

@@ -42,6 +42,7 @@ TEmailPuzzleFm::TEmailPuzzleFm(bool publishFirst, QWidget *parent)
     HeaderLbl = m_ui->HeaderLbl;
     SendEmailBtn = m_ui->SendEmailBtn;
     CancelBtn = m_ui->CancelBtn;
+    MarkRequestCancel(CancelBtn);
     SendingLbl->hide();
 
     const TRegistryKey key;

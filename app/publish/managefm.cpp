@@ -41,6 +41,7 @@ TManageFm::TManageFm(const HostingProtocol &protocol, QWidget *parent)
     CopyLinkBtn = m_ui->CopyLinkBtn;
     EmailLinkBtn = m_ui->EmailLinkBtn;
     CloseBtn = m_ui->CloseBtn;
+    MarkRequestCancel(CloseBtn);
 
     ManageSG->setColumnCount(2);
     ManageSG->setHorizontalHeaderLabels(

@@ -47,6 +47,7 @@ TPostingPuzzleFm::TPostingPuzzleFm(const HostingProtocol &protocol, QWidget *par
     AutoCloseAndShowCB = m_ui->AutoCloseAndShowCB;
     SubscribeLnk = m_ui->SubscribeLnk;
     CloseBtn = m_ui->CloseBtn;
+    MarkRequestCancel(CloseBtn);
 
     connect(LaunchBitBtn, &QPushButton::clicked, this, &TPostingPuzzleFm::LaunchBitBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &TPostingPuzzleFm::CloseBtnClick);

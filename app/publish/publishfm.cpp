@@ -24,6 +24,10 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 const QString TPublishFm::ExportFilter =
     QStringLiteral("Possible Puzzle Files (*.htm *.html *.txt);;All files (*)");
 const QStringList TPublishFm::AppletArchives = {QStringLiteral("TarvelLive.zip"),
@@ -79,6 +83,81 @@ int saveAsking(const QStringList &lines, const QString &fileName)
         return 0;
     showWriteFailure(fileName, error);
     return -1;
+}
+
+// A free name beside the target for a file on its way in or out.
+QString sideName(const QString &target, const QString &extension)
+{
+    for (int n = 1;; ++n) {
+        const QString name = target + extension + (n > 1 ? QString::number(n) : QString());
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+            return name;
+    }
+}
+
+// Writes the files all or none. Each is first written whole beside its target; only then do
+// they replace their targets, one after the other, each old file kept aside meanwhile, so that
+// when one cannot take its place the ones before it get their old contents back. failedFile
+// and error name the file that failed and the system's reason.
+bool writeAllOrNone(const QList<QPair<QString, QStringList>> &files, QString *failedFile, QString *error)
+{
+    struct Part {
+        QString target;
+        QString fresh;  // the new contents, until they replace the target
+        QString backup; // the old file, until every target is replaced
+        bool replaced = false;
+    };
+    QList<Part> parts;
+    const auto undo = [&](const QString &file, const QString &reason) {
+        for (const Part &part : parts) {
+            if (part.replaced) {
+                if (!part.backup.isEmpty())
+                    std::rename(QFile::encodeName(part.backup).constData(),
+                                QFile::encodeName(part.target).constData());
+                else
+                    QFile::remove(part.target);
+            }
+            for (const QString &side : {part.fresh, part.backup})
+                if (!side.isEmpty())
+                    QFile::remove(side);
+        }
+        *failedFile = file;
+        *error = reason;
+        return false;
+    };
+
+    for (const auto &file : files) {
+        Part part;
+        part.target = file.first;
+        part.fresh = sideName(file.first, QStringLiteral(".part"));
+        QString reason;
+        const bool written = Cp1252::writeTextLines(part.fresh, file.second, &reason);
+        parts.append(part);
+        if (!written) {
+            parts.last().fresh.clear(); // a failed write leaves nothing
+            return undo(file.first, reason);
+        }
+    }
+    for (Part &part : parts) {
+        if (QFileInfo::exists(part.target)) {
+            part.backup = sideName(part.target, QStringLiteral(".old"));
+            QFile old(part.target);
+            if (!old.copy(part.backup)) {
+                part.backup.clear();
+                return undo(part.target, old.errorString());
+            }
+            QFile::setPermissions(part.fresh, QFile::permissions(part.target));
+        }
+        if (std::rename(QFile::encodeName(part.fresh).constData(),
+                        QFile::encodeName(part.target).constData()) != 0)
+            return undo(part.target, QString::fromLocal8Bit(std::strerror(errno)));
+        part.replaced = true;
+        part.fresh.clear();
+    }
+    for (const Part &part : parts)
+        if (!part.backup.isEmpty())
+            QFile::remove(part.backup);
+    return true;
 }
 
 } // namespace
@@ -217,15 +296,51 @@ void TPublishFm::SaveInteractiveBtnClick()
         return;
     RememberFolder(TFileKind::WebPage, fileName);
     // A name chosen as a page ("x.html") gets the page, with the data beside it as "x.txt":
-    // the data never goes into a page file.
+    // the data never goes into a page file. The two go together: both are written or neither.
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
         const QString dataFile = withExtension(fileName, QStringLiteral(".txt"));
-        if (saveAsking(BuildAppletPage(QFileInfo(dataFile).fileName(), true), fileName) == 1)
-            saveAsking(BuildPuzzleData(), dataFile);
+        for (const QString &file : {fileName, dataFile})
+            if (QFileInfo::exists(file) &&
+                askConfirmation(QStringLiteral("The file ") + file +
+                                    QStringLiteral(" already exists. Is it okay to replace it?"),
+                                Prompter::Yes | Prompter::No) != Prompter::Yes)
+                return;
+        QString failed, error;
+        if (!writeAllOrNone({{dataFile, BuildPuzzleData()},
+                             {fileName, BuildAppletPage(QFileInfo(dataFile).fileName(), true)}},
+                            &failed, &error)) {
+            showWriteFailure(failed, error);
+            return;
+        }
+        tellAboutPlayer(QFileInfo(fileName).absolutePath());
         return;
     }
     saveAsking(BuildPuzzleData(), fileName);
+}
+
+void TPublishFm::tellAboutPlayer(const QString &folder)
+{
+    // The page plays the puzzle only with the player's archives beside it; say so when they are
+    // not there yet.
+    QStringList missing;
+    for (const QString &archive : AppletArchives)
+        if (!QFileInfo::exists(QDir(folder).filePath(archive)))
+            missing << archive;
+    if (missing.isEmpty())
+        return;
+    const QString programFolder = GetProgramFolder();
+    bool shipped = true;
+    for (const QString &archive : missing)
+        shipped = shipped && QFileInfo::exists(programFolder + archive);
+    showInformation(
+        QStringLiteral("The puzzle page was saved. It plays the puzzle only with the player's files "
+                       "beside it, in ") +
+        QDir::toNativeSeparators(folder) + QStringLiteral(":\n\n") + missing.join(QLatin1Char('\n')) +
+        QStringLiteral("\n\n") +
+        (shipped ? QStringLiteral("Copy them there from the program folder ")
+                 : QStringLiteral("They were not found in the program folder ")) +
+        programFolder + QStringLiteral("."));
 }
 
 bool TPublishFm::TestLocally()

@@ -106,6 +106,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /** Says which of the player's archives the page saved in folder still needs beside it. */
+    void tellAboutPlayer(const QString &folder);
     TPublishInputs inputs() const;
     TPlayerPrefs prefs() const;
 

@@ -96,6 +96,7 @@ TWebBrowserFm::TWebBrowserFm(bool navigation, QWidget *parent)
     ForwardBtn = m_ui->ForwardBtn;
     RefreshBtn = m_ui->RefreshBtn;
     StopBtn = m_ui->StopBtn;
+    MarkRequestCancel(StopBtn);
     HomeBtn = m_ui->HomeBtn;
 
     WebBrowser1->BeforeNavigate = [this](const QUrl &url) { return beforeNavigate(url); };

@@ -1,6 +1,7 @@
 // The word-and-clue editor widget and the key routing that lets it keep Tab, Enter and the arrows
 // inside dialogs.
 #include "cluesedit.h"
+#include "filetextguard.h"
 
 #include "cp1252.h"
 #include "globals.h"
@@ -1185,7 +1186,7 @@ void TCluesEdit::cut()
     deleteSelection();
 }
 
-// Characters that Windows-1252 cannot hold arrive as "?", so the list saves what is shown.
+// Characters that the puzzle file cannot hold are left out, and the list says so once.
 void TCluesEdit::paste()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
@@ -1197,10 +1198,11 @@ void TCluesEdit::paste()
         showWarning(kPasteTooLarge);
         text.truncate(kPasteLimit);
     }
-    text = RemoveCr(text);
-    for (QChar &c : text)
-        if (c != kLf && c != kTab && !Cp1252::canEncode(c))
-            c = u'?';
+    QString dropped;
+    text = TFileTextField::Keepable(RemoveCr(text), &dropped);
+    TellCharactersLeftOut(this, m_fileText.NoteDropped(dropped));
+    if (text.isEmpty())
+        return;
     if (HasSelection())
         deleteSelection();
     const int oldLine = m_caretLine;
@@ -1414,8 +1416,11 @@ void TCluesEdit::HandleKeyPress(QKeyEvent *event)
         event->ignore();
         return;
     }
-    const QString text = event->text();
-    bool typed = false;
+    // A typed character the puzzle file cannot hold is not taken, and the list says so once.
+    QString dropped;
+    const QString text = TFileTextField::Keepable(event->text(), &dropped);
+    TellCharactersLeftOut(this, m_fileText.NoteDropped(dropped));
+    bool typed = !dropped.isEmpty();
     for (QChar c : text) {
         if (acceptsChar(c)) {
             typeChar(c);

@@ -2,6 +2,7 @@
 // clue in their own colours, with its own caret, selection, keys, mouse, clipboard and undo.
 #pragma once
 
+#include "filetext.h"
 #include "lines.h"
 #include "pagetypes.h"
 #include "spellcheck.h"
@@ -245,6 +246,7 @@ private:
     int m_anchorColumn = 1;
     int m_desiredX = 0;
     bool m_insertMode = true;
+    TFileTextField m_fileText{QStringLiteral("word list")}; // says once what it left out
     int m_topLine = 0;
     int m_visibleLines = 1;
     int m_lineHeight = 13;

@@ -45,10 +45,13 @@ bool SavePuzzleFile(const QString &fileName)
 
 bool ReadTextPuzzleFile(const QString &fileName) { return ShowFileResult(LoadTextPuzzleFile(fileName)); }
 
-bool OpenPuzzleFile(const QString &fileName)
+bool OpenPuzzleFile(const QString &fileName, bool *partial)
 {
     THourglass wait;
-    return ShowFileResult(LoadPuzzleFile(fileName));
+    const TFileResult result = LoadPuzzleFile(fileName);
+    if (partial)
+        *partial = result.Ok && result.Partial;
+    return ShowFileResult(result);
 }
 
 void OpenPendingPuzzleFile()

@@ -12,7 +12,8 @@ bool ReadPuzzleFromStrings(const QStringList &list);
 bool ReadPuzzleFromBytes(const QByteArray &bytes, const QString &name);
 bool SavePuzzleFile(const QString &fileName);
 bool ReadTextPuzzleFile(const QString &fileName);
-bool OpenPuzzleFile(const QString &fileName);
+/** partial, when given, tells whether the puzzle was read only in part (TFileResult::Partial). */
+bool OpenPuzzleFile(const QString &fileName, bool *partial = nullptr);
 /** Opens the file remembered while the main window was not ready, if any. */
 void OpenPendingPuzzleFile();
 bool ReadOldPuzzleFile(const QString &fileName);

@@ -1,5 +1,6 @@
 // Qt's file and colour dialogs, modal forms and the desktop shell, and their scripted twins.
 #include "uidialogs.h"
+#include "filefolders.h"
 #include "globals.h"
 
 #include <QColorDialog>
@@ -7,7 +8,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 
 #include <functional>
 
@@ -16,16 +19,37 @@ namespace {
 QColor toQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 TColor fromQColor(const QColor &c) { return c.red() | c.green() << 8 | c.blue() << 16; }
 
-// The dialogs take a start whose folder is missing for a file name in another folder: such a
-// start keeps only its file name, in the documents folder.
-QString existingStart(const QString &initial)
+// Runs one of Qt's file dialogs as the static getOpenFileName and getSaveFileName would, but
+// with the program's icon provider and start.
+QString runFileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QString &caption,
+                      const QString &initial, const QString &filter, QString *selectedFilter)
 {
-    const QFileInfo info(initial);
-    if (initial.isEmpty() || info.isRelative())
-        return QDir(GetDocumentsFolder()).filePath(initial);
-    if (info.isDir() || QFileInfo(info.absolutePath()).isDir())
-        return initial;
-    return QDir(GetDocumentsFolder()).filePath(info.fileName());
+    TNameOnlyIconProvider icons;
+    QFileDialog dialog(parent, caption, QString(), filter);
+    PrepareFileDialog(dialog, icons);
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite); // the program asks itself
+    }
+    const QString start = FileDialogStart(initial);
+    const QFileInfo info(start);
+    if (info.isDir()) {
+        dialog.setDirectory(start);
+    } else {
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
 }
 
 class QtUiDialogs : public TUiDialogs
@@ -34,14 +58,12 @@ public:
     QString OpenFileName(QWidget *parent, const QString &caption, const QString &initial,
                          const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, existingStart(initial), filter);
+        return runFileDialog(parent, QFileDialog::AcceptOpen, caption, initial, filter, nullptr);
     }
     QString SaveFileName(QWidget *parent, const QString &caption, const QString &initial,
                          const QString &filter, QString *selectedFilter) override
     {
-        // The program asks about replacing a file itself.
-        return QFileDialog::getSaveFileName(parent, caption, existingStart(initial), filter, selectedFilter,
-                                            QFileDialog::DontConfirmOverwrite);
+        return runFileDialog(parent, QFileDialog::AcceptSave, caption, initial, filter, selectedFilter);
     }
     bool ChooseColor(QWidget *parent, TColor *colour) override
     {
@@ -66,6 +88,58 @@ DesktopShell g_desktopShell;
 TShell *g_shell = nullptr;
 
 } // namespace
+
+QString FileDialogStart(const QString &initial)
+{
+    const QString documents = GetDocumentsFolder();
+    const QFileInfo info(initial);
+    if (initial.isEmpty() || info.isRelative())
+        return QDir(documents).filePath(initial);
+    const bool folderExists = info.isDir() || QFileInfo(info.absolutePath()).isDir();
+    if (folderExists && !IsPseudoFileSystemPath(initial))
+        return initial;
+    // A start whose folder is missing or of no use: the file name alone, in the documents folder.
+    return info.isDir() ? documents : QDir(documents).filePath(info.fileName());
+}
+
+TNameOnlyIconProvider::TNameOnlyIconProvider() : m_standard(std::make_unique<QFileIconProvider>()) {}
+
+TNameOnlyIconProvider::~TNameOnlyIconProvider() = default;
+
+QIcon TNameOnlyIconProvider::icon(IconType type) const { return m_standard->icon(type); }
+
+QIcon TNameOnlyIconProvider::icon(const QFileInfo &info) const
+{
+    if (info.isDir())
+        return m_standard->icon(Folder);
+    const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(info.fileName());
+    for (const QMimeType &type : types) {
+        for (const QString &name : {type.iconName(), type.genericIconName()}) {
+            const QIcon themed = QIcon::fromTheme(name);
+            if (!themed.isNull())
+                return themed;
+        }
+    }
+    return m_standard->icon(File);
+}
+
+QString TNameOnlyIconProvider::type(const QFileInfo &info) const
+{
+    if (info.isDir())
+        return QStringLiteral("Folder");
+    const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(info.fileName());
+    if (!types.isEmpty())
+        return types.first().comment().isEmpty() ? types.first().name() : types.first().comment();
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QStringLiteral("File") : suffix + QStringLiteral(" File");
+}
+
+void PrepareFileDialog(QFileDialog &dialog, TNameOnlyIconProvider &icons)
+{
+    // The desktop's own dialog may sniff file contents where the program cannot stop it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
+}
 
 TUiDialogs &uiDialogs() { return g_dialogs ? *g_dialogs : g_qtDialogs; }
 

@@ -4,14 +4,17 @@
 
 #include "pagetypes.h"
 
+#include <QAbstractFileIconProvider>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 class TUiDialogs
@@ -30,6 +33,34 @@ public:
     /** Runs a form modally and returns its result (QDialog::Accepted or Rejected). */
     virtual int RunModal(QDialog &dialog) = 0;
 };
+
+/** Where a file dialog starts for the name it was given: the name itself when its folder exists,
+ *  else its file name alone in the documents folder; never a place in a pseudo filesystem
+ *  (/proc, /sys, /dev), where merely listing the files can block the program. */
+QString FileDialogStart(const QString &initial);
+
+/** Types and icons for the file dialogs from the file names alone: unlike Qt's own provider it
+ *  never opens a file to sniff its contents (reading some files, such as /proc/kmsg, never
+ *  ends). */
+class TNameOnlyIconProvider : public QAbstractFileIconProvider
+{
+public:
+    TNameOnlyIconProvider();
+    ~TNameOnlyIconProvider() override;
+    TNameOnlyIconProvider(const TNameOnlyIconProvider &) = delete;
+    TNameOnlyIconProvider &operator=(const TNameOnlyIconProvider &) = delete;
+
+    QIcon icon(IconType type) const override;
+    QIcon icon(const QFileInfo &info) const override;
+    QString type(const QFileInfo &info) const override;
+
+private:
+    std::unique_ptr<QAbstractFileIconProvider> m_standard; // the style's icons by kind
+};
+
+/** Sets up a file dialog as the program shows them: Qt's own dialog (whose file typing the
+ *  program controls) with the name-only icon provider, which must outlive the dialog. */
+void PrepareFileDialog(QFileDialog &dialog, TNameOnlyIconProvider &icons);
 
 /** The dialogs in use (Qt's unless others were installed). */
 TUiDialogs &uiDialogs();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_patterns.h"
+#include "bench_words.h"
 #include "trv600.h"
 
 namespace {
@@ -54,32 +55,6 @@ std::set<std::string> ReadClueAnswers()
         }
     }
     return answers;
-}
-
-// The words of the filled grid: runs of two or more letters across and down, lower case.
-std::vector<std::string> FillWords(int width, int height)
-{
-    std::vector<std::string> words;
-    auto run = [&](int c, int r, int dc, int dr) {
-        std::string word;
-        for (; c <= width && r <= height; c += dc, r += dr) {
-            const char code = TRVGetCell(c, r);
-            if (code == TRV_BLOCK || code == TRV_REMOVED || code == TRV_EDGE || code == TRV_EMPTY) {
-                if (word.size() >= 2)
-                    words.push_back(word);
-                word.clear();
-            } else {
-                word += static_cast<char>(std::tolower(static_cast<unsigned char>(code)));
-            }
-        }
-        if (word.size() >= 2)
-            words.push_back(word);
-    };
-    for (int r = 1; r <= height; ++r)
-        run(1, r, 1, 0);
-    for (int c = 1; c <= width; ++c)
-        run(c, 1, 0, 1);
-    return words;
 }
 
 void PrintGrid(const BenchPattern &p)

@@ -8,7 +8,8 @@
 // puzzles (the first three stock patterns, seed 5), each answer with a clue of its line, to a
 // text file.
 //   bench_fillquality [folder] [stock patterns, default 12, 0 = all] [random runs per pattern, default 1]
-//                     [puzzle file, default fillquality-puzzles.txt]
+//                     [puzzle file, default fillquality-puzzles.txt] [make|plain, default make:
+//                     Make Puzzle's construction, or one plain TRVConstructCmd]
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "bench_patterns.h"
+#include "bench_words.h"
 #include "trv600.h"
 
 namespace {
@@ -63,35 +65,6 @@ std::string Lower(std::string s)
     return s;
 }
 
-// SCOWL level of every lower-case word of the English and American lists (lowest level wins).
-std::map<std::string, int> ReadScowlLevels(const std::string &dir)
-{
-    std::map<std::string, int> level;
-    std::error_code ec;
-    for (const auto &e : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = e.path().filename().string();
-        const size_t dot = name.rfind('.');
-        if (dot == std::string::npos)
-            continue;
-        const std::string list = name.substr(0, dot);
-        if (list != "english-words" && list != "american-words")
-            continue;
-        const int lv = std::atoi(name.c_str() + dot + 1);
-        std::ifstream in(e.path(), std::ios::binary);
-        std::string w;
-        while (std::getline(in, w)) {
-            while (!w.empty() && (w.back() == '\r' || w.back() == ' '))
-                w.pop_back();
-            if (w.empty() || !std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-                continue;
-            auto it = level.find(w);
-            if (it == level.end() || it->second > lv)
-                level[w] = lv;
-        }
-    }
-    return level;
-}
-
 // Answer -> the clues of its line in the clue files.
 std::map<std::string, std::vector<std::string>> ReadClues()
 {
@@ -117,106 +90,6 @@ std::map<std::string, std::vector<std::string>> ReadClues()
         }
     }
     return clues;
-}
-
-// The 15 x 15 patterns of StockPat as rows of '#' and '.'.
-std::vector<BenchPattern> ReadStock15(size_t count)
-{
-    std::vector<BenchPattern> out;
-    std::ifstream in("StockPat", std::ios::binary);
-    std::string line;
-    static std::vector<std::string> names;
-    names.reserve(200);
-    while (std::getline(in, line) && (count == 0 || out.size() < count)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.rfind("(15*15)", 0) != 0)
-            continue;
-        names.push_back("stock-" + std::to_string(out.size() + 1));
-        BenchPattern p{names.back().c_str(), {}, {}};
-        for (int r = 0; r < 15 && std::getline(in, line); ++r) {
-            std::string row;
-            for (char c : line)
-                if (c == '*')
-                    row += '#';
-                else if (c == '-')
-                    row += '.';
-            p.rows.push_back(row);
-        }
-        if (p.rows.size() == 15 &&
-            std::all_of(p.rows.begin(), p.rows.end(), [](auto &r) { return r.size() == 15; }))
-            out.push_back(p);
-    }
-    return out;
-}
-
-std::vector<std::string> FillWords(int width, int height)
-{
-    std::vector<std::string> words;
-    auto run = [&](int c, int r, int dc, int dr) {
-        std::string word;
-        for (; c <= width && r <= height; c += dc, r += dr) {
-            const char code = TRVGetCell(c, r);
-            if (code == TRV_BLOCK || code == TRV_REMOVED || code == TRV_EDGE || code == TRV_EMPTY) {
-                if (word.size() >= 2)
-                    words.push_back(word);
-                word.clear();
-            } else {
-                word += static_cast<char>(std::tolower(static_cast<unsigned char>(code)));
-            }
-        }
-        if (word.size() >= 2)
-            words.push_back(word);
-    };
-    for (int r = 1; r <= height; ++r)
-        run(1, r, 1, 0);
-    for (int c = 1; c <= width; ++c)
-        run(c, 1, 0, 1);
-    return words;
-}
-
-// The base words a regular inflection could come from (plural or third person, past, -ing,
-// comparative, superlative), most likely first.
-std::vector<std::string> Bases(const std::string &w)
-{
-    std::vector<std::string> out;
-    auto ends = [&](const char *s) {
-        const size_t n = std::strlen(s);
-        return w.size() > n + 1 && w.compare(w.size() - n, n, s) == 0;
-    };
-    auto stem = [&](size_t n) { return w.substr(0, w.size() - n); };
-    auto undoubled = [&](size_t n) {
-        std::string s = stem(n);
-        return s.size() >= 2 && s[s.size() - 1] == s[s.size() - 2] ? s.substr(0, s.size() - 1) : s;
-    };
-    if (ends("ies"))
-        out.push_back(stem(3) + "y");
-    if (ends("es"))
-        out.push_back(stem(2));
-    if (ends("s") && !ends("ss"))
-        out.push_back(stem(1));
-    for (const char *suf : {"ed", "er"})
-        if (ends(suf))
-            for (const std::string &b : {stem(2), stem(1), undoubled(2), stem(3) + "y"})
-                out.push_back(b);
-    for (const char *suf : {"ing", "est"})
-        if (ends(suf))
-            for (const std::string &b : {stem(3), stem(3) + "e", undoubled(3), stem(4) + "y"})
-                out.push_back(b);
-    return out;
-}
-
-// True when the word is at the SCOWL size or below, or a regular inflection of such a word.
-bool Known(const std::string &w, const std::map<std::string, int> &levels, int size)
-{
-    auto known = [&](const std::string &b) {
-        auto it = levels.find(b);
-        return b.size() >= 2 && it != levels.end() && it->second <= size;
-    };
-    if (known(w))
-        return true;
-    const std::vector<std::string> bases = Bases(w);
-    return std::any_of(bases.begin(), bases.end(), known);
 }
 
 // The base of an inflected answer (the first candidate base the lists know), or "".
@@ -284,14 +157,6 @@ bool InItsForm(const std::string &answer, const std::string &clue)
     if (endsIn(answer, "er"))
         return any([&](const std::string &w) { return w == "more" || endsIn(w, "er"); });
     return any([&](const std::string &w) { return endsIn(w, "s") || w == "men" || w == "women" || w == "people"; });
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 struct Tally {
@@ -372,6 +237,7 @@ int main(int argc, char **argv)
     const int randomRuns = argc > 3 ? std::max(0, std::atoi(argv[3])) : 1;
     const std::string puzzleFile =
         std::filesystem::absolute(argc > 4 ? argv[4] : "fillquality-puzzles.txt").string();
+    const bool plain = argc > 5 && std::strcmp(argv[5], "plain") == 0;
     const std::map<std::string, int> levels = ReadScowlLevels(TRV_SCOWL_DIR);
     if (chdir(folder.c_str()) != 0) {
         std::fprintf(stderr, "cannot enter %s\n", folder.c_str());
@@ -385,7 +251,7 @@ int main(int argc, char **argv)
     int puzzlesWritten = 0;
 
     std::vector<std::pair<std::string, std::vector<BenchPattern>>> sets;
-    sets.push_back({"stock 15x15", ReadStock15(stockCount)});
+    sets.push_back({"stock 15x15", ReadStockPatterns(15, stockCount)});
     std::vector<BenchPattern> drawn;
     for (const auto &p : BenchPatterns())
         if (std::strncmp(p.name, "15x15", 5) == 0)
@@ -403,8 +269,9 @@ int main(int argc, char **argv)
                 Cancelled = false;
                 Started = Clock::now();
                 // As Make Puzzle fills, with its fresh starts.
-                const int result = TRVConstructKeepingThemeWords(
-                    TRV_RIPUP_ALLOWED | (run ? TRV_CONSTRUCT_RANDOM : 0), MakePuzzleAttempts);
+                const int options = TRV_RIPUP_ALLOWED | (run ? TRV_CONSTRUCT_RANDOM : 0);
+                const int result = plain ? TRVConstructCmd(options)
+                                         : TRVConstructKeepingThemeWords(options, MakePuzzleAttempts);
                 const double s = std::chrono::duration<double>(Clock::now() - Started).count();
                 for (const char *key : {setName.c_str(), "all"}) {
                     Tally &t = tallies[key];

@@ -174,17 +174,23 @@ TRV_EXTERN(int) TRVTrafficLightColor(void);
 
 /* ---- Construction ----------------------------------------------------------------- */
 /** Creates the engine, runs the search with the options, destroys the engine; returns the
- *  end state (0, 2, 3 or 4). Busy-guarded for the whole construction: a nested call returns
- *  TRV_TOTALLY_EXHAUSTED and leaves the running search alone. */
+ *  end state (0, 2, 3 or 4). A search that runs past a step limit (60,000, doubling at each
+ *  start) starts again from the grid with the next seed; the sixth start runs to the end.
+ *  Busy-guarded for the whole construction: a nested call returns TRV_TOTALLY_EXHAUSTED and
+ *  leaves the running search alone. */
 TRV_EXTERN(int) TRVConstructCmd(int options);
-/** Make Puzzle's construction: like TRVConstructCmd, but the first fill starts again from the
- *  grid with another seed each time it runs past a step limit that doubles (the sixth start
- *  has none). When the fill leaves out theme words that have a slot of their length, it is
- *  made again from the same grid, up to attempts times in all and within a step budget bounded by the first attempt's. The grid
- *  keeps the attempt with the most theme words (a completed fill before an incomplete one);
- *  its end state is returned. Without TRV_CONSTRUCT_RANDOM attempt k (from 0) is seeded
- *  5 + k, so the same grid and words give the same puzzle. A cancel ends the retries and
- *  keeps the best attempt so far (TRV_USER_CANCELLED when it was the first). Busy-guarded. */
+/** Make Puzzle's construction: like TRVConstructCmd, but the search prefers the better word
+ *  tiers where the data has them (ZEDAVIV/V.Pnn everyday, C.Pnn common, K.Pnn clued words):
+ *  every slot starts with the everyday words, and a slot moves on to the next tier only after
+ *  it kept running out of letters, so that rarer words stand only where the better ones do
+ *  not fit. When the fill leaves out theme words that have a slot of their length, it is made
+ *  again from the same grid, up to attempts times in all and within a step budget bounded by
+ *  the first attempt's, and a word still missing is written where it differs least from the
+ *  fill and its crossings made again. The grid keeps the attempt with the most theme words (a
+ *  completed fill before an incomplete one); its end state is returned. Without
+ *  TRV_CONSTRUCT_RANDOM attempt k (from 0) is seeded 5 + k, so the same grid and words give
+ *  the same puzzle. A cancel ends the build and keeps the best attempt so far
+ *  (TRV_USER_CANCELLED when it was the first). Busy-guarded. */
 TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts);
 /** Asks a running construction to stop after its current step; callable from inside the
  *  construction's callbacks. */

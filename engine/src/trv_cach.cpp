@@ -21,11 +21,13 @@ int FlexCache::HashCacheKey(const char *key) {
     return int(((h >> 8) ^ h) & HashKeyMask);
 }
 
-// The key of a word: its cell characters, Empty as the character 2.
-static bool makeKey(const Cww1Word &word, char key[MaxCacheWS + 1]) {
+// The key of a word: its cell characters, Empty as the character 2, then a character for the
+// word tier that the scan saw (no cell holds one of those).
+static bool makeKey(const Cww1Word &word, char key[MaxCacheWS + 2]) {
     if (word.length < MinCacheWS || word.length > MaxCacheWS) return false;
     for (int i = 0; i < word.length; i++) key[i] = word.cell[i]->letter;
-    key[word.length] = 0;
+    key[word.length] = static_cast<char>(0x10 + word.tier);
+    key[word.length + 1] = 0;
     return true;
 }
 
@@ -62,7 +64,7 @@ void FlexCache::pushFront(int e) {
 }
 
 int FlexCache::GetFromCache(Cww1Word &word) {
-    char key[MaxCacheWS + 1];
+    char key[MaxCacheWS + 2];
     if (!Cache || !makeKey(word, key)) return 0;
     for (int e = HashTops[HashCacheKey(key)]; e != -1; e = Cache[e].Hash_N) {
         CacheEntry &c = Cache[e];
@@ -93,7 +95,7 @@ int FlexCache::GetFromCache(Cww1Word &word) {
 }
 
 void FlexCache::WriteToCache(Cww1Word &word) {
-    char key[MaxCacheWS + 1];
+    char key[MaxCacheWS + 2];
     if (!Cache || CacheSize <= 0 || !makeKey(word, key)) return;
     int e;
     if (CacheInUse < CacheSize) {

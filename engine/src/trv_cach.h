@@ -13,7 +13,7 @@ constexpr int DefaultCacheSize = 800;
 
 #pragma pack(push, 1)
 struct CacheEntry {
-    char entry[MaxCacheWS + 1]; // the key, NUL-terminated
+    char entry[MaxCacheWS + 2]; // the key (cell characters, then the tier), NUL-terminated
     int P_Hash;                 // previous and next entry in the hash chain
     int Hash_N;
     int P_LRU; // neighbour toward the most and the least recently used end

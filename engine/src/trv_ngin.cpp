@@ -21,7 +21,14 @@ int UserCancel = 0;
 unsigned ConstructSeed = 5;
 long ConstructionSteps = 0;
 long ConstructionStepLimit = 0;
-long FirstFillStepLimit = 200000;
+long RestartStepLimit = 60000;
+bool TieredConstruction = false;
+bool RankLettersByTier = false;
+std::vector<uint8_t> CarriedTiers;
+std::vector<uint16_t> CarriedConflicts;
+long TierStallSteps = 300000;
+int TierConflictLimit = 500;
+int TierLastFactor = 4;
 int InstanceCount = 0;
 
 uint8_t engine::SetBitCount[256];
@@ -47,12 +54,15 @@ void WriteCode(cell &c, char code) {
 
 int SlotSpellingThemeWord(int wn);
 
-// The scans see the common words only while the scope lasts (also when the build throws).
-struct CommonWordsScope {
-    explicit CommonWordsScope(bool on) { SetCommonWordsOnly(on); }
-    ~CommonWordsScope() { SetCommonWordsOnly(false); }
-    CommonWordsScope(const CommonWordsScope &) = delete;
-    CommonWordsScope &operator=(const CommonWordsScope &) = delete;
+// The place of a cell in a slot that runs through it, counted from 0.
+int SlotPosition(int Slotx, int Cellx) { return (Cellx - S(Slotx).xFirstCell) / S(Slotx).next; }
+
+// A tiered construction while the scope lasts (also when the build throws).
+struct TieredScope {
+    TieredScope() { TieredConstruction = RankLettersByTier = true; }
+    ~TieredScope() { TieredConstruction = RankLettersByTier = false; }
+    TieredScope(const TieredScope &) = delete;
+    TieredScope &operator=(const TieredScope &) = delete;
 };
 
 // A theme word whose letters are erased is no longer placed and may be tried again.
@@ -96,6 +106,10 @@ engine::engine() {
     Scanner.fsHorz = fsHorz.data();
     Scanner.fsVert = fsVert.data();
     Scanner.fsCombo = fsCombo.data();
+    SlotTier.assign(static_cast<size_t>(WSLOTS::NumberWords > 0 ? WSLOTS::NumberWords : 0),
+                    static_cast<uint8_t>(WordTiers - 1));
+    SlotConflicts.assign(SlotTier.size(), 0);
+    Scanner.slotTier = SlotTier.empty() ? nullptr : SlotTier.data();
     for (int x = start; x <= finish; ++x) fsHorz[x] = fsVert[x] = AllLetters;
     for (int s = 0; s < WSLOTS::NumberWords; ++s) S(s).ThemeTest = 0;
     for (int b = 0; b < 256; ++b) {
@@ -127,8 +141,23 @@ int engine::ConstructCmd(int Options) {
     ThmWds.SetupBySize();
 
     slotlist all;
+    // A tiered build starts with the best tier whose words agree with every slot as it stands,
+    // or where the start before it on the same grid left the tiers.
+    std::fill(SlotTier.begin(), SlotTier.end(), static_cast<uint8_t>(TieredConstruction ? 0 : WordTiers - 1));
+    std::fill(SlotConflicts.begin(), SlotConflicts.end(), 0);
+    if (TieredConstruction && CarriedTiers.size() == SlotTier.size()) {
+        SlotTier = CarriedTiers;
+        SlotConflicts = CarriedConflicts;
+    }
+    all.AddAllSlots();
+    while (!EveryTierIsOpen() && !Flexibilities_Update(all)) {
+        for (auto &t : SlotTier) t = static_cast<uint8_t>(std::min(t + 1, WordTiers - 1));
+        all.AddAllSlots();
+    }
     all.AddAllSlots();
     Flexibilities_Restore(all);
+    TierBestFilled = 0;
+    TierBestStep = 0;
 
     NumCellsToFill = 0;
     NumCellsFilled = 0;
@@ -168,6 +197,8 @@ int engine::ConstructCmd(int Options) {
             ExhaustedCount = 0;
         }
         if (State == Exhausted) {
+            // (The tiers stay: a section running out of choices is the search's usual way to
+            // its rip-ups.)
             if (!Option_RipUpAllowed) {
                 State = TotallyExhausted;
                 break;
@@ -176,6 +207,11 @@ int engine::ConstructCmd(int Options) {
             do {
                 ++ExhaustedCount;
                 if (ConstrainingCells_DeleteToLevel(ExhaustedCount) == TotallyExhausted) {
+                    if (!EveryTierIsOpen()) {
+                        EscalateTier();
+                        ExhaustedCount = 0;
+                        continue;
+                    }
                     gaveUp = true;
                     break;
                 }
@@ -193,7 +229,31 @@ int engine::ConstructCmd(int Options) {
     ConstrainingCells_Clear();
     ThmWds.SetupBySizeInvalidate();
     SavedState = 0;
+    if (TieredConstruction) {
+        CarriedTiers = SlotTier;
+        CarriedConflicts = SlotConflicts;
+    }
     return State;
+}
+
+bool engine::EveryTierIsOpen() const {
+    return std::all_of(SlotTier.begin(), SlotTier.end(), [](uint8_t t) { return t >= WordTiers - 1; });
+}
+
+void engine::EscalateTier(bool troubledOnly) {
+    // The slots that ran out of letters most often since the last move, else every slot.
+    const uint16_t most =
+        SlotConflicts.empty() ? 0 : *std::max_element(SlotConflicts.begin(), SlotConflicts.end());
+    for (size_t s = 0; s < SlotTier.size(); ++s) {
+        if (troubledOnly && most > 0 && 2 * SlotConflicts[s] < most) continue;
+        SlotTier[s] = static_cast<uint8_t>(std::min(SlotTier[s] + 1, WordTiers - 1));
+        SlotConflicts[s] = 0;
+    }
+    slotlist all;
+    all.AddAllSlots();
+    Flexibilities_Restore(all);
+    TierBestFilled = NumCellsFilled;
+    TierBestStep = ConstructionSteps;
 }
 
 // ---- One section: forward, back and stuck, depth by depth ------------------------------
@@ -295,6 +355,14 @@ int engine::ConstructIsolatedSection(int SeedCellx) {
         if (st == Stuck && Depth == 0) st = Exhausted;
         ++IterationCount;
         ++ConstructionSteps;
+        if (!EveryTierIsOpen()) {
+            if (NumCellsFilled > TierBestFilled) {
+                TierBestFilled = NumCellsFilled;
+                TierBestStep = ConstructionSteps;
+            } else if (ConstructionSteps - TierBestStep > TierStallSteps) {
+                EscalateTier(true);
+            }
+        }
         ProgressInfo2 = IterationCount;
         ReportProgress(IterationCount, NumCellsFilled, NumCellsToFill);
         if (UserCancel || (ConstructionStepLimit > 0 && ConstructionSteps >= ConstructionStepLimit))
@@ -429,18 +497,37 @@ void engine::Elective_PrepareAssignmentList(int Cellx) {
     if (Cellx < 0 || CountLetters(fsCombo[Cellx]) < 2) return;
     action &a = *CurrentAction;
     a.ElectiveCells = fsCombo[Cellx];
+    for (FlexSet &t : a.ElectiveTiers) t = AllLetters;
+    if (RankLettersByTier) Elective_RankByTier(Cellx);
     char letter = Elective_NextLetterInPseudoRandomSequence();
     a.ActionIdent = Elective;
     a.Push(Cellx, letter);
 }
 
+void engine::Elective_RankByTier(int Cellx) {
+    // The letters that keep a word of a better tier possible across and down come first.
+    action &a = *CurrentAction;
+    FlexSet across[WordTiers], down[WordTiers];
+    TierLettersAt(C(Cellx).xHorzWord,
+                  C(Cellx).xHorzWord == NoWord ? -1 : SlotPosition(C(Cellx).xHorzWord, Cellx), across);
+    TierLettersAt(C(Cellx).xVertWord,
+                  C(Cellx).xVertWord == NoWord ? -1 : SlotPosition(C(Cellx).xVertWord, Cellx), down);
+    for (int t = 0; t < WordTiers; ++t) a.ElectiveTiers[t] = across[t] & down[t];
+}
+
 char engine::Elective_NextLetterInPseudoRandomSequence() {
     uint32_t &set = CurrentAction->ElectiveCells;
-    int n = CountLetters(set);
-    if (n == 0) return 0;
-    int k = EngineRand() % n;
+    if (CountLetters(set) == 0) return 0;
+    // A random letter of the best tier that has one left.
+    uint32_t choice = set;
+    for (int t = 0; t < WordTiers; ++t)
+        if ((set & CurrentAction->ElectiveTiers[t]) != 0) {
+            choice = set & CurrentAction->ElectiveTiers[t];
+            break;
+        }
+    int k = EngineRand() % CountLetters(choice);
     for (int bit = 30; bit >= 5; --bit) {
-        if (!(set & (1u << bit))) continue;
+        if (!(choice & (1u << bit))) continue;
         if (k-- == 0) {
             set &= ~(1u << bit);
             return static_cast<char>('A' + (30 - bit));
@@ -664,10 +751,32 @@ int engine::Flexibilities_Update(slotlist &SlotList) {
         if (s == NoWord) continue;
         if (!Scanner.ComputeFlexibility(s)) {
             SlotList.PurgeAllNodes();
+            CountTierConflict(s);
             return 0;
         }
     }
     return 1;
+}
+
+void engine::CountTierConflict(int Slotx) {
+    if (SlotTier.empty() || Slotx < 0 || Slotx >= static_cast<int>(SlotTier.size())) return;
+    int crossing = NoWord;
+    if (Scanner.FailedCell >= start && Scanner.FailedCell <= finish) {
+        const cell &c = C(Scanner.FailedCell);
+        crossing = c.xHorzWord == Slotx ? c.xVertWord : c.xHorzWord;
+    }
+    for (int s : {Slotx, crossing}) {
+        if (s == NoWord || SlotTier[static_cast<size_t>(s)] >= WordTiers - 1) continue;
+        // Words without a clue are the last resort: a slot runs out of clued words for longer.
+        const int limit = SlotTier[static_cast<size_t>(s)] + 2 >= WordTiers
+                              ? TierConflictLimit * TierLastFactor
+                              : TierConflictLimit;
+        if (++SlotConflicts[static_cast<size_t>(s)] < limit) continue;
+        // The slot's letters widen when the caller finds them again (it takes back the letters
+        // that failed and recomputes the slots they touched).
+        ++SlotTier[static_cast<size_t>(s)];
+        SlotConflicts[static_cast<size_t>(s)] = 0;
+    }
 }
 
 void engine::Flexibilities_Restore(slotlist &SlotList) {
@@ -954,15 +1063,65 @@ std::vector<int> PrepareRepair(int wn, int s, const std::vector<char> &themeSlot
 
 } // namespace
 
+namespace {
+
+// A search that has wandered into a hard corner of the grid seldom gets out of it, while a
+// fresh start usually fills quickly: the construction starts again from the grid with the next
+// seed each time it runs past a step limit, which doubles, and the last start runs to the end.
+void ForgetTiers() {
+    CarriedTiers.clear();
+    CarriedConflicts.clear();
+}
+
+// The repairs for theme words see every word, so that the word fits where it can, and still
+// try the letters of the better words first.
+int ConstructSeeingEveryWord(int options) {
+    TieredConstruction = false;
+    const int state = ConstructOnce(options);
+    TieredConstruction = true;
+    return state;
+}
+
+int ConstructRestarting(int options) {
+    if (!Grid.HasCells() || RestartStepLimit <= 0) return ConstructOnce(options);
+    GridLetters before;
+    before.Take();
+    ForgetTiers();
+    const unsigned seed = ConstructSeed;
+    const long limit = ConstructionStepLimit;
+    long spent = 0;
+    int state = TotallyExhausted;
+    for (int start = 0;; ++start) {
+        const bool last = start + 1 >= RestartStarts;
+        ConstructSeed = seed + 1000u * static_cast<unsigned>(start);
+        long own = last ? 0 : RestartStepLimit << start;
+        // A caller's own limit bounds all the starts together.
+        if (limit > 0) own = own > 0 ? std::min(own, limit - spent) : limit - spent;
+        ConstructionStepLimit = own;
+        state = ConstructOnce(options);
+        spent += ConstructionSteps;
+        const bool stoppedByLimit = state == UserCancelled && !UserCancel;
+        if (last || !stoppedByLimit || (limit > 0 && spent >= limit)) break;
+        before.Restore();
+    }
+    ConstructSeed = seed;
+    ConstructionStepLimit = limit;
+    ConstructionSteps = spent;
+    return state;
+}
+
+} // namespace
+
 TRV_EXTERN(int) TRVConstructCmd(int options) {
     EngineBusy busy;
     if (busy.Refused()) return TotallyExhausted;
-    return ConstructOnce(options);
+    return ConstructRestarting(options);
 }
 
 TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
     EngineBusy busy;
     if (busy.Refused()) return TotallyExhausted;
+    TieredScope tiered;
     if (!Grid.HasCells()) return ConstructOnce(options);
     GridLetters before, best;
     before.Take();
@@ -977,35 +1136,13 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
         }
         int state;
         if (attempt == 0) {
-            // A search that has wandered into a hard corner of the grid seldom gets out of it,
-            // while a fresh start usually fills quickly: the first fill starts again with the
-            // next seed (from 105, apart from the retries' seeds) each time it runs past its
-            // limit, which doubles, and the last start runs to the end.
-            long spent = 0;
-            for (int start = 0;; ++start) {
-                const bool last = start + 1 >= FirstFillStarts;
-                ConstructSeed = start == 0 ? 5 : 104 + static_cast<unsigned>(start);
-                ConstructionStepLimit = last ? 0 : FirstFillStepLimit << start;
-                // A start with the common words only may also find that they cannot fill the
-                // grid; the next start tries again with every word.
-                const bool common = start < CommonWordStarts;
-                {
-                    CommonWordsScope scope(common);
-                    state = ConstructOnce(options);
-                }
-                spent += ConstructionSteps;
-                const bool stoppedByLimit = state == UserCancelled && !UserCancel;
-                if (last || UserCancel || state == Finished || state == Forward ||
-                    (!stoppedByLimit && !common))
-                    break;
-                before.Restore();
-            }
-            ConstructionSteps = spent;
+            state = ConstructRestarting(options);
         } else {
             // Without the random bit, attempt k is seeded 5 + k: the same words give the same
             // puzzle. A retry stops (as if cancelled) where the rest of the budget runs out.
             ConstructSeed = 5 + static_cast<unsigned>(attempt);
             ConstructionStepLimit = budget;
+            ForgetTiers();
             state = ConstructOnce(options);
         }
         ConstructSeed = 5;
@@ -1056,7 +1193,7 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
             const std::vector<int> held = PrepareRepair(wn, slots[k], themeSlot, RepairReach);
             ConstructSeed = 5 + static_cast<unsigned>(k);
             ConstructionStepLimit = std::min(repairBudget, repairTotal / RepairShares);
-            const int state = ConstructOnce(options);
+            const int state = ConstructSeeingEveryWord(options);
             ConstructSeed = 5;
             ConstructionStepLimit = 0;
             for (int x : held) C(x).IsFixed = 0;

@@ -131,6 +131,9 @@ class action : public celllist {
     slotlist ThemeWordSlotList;
     int16_t TwSlotSeries = -1;
     uint32_t ElectiveCells = 0;
+    // The letters of ElectiveCells by word tier (TierLettersAt of both slots): in a tiered
+    // construction the letters of the better tiers are tried first.
+    FlexSet ElectiveTiers[WordTiers] = {};
     int16_t GuidanceCellx = -1;
 
     void ClearAction();
@@ -158,7 +161,6 @@ enum stepresult {
 
 constexpr int ConstructRandomBit = 1;
 constexpr int RipUpAllowedBit = 2;
-constexpr FlexSet AllLetters = 0x7FFFFFE0u;
 
 class engine {
   public:
@@ -193,12 +195,23 @@ class engine {
     engine &operator=(const engine &) = delete;
 
     int ConstructCmd(int Options);
+    // Every slot moves on to the next word tier and its letters are found again.
+    void EscalateTier(bool troubledOnly = false);
+    // The slot, and the one crossing it at the cell left without letters, ran out of letters
+    // once more; a slot that did so TierConflictLimit times moves on a tier.
+    void CountTierConflict(int Slotx);
+    bool EveryTierIsOpen() const;
+    std::vector<uint8_t> SlotTier;
+    std::vector<uint16_t> SlotConflicts;
+    long TierBestStep = 0;
+    int TierBestFilled = 0;
     int ConstructIsolatedSection(int SeedCellx);
     int PuzzleWideDoAllForcedCells();
 
     int AssignmentList_DoIt();
     void AssignmentList_UndoIt();
     void Elective_PrepareAssignmentList(int Cellx);
+    void Elective_RankByTier(int Cellx);
     char Elective_NextLetterInPseudoRandomSequence();
     int Elective_DoNextAssignment();
     void Elective_Action_UndoIt();
@@ -270,15 +283,29 @@ extern long ConstructionStepLimit; // a construction stops as cancelled at this 
 // plus the first attempt's steps, of which at most RetryStepCeiling count.
 constexpr long RetryStepFloor = 20000;
 constexpr long RetryStepCeiling = 500000;
-// The first fill of Make Puzzle starts again from the grid, with the next seed, when it runs
-// past FirstFillStepLimit steps; the limit doubles at each start and the last of
-// FirstFillStarts has none.
-extern long FirstFillStepLimit; // 200000; a variable so that tests can make it small
-constexpr int FirstFillStarts = 6;
-// The first CommonWordStarts of those fill with the common words only (where the dictionary
-// has them), so that most puzzles hold words every reader knows; the later starts, the retries
-// and the repairs use every word.
-constexpr int CommonWordStarts = 4;
+// A tiered construction (Make Puzzle's) fills every slot from the everyday words first (the
+// word tiers of trv_scan: everyday, common, clued, every word). A slot whose letters keep
+// running out (TierConflictLimit times) sees the next tier from then on, so that rarer words
+// stand only where the better ones cannot; every slot moves on a tier when the search makes no
+// progress for TierStallSteps steps, when a section runs out of choices, or when the rip-ups
+// give up. Tiers never go back within a construction. A plain construction sees every word.
+// The limits are variables so that tests can make them small.
+extern bool TieredConstruction;
+// The letters that keep the better words possible are tried first (Make Puzzle's fills, also
+// its repairs for theme words, which see every word).
+extern bool RankLettersByTier;
+// Where a tiered construction left the slots' tiers and their counts of running out, for the
+// next start on the same grid to go on from.
+extern std::vector<uint8_t> CarriedTiers;
+extern std::vector<uint16_t> CarriedConflicts;
+// Every construction starts again from its grid with the next seed each time it runs past
+// RestartStepLimit steps (a variable so that tests can change it; 0: never); the limit doubles
+// at each start and the last of RestartStarts runs to the end.
+extern long RestartStepLimit;
+constexpr int RestartStarts = 6;
+extern long TierStallSteps;
+extern int TierConflictLimit;
+extern int TierLastFactor; // ... times as often to move on to the words without a clue
 // A theme word still missing after them is tried in at most RepairSlotsTried slots, the words
 // within RepairReach words of it made again. The repairs together take at most RepairStepFloor
 // steps plus the first attempt's steps, and one try at most a RepairShares-th of that.

@@ -29,7 +29,6 @@ const FlexSet fsBitPositionOfOneLetter[32] = {
 
 int Hit = 0;
 bool ScanUseIndex = true;
-static bool CommonWordsOnly = false;
 uint64_t ScanRecordsVisited = 0;
 
 static FlexCache *FlexibilityCache = nullptr;
@@ -247,7 +246,10 @@ struct ListIndex {
     std::vector<uint16_t> hdr;      // per record, its section header (sectioned lists)
     bool testHeaders = false;       // some record disagrees with its section's signature
     std::vector<uint64_t> bits;
-    std::vector<uint64_t> common; // the records that are common words; empty without C.Pnn
+    std::vector<uint8_t> tier; // per record its word tier; empty without tier lists
+    // Per tier t below the last, the records of tier t or better.
+    std::vector<uint64_t> tierBits[WordTiers - 1];
+    FlexSet allTier[MaxWordLength][WordTiers] = {}; // per position, the letters of each tier
     int32_t off[MaxWordLength][32];
     Seen all; // the answer of a pattern without letters
 };
@@ -311,35 +313,59 @@ void buildIndex(int length, ListIndex &ix) {
     }
 }
 
-// Marks the records of the index that the common-word list of the length (ZEDAVIV/C.Pnn, in
-// the layout of the dictionary files) holds. Without that file no record is marked.
-void markCommonWords(int length, ListIndex &ix) {
+// The records of a list file in the layout of the dictionary files (ZEDAVIV/<letter>.Pnn), as
+// keys of their units; empty when there is no such file.
+std::unordered_set<std::string> readListKeys(char letter, int length, int nu) {
+    std::unordered_set<std::string> words;
     char name[32];
-    std::snprintf(name, sizeof name, "ZEDAVIV/C.P%02d", length);
+    std::snprintf(name, sizeof name, "ZEDAVIV/%c.P%02d", letter, length);
     FILE *f = std::fopen(name, "rb");
-    if (!f) return;
+    if (!f) return words;
     std::vector<uint16_t> units;
     uint16_t buf[4096];
     size_t got;
     while ((got = std::fread(buf, 2, 4096, f)) > 0) units.insert(units.end(), buf, buf + got);
     std::fclose(f);
-    const uint32_t nunits = uint32_t(std::min<size_t>(units.size(), MaxListRecords * size_t(ix.nu)));
-    auto key = [&](const uint16_t *r) {
-        return std::string(reinterpret_cast<const char *>(r), 2 * size_t(ix.nu));
-    };
-    std::unordered_set<std::string> words;
+    const uint32_t nunits = uint32_t(std::min<size_t>(units.size(), MaxListRecords * size_t(nu)));
+    auto key = [&](const uint16_t *r) { return std::string(reinterpret_cast<const char *>(r), 2 * size_t(nu)); };
     const Layout lay = layoutOf(length, 2 * nunits);
     if (lay == Layout::Sections1 || lay == Layout::Sections2)
-        forEachSection(units.data(), nunits, lay == Layout::Sections1 ? 1 : 2, ix.nu,
+        forEachSection(units.data(), nunits, lay == Layout::Sections1 ? 1 : 2, nu,
                        [&](unsigned, const uint16_t *r, uint32_t count) {
-                           for (uint32_t k = 0; k < count; k++, r += ix.nu) words.insert(key(r));
+                           for (uint32_t k = 0; k < count; k++, r += nu) words.insert(key(r));
                        });
     else
-        for (uint32_t k = 0; k + ix.nu <= nunits; k += ix.nu) words.insert(key(units.data() + k));
-    if (words.empty()) return;
-    ix.common.assign(ix.words, 0);
-    for (uint32_t k = 0; k < ix.n; k++)
-        if (words.count(key(ix.recs + size_t(k) * ix.nu))) ix.common[k / 64] |= uint64_t(1) << (k % 64);
+        for (uint32_t k = 0; k + nu <= nunits; k += nu) words.insert(key(units.data() + k));
+    return words;
+}
+
+// Gives every record its tier from the everyday, common and clued lists (V, C, K.Pnn). Without
+// any of the files no tier is kept and every scan sees every word.
+void markTiers(int length, ListIndex &ix) {
+    auto key = [&](uint32_t k) {
+        return std::string(reinterpret_cast<const char *>(ix.recs + size_t(k) * ix.nu), 2 * size_t(ix.nu));
+    };
+    const char letters[WordTiers - 1] = {'V', 'C', 'K'};
+    bool anyTier = false;
+    std::vector<uint8_t> tier(ix.n, uint8_t(WordTiers - 1));
+    for (int t = WordTiers - 2; t >= 0; t--) {
+        const std::unordered_set<std::string> words = readListKeys(letters[t], length, ix.nu);
+        if (words.empty()) continue;
+        anyTier = true;
+        for (uint32_t k = 0; k < ix.n; k++)
+            if (words.count(key(k))) tier[k] = uint8_t(t);
+    }
+    if (!anyTier) return;
+    ix.tier = std::move(tier);
+    for (int t = 0; t < WordTiers - 1; t++) ix.tierBits[t].assign(ix.words, 0);
+    for (uint32_t k = 0; k < ix.n; k++) {
+        for (int t = ix.tier[k]; t < WordTiers - 1; t++) ix.tierBits[t][k / 64] |= uint64_t(1) << (k % 64);
+        // The letters of each position by tier, for a slot without letters.
+        for (int i = 0; i < length; i++) {
+            const int code = (ix.recs[size_t(k) * ix.nu + unitOf(length, i)] >> shiftOf(length, i)) & 31;
+            ix.allTier[i][ix.tier[k]] |= fsBitPositionOfOneLetter[code];
+        }
+    }
 }
 
 // The index of a length, built at its first use; null when there is no memory for it, and
@@ -350,7 +376,7 @@ const ListIndex *indexFor(int length) {
     try {
         ListIndex fresh;
         buildIndex(length, fresh);
-        if (fresh.n) markCommonWords(length, fresh);
+        if (fresh.n) markTiers(length, fresh);
         fresh.built = true;
         ix = std::move(fresh);
     } catch (const std::bad_alloc &) {
@@ -383,7 +409,8 @@ bool indexedScan(Cww1Word &word, unsigned SegPattern, unsigned SegMask) {
         finish(word, seen);
         return true;
     }
-    const uint64_t *common = CommonWordsOnly && !ix.common.empty() ? ix.common.data() : nullptr;
+    const uint64_t *common =
+        word.tier >= 0 && word.tier < WordTiers - 1 && !ix.tier.empty() ? ix.tierBits[word.tier].data() : nullptr;
     if (k == 0 && !common) {
         finish(word, ix.all);
         return true;
@@ -588,13 +615,11 @@ void FlushFlexibilityCache() {
     CacheNeedsInitialization = 1;
 }
 
-void SetCommonWordsOnly(bool on) {
-    if (on == CommonWordsOnly) return;
-    CommonWordsOnly = on;
-    FlushFlexibilityCache(); // its answers came from the other word set
+bool ScanTiersLoaded(int length) {
+    if (length < 1 || length > MaxWordLength || Lexicon.wlist[length].nwords == 0) return false;
+    const ListIndex *ix = indexFor(length);
+    return ix && !ix->tier.empty();
 }
-
-bool CommonWordsOnlySet() { return CommonWordsOnly; }
 
 void recalc_flexibility(Cww1Word &word) {
     if (CacheNeedsInitialization) {
@@ -652,6 +677,7 @@ int scanner::ComputeFlexibility(int SlotIndex) {
         if (!CELLS::Cell[x].IsFixed) allFixed = false;
     }
     sWord.length = L;
+    sWord.tier = slotTier ? slotTier[SlotIndex] : WordTiers - 1;
     if (allFixed) {
         for (int i = 0; i < L; i++) {
             for (int c = 1; c < 32; c++) FlexCount[i][c] = 0;
@@ -689,7 +715,10 @@ int scanner::ComputeFlexibility(int SlotIndex) {
             fsHorz[x] = set;
             combo = fsCombo[x] = set & fsVert[x];
         }
-        if (combo == 0) IsStillOkay = 0;
+        if (combo == 0 && IsStillOkay) {
+            IsStillOkay = 0;
+            FailedCell = x;
+        }
     }
     return IsStillOkay;
 }
@@ -700,18 +729,74 @@ int scanner::IsInLexicon(const char *Word) {
     if (n == 0 || n > size_t(MaxWordLength)) return 0;
     for (size_t i = 0; i < n; i++) sCell[i].letter = Word[i];
     sWord.length = int(n);
-    if (CommonWordsOnly) {
-        // Spelling knows every word; this answer must not enter the common words' cache.
-        CommonWordsOnly = false;
-        ScanLexicon(sWord);
-        CommonWordsOnly = true;
-    } else {
-        recalc_flexibility(sWord);
-    }
+    sWord.tier = WordTiers - 1; // spelling knows every word
+    recalc_flexibility(sWord);
     for (size_t i = 0; i < n; i++) {
         bool any = false;
         for (int c = 1; c < 32 && !any; c++) any = FlexCount[i][c] != 0;
         if (!any) return 0;
     }
     return 1;
+}
+
+// ---- Word tiers of one position ----------------------------------------------------------
+
+void TierLettersAt(int SlotIndex, int position, FlexSet out[WordTiers]) {
+    for (int t = 0; t < WordTiers; t++) out[t] = AllLetters;
+    if (!CELLS::Cell || !WSLOTS::Slot || SlotIndex < 0 || SlotIndex >= WSLOTS::NumberWords) return;
+    const WSLOT &slot = WSLOTS::Slot[SlotIndex];
+    const int L = slot.Length;
+    if (L < 1 || L > MaxWordLength || position < 0 || position >= L || !ScanUseIndex) return;
+    if (Lexicon.wlist[L].nwords == 0) return;
+    if (L >= 10 && Lexicon.wlist[L].asize >= SectionedListLimit) return;
+    const ListIndex *index = indexFor(L);
+    if (!index || index->tier.empty()) return;
+    const ListIndex &ix = *index;
+
+    FlexSet got[WordTiers] = {};
+    const uint64_t *maps[MaxWordLength];
+    int k = 0;
+    unsigned SegPattern = 0, SegMask = 0;
+    const int groups = L <= 9 ? base[L] : 1, bpl = bitsPerLetter(groups);
+    bool none = false;
+    for (int i = 0, x = slot.xFirstCell; i < L; i++, x += slot.next) {
+        const char ch = CELLS::Cell[x].letter;
+        SegPattern <<= bpl;
+        SegMask <<= bpl;
+        if (ch == Empty) continue;
+        SegPattern += groupOf(groups, ch & 31);
+        SegMask += (1u << bpl) - 1;
+        const int32_t off = ix.off[i][ch & 31];
+        if (off < 0)
+            none = true;
+        else
+            maps[k++] = ix.bits.data() + off;
+    }
+    if (k == 0 && !none) {
+        for (int t = 0; t < WordTiers; t++) got[t] = ix.allTier[position][t];
+    } else if (!none) {
+        const int u = unitOf(L, position), sh = shiftOf(L, position);
+        for (size_t w = 0; w < ix.words; w++) {
+            uint64_t x = maps[0][w];
+            for (int j = 1; j < k && x; j++) x &= maps[j][w];
+            while (x) {
+                const uint32_t r = uint32_t(w * 64 + std::countr_zero(x));
+                x &= x - 1;
+                if (ix.testHeaders && L <= 9 && (ix.hdr[r] & SegMask) != SegPattern) continue;
+                got[ix.tier[r]] |= fsBitPositionOfOneLetter[(ix.recs[size_t(r) * ix.nu + u] >> sh) & 31];
+            }
+        }
+    }
+    // The user's theme words that agree with the slot's letters are as good as the best words.
+    for (int n = 1; n <= ThmWds.CountBySize[L]; n++) {
+        const char *tw = ThmWds.Word(L, n);
+        bool fits = true;
+        for (int i = 0, x = slot.xFirstCell; i < L && fits; i++, x += slot.next) {
+            const char ch = CELLS::Cell[x].letter;
+            fits = tw[i] && (ch == Empty || mytoupper(ch) == mytoupper(tw[i]));
+        }
+        if (fits) got[0] |= fsBitPositionOfOneLetter[tw[position] & 31];
+    }
+    FlexSet upTo = 0;
+    for (int t = 0; t < WordTiers - 1; t++) out[t] = upTo |= got[t];
 }

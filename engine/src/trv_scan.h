@@ -6,6 +6,9 @@
 #include <cstdint>
 
 using FlexSet = uint32_t; // "A" is bit 30 ... "Z" bit 5
+constexpr FlexSet AllLetters = 0x7FFFFFE0u;
+// The number of word tiers (see TierLettersAt).
+constexpr int WordTiers = 4;
 
 constexpr int MaxWordLength = 17;
 constexpr int MAXPS = 12;
@@ -57,6 +60,7 @@ struct Cww1Word {
     CELL *cell[MaxWordLength] = {};
     long totalfits = 0;
     unsigned relflex = 0;
+    int tier = WordTiers - 1; // the worst word tier the scan sees
 };
 
 class scanner {
@@ -68,6 +72,10 @@ class scanner {
     FlexSet *fsHorz = nullptr;
     FlexSet *fsVert = nullptr;
     FlexSet *fsCombo = nullptr;
+    // The word tier of each slot (null: every slot sees every word), set like the letter sets.
+    const uint8_t *slotTier = nullptr;
+    // The first cell left without a letter by the last ComputeFlexibility that returned 0.
+    int FailedCell = -1;
 
     Cww1Word sWord;
     CELL sCell[MaxWordLength];
@@ -91,10 +99,15 @@ void SegFlexibility(int length, unsigned SegPattern, unsigned SegMask, const uin
 void flexibility(int length, const uint16_t *pattern, const uint16_t *mask, Cww1Word &word);
 // Drops the flexibility cache; it is made again at the next scan.
 void FlushFlexibilityCache();
-// With on, the indexed scans see only the common words of each length that has a common-word
-// list (ZEDAVIV/C.Pnn); the other lengths, the plain walks and the spelling see every word.
-void SetCommonWordsOnly(bool on);
-bool CommonWordsOnlySet();
+// Word tiers: the everyday clued words (ZEDAVIV/V.Pnn), the common clued ones (C.Pnn), every
+// clued one (K.Pnn), and the rest of the list. A scan of a word pattern sees the words of the
+// pattern's tier and the better ones, for each length that has tier lists; the other lengths,
+// the plain walks and the spelling see every word (tier WordTiers - 1).
+// The letters that can stand at one position of a slot as its cells now read, by tier:
+// out[t] holds the letters of the words of tier t or better (theme words count as the best),
+// and out[WordTiers - 1] every letter. Without tier lists every tier holds every letter, so
+// that no letter is preferred.
+void TierLettersAt(int SlotIndex, int position, FlexSet out[WordTiers]);
 
 extern int Hit;                     // -1 when the last scan came from the cache
 extern bool ScanUseIndex;           // true: scans use the per-length record index

@@ -49,6 +49,7 @@ TEST(ClueText, LongGlossesAreCutOnlyWhereAWholePhraseIsLeft)
         {"one of two forms that coelenterates take; it is the sessile form", ""},
         {"a field covered with grass or herbage and suitable for grazing by livestock", ""},
         {"meat from animals that have been slaughtered in the prescribed way according to Islamic law", ""},
+        {"Italian open pie made of thin bread dough spread with a spiced mixture of tomato sauce and cheese", ""},
         // A clause or a detail cut off leaves a whole phrase.
         {"metal or earthenware cooking vessel that is usually round and deep", "metal or earthenware cooking vessel"},
         {"similar to the giraffe but smaller with much shorter neck and stripe on the legs",

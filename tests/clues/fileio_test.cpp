@@ -341,7 +341,7 @@ TEST_F(PuzzleFileTest, FailedSaveWarnsAndKeepsTheDocumentModified)
     EXPECT_EQ(prompter->lastText(),
               QStringLiteral(
                   "An error occurred while trying to save your puzzle file. Please try again, perhaps saving "
-                  "it to a different drive Letter (e.g., C:) or to a floppy diskette.\n\n"
+                  "it to another folder or disk.\n\n"
                   "/nonexistent-folder/x.trv: No such file or directory"));
     EXPECT_EQ(prompter->boxes.last().kind, Prompter::Warning);
     EXPECT_TRUE(PuzzleModified);

@@ -83,6 +83,33 @@ TEST_F(ReadResultTest, AFileThatCannotBeReadGivesItsMessageInTheResult)
     EXPECT_TRUE(m_shown.isEmpty()) << m_shown.join('\n').toStdString();
 }
 
+// A file read only in part says so in its result, so that the window does not name the document
+// after it; a whole file does not.
+TEST_F(ReadResultTest, AFileReadInPartIsMarkedPartial)
+{
+    const QByteArray head = "TRVFileFormat=2.0\r\nColumns=2\r\nRows=1\r\nGRID:\r\n";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool partial;
+    } cases[] = {
+        {"whole", head + "\tA B \r\nEND GRID\r\nEND.\r\n", false},
+        {"a cell missing", head + "\tA \r\nEND GRID\r\nEND.\r\n", true},
+        {"a cell too many", head + "\tA B C \r\nEND GRID\r\nEND.\r\n", true},
+        {"cut short", head + "\tA B \r\nEND GRID\r\n", true},
+        {"older format, whole", "CROSSWORD (x) (2*1)\nGRID:\n\tA B\nEND.\n", false},
+        {"older format, cut short", "CROSSWORD (x) (2*1)\nGRID:\n\tA B\n", true},
+    };
+    for (const auto &c : cases) {
+        const QString path = write("p.trv", c.bytes);
+        const TFileResult result = LoadPuzzleFile(path);
+        EXPECT_TRUE(result) << c.name;
+        EXPECT_EQ(result.Partial, c.partial) << c.name;
+        EXPECT_EQ(result.ErrorText() == PartlyReadText(path), c.partial) << c.name;
+    }
+    EXPECT_TRUE(m_shown.isEmpty()) << m_shown.join('\n').toStdString();
+}
+
 TEST_F(ReadResultTest, APuzzleRememberedForLaterIsNotReadAndSaysNothing)
 {
     MainFormReady = false;

@@ -1,13 +1,16 @@
-// The puzzle file association in freedesktop form and the probe whether it may be written.
+// The puzzle file association in freedesktop form: nothing per user beside a system-wide entry,
+// an entry of its own name for any other copy, stale entries removed; and the write probe.
 #include "filetypes.h"
 #include "globals.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,8 +18,6 @@
 #include <optional>
 
 namespace {
-
-const QString kIconSource = QStringLiteral(TRV_TEST_DATA "/../../resources/TRVIcon.png");
 
 /** Saves an environment variable and puts it back (or unsets it) at the end of the scope. */
 class EnvGuard
@@ -213,6 +214,19 @@ protected:
         return path;
     }
 
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    TDesktopIntegration integration(const QString &program, const QStringList &dataDirs = {}) const
+    {
+        return TDesktopIntegration({program, m_data, dataDirs});
+    }
+
     EnvGuard m_dataHomeGuard{"XDG_DATA_HOME"};
     QTemporaryDir m_dir;
     QString m_data;
@@ -220,25 +234,35 @@ protected:
 
 } // namespace
 
-TEST_F(FileTypesTest, DataFolderFollowsXdgDataHomeWithTheHomeDefault)
+TEST_F(FileTypesTest, DataFoldersFollowTheXdgVariablesWithTheirDefaults)
 {
     EnvGuard home("HOME");
+    EnvGuard dirs("XDG_DATA_DIRS");
     EXPECT_EQ(XdgDataHome(), m_data);
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_data + QStringLiteral("/")));
     EXPECT_EQ(XdgDataHome(), m_data);
     qputenv("HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("home"))));
+    const QString homeData = m_dir.filePath(QStringLiteral("home")) + "/.local/share";
+    for (const char *value : {"", "relative/data"}) {
+        qputenv("XDG_DATA_HOME", value);
+        EXPECT_EQ(XdgDataHome(), homeData) << value;
+    }
     qunsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(XdgDataHome(), m_dir.filePath(QStringLiteral("home")) + "/.local/share");
-    qputenv("XDG_DATA_HOME", "");
-    EXPECT_EQ(XdgDataHome(), m_dir.filePath(QStringLiteral("home")) + "/.local/share");
-    qputenv("XDG_DATA_HOME", "relative/data");
-    EXPECT_EQ(XdgDataHome(), m_dir.filePath(QStringLiteral("home")) + "/.local/share")
-        << "a relative value is ignored";
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_data));
-    EXPECT_EQ(TrvMimePackagePath(), m_data + "/mime/packages/tarvel.xml");
-    EXPECT_EQ(TrvDesktopEntryPath(), m_data + "/applications/tarvel.desktop");
-    EXPECT_EQ(TrvIconPath(kIconSource), m_data + "/icons/hicolor/32x32/apps/tarvel.png");
-    EXPECT_EQ(TrvIconPath(QStringLiteral("/no/such/icon.png")), m_data + "/icons/tarvel.png");
+    EXPECT_EQ(XdgDataHome(), homeData);
+
+    const QStringList defaults = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    qunsetenv("XDG_DATA_DIRS");
+    EXPECT_EQ(XdgDataDirs(), defaults);
+    qputenv("XDG_DATA_DIRS", "relative:");
+    EXPECT_EQ(XdgDataDirs(), defaults);
+    qputenv("XDG_DATA_DIRS", "/opt/a/share/::relative:/usr/share/");
+    EXPECT_EQ(XdgDataDirs(), (QStringList{QStringLiteral("/opt/a/share"), QStringLiteral("/usr/share")}));
+
+    const TDesktopIntegration local({QStringLiteral("/b/trv_800"), m_data, {}});
+    EXPECT_EQ(local.UserEntryPath(), m_data + "/applications/tarvel-local.desktop");
+    EXPECT_EQ(local.UserMimePackagePath(), m_data + "/mime/packages/tarvel-local.xml");
+    EXPECT_EQ(local.UserIconPaths().first(), m_data + "/icons/hicolor/16x16/apps/tarvel-local.png");
+    EXPECT_EQ(local.UserIconPaths().size(), TrvIconSizes().size());
 }
 
 TEST_F(FileTypesTest, ProbeMakesTheFoldersAndLeavesNothingBehind)
@@ -253,48 +277,138 @@ TEST_F(FileTypesTest, ProbeMakesTheFoldersAndLeavesNothingBehind)
     EXPECT_EQ(filesBelow(m_data), QStringList{});
 }
 
-TEST_F(FileTypesTest, WritesTheFourAssociations)
+// What a copy of the program writes per user, by where it runs and what the desktop searches:
+// an installed program (<prefix>/bin/trv_800 with <prefix>/share/applications/tarvel.desktop)
+// whose share folder is a system data folder writes nothing; every other copy writes an entry
+// of its own name with its full metadata, the MIME package and every icon size.
+TEST_F(FileTypesTest, PerUserIntegrationDependsOnTheSystemEntry)
 {
-    const QString program = makeProgram(QStringLiteral("prog"));
-    RegisterFileTypeOnClose = true;
-    RegisterFileType(program, kIconSource);
-    EXPECT_FALSE(RegisterFileTypeOnClose) << "the request to register at close is cleared";
+    const struct {
+        const char *name;
+        const char *programFolder; // under the scratch folder
+        bool systemEntry;          // <program folder>/../share/applications/tarvel.desktop
+        bool prefixSearched;       // that share folder is one of the data folders
+        TDesktopIntegration::TRegisterResult result;
+    } cases[] = {
+        {"the package or an install on the data folders", "usr/bin", true, true,
+         TDesktopIntegration::TRegisterResult::SystemEntry},
+        {"an install the desktop does not search", "opt/bin", true, false,
+         TDesktopIntegration::TRegisterResult::Written},
+        {"a build tree", "build/bin", false, true, TDesktopIntegration::TRegisterResult::Written},
+    };
+    // Another installation on the data folders (the package) never counts for this copy.
+    const QString package = m_dir.filePath(QStringLiteral("system/share"));
+    writeFile(package + "/applications/tarvel.desktop", "[Desktop Entry]\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_data).removeRecursively();
+        const QString program = makeProgram(QLatin1String(c.programFolder));
+        const QString share = QDir::cleanPath(QFileInfo(program).absolutePath() + "/../share");
+        if (c.systemEntry)
+            writeFile(share + "/applications/tarvel.desktop", "[Desktop Entry]\n");
+        QStringList dataDirs = {package};
+        if (c.prefixSearched)
+            dataDirs << share + "/";
+        const TDesktopIntegration desktop = integration(program, dataDirs);
+        EXPECT_EQ(desktop.SystemEntry().isEmpty(),
+                  c.result != TDesktopIntegration::TRegisterResult::SystemEntry);
+        EXPECT_EQ(desktop.Register(), c.result);
+        if (c.result == TDesktopIntegration::TRegisterResult::SystemEntry) {
+            EXPECT_EQ(filesBelow(m_data), QStringList{}) << "nothing per user";
+            continue;
+        }
 
-    // ".trv" and "trvfile": the MIME package.
-    EXPECT_EQ(readFile(m_data + "/mime/packages/tarvel.xml"),
-              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                         "  <mime-type type=\"application/x-tarvel-puzzle\">\n"
-                         "    <comment>Tarvel Puzzle File</comment>\n"
-                         "    <icon name=\"tarvel\"/>\n"
-                         "    <glob pattern=\"*.trv\"/>\n"
-                         "  </mime-type>\n"
-                         "</mime-info>\n"));
+        const QByteArray entry = readFile(m_data + "/applications/tarvel-local.desktop");
+        EXPECT_EQ(entry, desktop.UserEntryText());
+        EXPECT_EQ(keyValue(entry, "Name"), QStringLiteral("Tarvel (local)"));
+        EXPECT_EQ(keyValue(entry, "GenericName"), QStringLiteral("Crossword Maker"));
+        EXPECT_TRUE(keyValue(entry, "Comment").contains(QFileInfo(program).absolutePath()));
+        EXPECT_EQ(keyValue(entry, "Categories"), QStringLiteral("Education;"));
+        EXPECT_EQ(keyValue(entry, "TryExec"), program);
+        EXPECT_EQ(parseExec(keyValue(entry, "Exec")), (QStringList{program, QStringLiteral("%f")}));
+        EXPECT_EQ(keyValue(entry, "Icon"), QStringLiteral("tarvel-local"));
+        EXPECT_EQ(keyValue(entry, "MimeType"), TrvMimeType() + ";");
+        EXPECT_EQ(readFile(m_data + "/mime/packages/tarvel-local.xml"), TrvMimePackageText("tarvel-local"));
+        for (int size : TrvIconSizes()) {
+            const QImage icon(m_data +
+                              QStringLiteral("/icons/hicolor/%1x%1/apps/tarvel-local.png").arg(size));
+            EXPECT_EQ(icon.size(), QSize(size, size));
+            // The blue frame at the top edge's middle, the middle block of the grid black.
+            const QColor frame = icon.pixelColor(size / 2, size * 5 / 128);
+            EXPECT_GT(frame.alpha(), 0) << size;
+            EXPECT_GT(frame.blue(), frame.red() + 60) << size;
+            EXPECT_EQ(icon.pixelColor(size / 2, size / 2), QColor(Qt::black)) << size;
+        }
+        EXPECT_FALSE(QFileInfo::exists(m_data + "/applications/tarvel.desktop"))
+            << "never the package's name";
+        if (const auto result = validateDesktopEntry(m_data + "/applications/tarvel-local.desktop")) {
+            EXPECT_TRUE(result->first) << result->second.toStdString();
+        }
+    }
+}
 
-    // "trvfile\DefaultIcon": the program's icon, copied.
-    const QString icon = m_data + "/icons/hicolor/32x32/apps/tarvel.png";
-    ASSERT_FALSE(readFile(kIconSource).isEmpty());
-    EXPECT_EQ(readFile(icon), readFile(kIconSource));
+// On start, what this program wrote per user and what must not stay is removed: an entry of
+// its own naming a program that is gone, with its package and icons; the entry older versions
+// wrote under the package's name. Anything else stays.
+TEST_F(FileTypesTest, StartRemovesStaleEntriesOfItsOwnOnly)
+{
+    const QString present = makeProgram(QStringLiteral("present/bin"));
+    const QString gone = m_dir.filePath(QStringLiteral("gone/bin/trv_800"));
+    const QString localEntry = m_data + "/applications/tarvel-local.desktop";
+    const QString olderEntry = m_data + "/applications/tarvel.desktop";
+    const QString olderIcon = m_data + "/icons/hicolor/32x32/apps/tarvel.png";
+    const QString olderPackage = m_data + "/mime/packages/tarvel.xml";
+    const auto olderText = [&](const QString &program) {
+        return "[Desktop Entry]\nType=Application\nName=Tarvel\nExec=" +
+               DesktopExecArgument(program).toUtf8() + " %f\nIcon=" + QFile::encodeName(olderIcon) +
+               "\nTerminal=false\nMimeType=application/x-tarvel-puzzle;\n";
+    };
+    const struct {
+        const char *name;
+        QString file;
+        QByteArray text;
+        bool removed;
+    } cases[] = {
+        {"ours, program gone", localEntry, integration(gone).UserEntryText(), true},
+        {"ours, program there", localEntry, integration(present).UserEntryText(), false},
+        {"an older version's, program gone", olderEntry, olderText(gone), true},
+        {"an older version's, program there", olderEntry, olderText(present), true},
+        {"the user's own", olderEntry,
+         "[Desktop Entry]\nType=Application\nName=Tarvel\nExec=" + QFile::encodeName(gone) +
+             " %f\nMimeType=application/x-tarvel-puzzle;\n",
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_data).removeRecursively();
+        if (c.file == localEntry) {
+            ASSERT_EQ(integration(present).Register(), TDesktopIntegration::TRegisterResult::Written);
+        }
+        writeFile(olderIcon, "icon");
+        writeFile(olderPackage, TrvMimePackageText());
+        writeFile(c.file, c.text);
+        const QStringList before = filesBelow(m_data);
 
-    // "trvfile\shell\open\command": the desktop entry.
-    const QByteArray expected = "[Desktop Entry]\n"
-                                "Type=Application\n"
-                                "Name=Tarvel\n"
-                                "Exec=\"" +
-                                QFile::encodeName(program) +
-                                "\" %f\n"
-                                "Icon=" +
-                                QFile::encodeName(icon) +
-                                "\n"
-                                "Terminal=false\n"
-                                "MimeType=application/x-tarvel-puzzle;\n";
-    EXPECT_EQ(readFile(m_data + "/applications/tarvel.desktop"), expected);
-    EXPECT_EQ(TrvDesktopEntryText(program, icon), expected);
-
-    // No probe files, no temporary files of the whole-file writes.
-    for (const QString &f : filesBelow(m_data)) {
-        EXPECT_FALSE(f.contains(QLatin1String("TestAdmin"))) << f.toStdString();
-        EXPECT_FALSE(QFileInfo(f).fileName().startsWith(QLatin1String("tarvel.desktop."))) << f.toStdString();
+        const QStringList removed = integration(present).RemoveStale();
+        const QStringList after = filesBelow(m_data);
+        EXPECT_EQ(QFileInfo::exists(c.file), !c.removed);
+        EXPECT_EQ(removed.contains(c.file), c.removed);
+        if (!c.removed) {
+            EXPECT_EQ(readFile(c.file), c.text);
+        } else if (c.file == localEntry) {
+            for (const QString &icon : integration(present).UserIconPaths())
+                EXPECT_FALSE(QFileInfo::exists(icon)) << icon.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(m_data + "/mime/packages/tarvel-local.xml"));
+            EXPECT_TRUE(QFileInfo::exists(olderIcon)) << "not named by the entry";
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(olderIcon));
+            EXPECT_FALSE(QFileInfo::exists(olderPackage));
+        }
+        for (const QString &file : before) {
+            if (!after.contains(file)) {
+                EXPECT_TRUE(removed.contains(m_data + "/" + file)) << file.toStdString();
+            }
+        }
     }
 }
 
@@ -319,7 +433,7 @@ TEST_F(FileTypesTest, ExecQuotingFollowsTheDesktopEntrySpecification)
     }
 }
 
-TEST_F(FileTypesTest, ExecSurvivesProgramFoldersWithSpecialCharacters)
+TEST_F(FileTypesTest, ProgramFoldersWithSpecialCharactersStayWholeAndStaleOnesAreFound)
 {
     const QStringList folders = {
         QStringLiteral("a b%c"),
@@ -329,35 +443,39 @@ TEST_F(FileTypesTest, ExecSurvivesProgramFoldersWithSpecialCharacters)
     for (const QString &folder : folders) {
         SCOPED_TRACE(folder.toStdString());
         const QString program = makeProgram(folder);
-        RegisterFileType(program, kIconSource);
-        const QByteArray entry = readFile(TrvDesktopEntryPath());
+        const TDesktopIntegration desktop = integration(program);
+        ASSERT_EQ(desktop.Register(), TDesktopIntegration::TRegisterResult::Written);
+        const QByteArray entry = readFile(desktop.UserEntryPath());
         const QString exec = keyValue(entry, QStringLiteral("Exec"));
         const auto args = parseExec(exec);
         ASSERT_TRUE(args.has_value()) << exec.toStdString();
         EXPECT_EQ(*args, (QStringList{program, QStringLiteral("%f")})) << exec.toStdString();
-        if (const auto result = validateDesktopEntry(TrvDesktopEntryPath())) {
+        if (const auto result = validateDesktopEntry(desktop.UserEntryPath())) {
             EXPECT_TRUE(result->first) << result->second.toStdString() << "\n" << entry.toStdString();
         }
+        EXPECT_EQ(desktop.RemoveStale(), QStringList{}) << "the program is there";
+        QFile::remove(program);
+        EXPECT_TRUE(desktop.RemoveStale().contains(desktop.UserEntryPath()));
     }
 }
 
 TEST_F(FileTypesTest, ARerunWritesIdenticalFiles)
 {
-    const QString program = makeProgram(QStringLiteral("a b%c"));
-    RegisterFileType(program, kIconSource);
+    const TDesktopIntegration desktop = integration(makeProgram(QStringLiteral("a b%c")));
+    desktop.Register();
     const QStringList files = filesBelow(m_data);
-    ASSERT_TRUE(files.contains(QStringLiteral("applications/tarvel.desktop")));
-    ASSERT_TRUE(files.contains(QStringLiteral("mime/packages/tarvel.xml")));
-    ASSERT_TRUE(files.contains(QStringLiteral("icons/hicolor/32x32/apps/tarvel.png")));
+    QStringList ours = {QStringLiteral("applications/tarvel-local.desktop"),
+                        QStringLiteral("mime/packages/tarvel-local.xml")};
+    for (int size : TrvIconSizes())
+        ours << QStringLiteral("icons/hicolor/%1x%1/apps/tarvel-local.png").arg(size);
+    for (const QString &f : ours)
+        ASSERT_TRUE(files.contains(f)) << f.toStdString();
     QList<QByteArray> before;
     for (const QString &f : files)
         before << readFile(m_data + "/" + f);
 
-    RegisterFileType(program, kIconSource);
+    desktop.Register();
     EXPECT_EQ(filesBelow(m_data), files);
-    const QStringList ours = {QStringLiteral("applications/tarvel.desktop"),
-                              QStringLiteral("mime/packages/tarvel.xml"),
-                              QStringLiteral("icons/hicolor/32x32/apps/tarvel.png")};
     for (qsizetype i = 0; i < files.size(); ++i) {
         // The databases of update-mime-database may carry a time; the files written here may not.
         if (ours.contains(files[i]) || files[i] == QLatin1String("mime/globs2")) {
@@ -377,76 +495,65 @@ TEST_F(FileTypesTest, AReadOnlyFolderIsSkippedWithoutError)
     EXPECT_FALSE(TestRegistryWrite());
     EXPECT_FALSE(RegistryIsWritable());
     RegisterFileTypeOnClose = true;
-    RegisterFileType(program, kIconSource);
-    EXPECT_FALSE(RegisterFileTypeOnClose);
+    EXPECT_EQ(integration(program).Register(), TDesktopIntegration::TRegisterResult::NotWritable);
     EXPECT_EQ(filesBelow(m_data), QStringList{});
     makeWritable(m_data + "/applications");
 
     // mime/packages read-only (another data folder, so that the cached answer does not apply).
     const QString other = m_dir.filePath(QStringLiteral("data2"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(other));
     makeReadOnly(other + "/mime/packages");
-    EXPECT_FALSE(TestRegistryWrite());
-    EXPECT_FALSE(RegistryIsWritable());
-    RegisterFileType(program, kIconSource);
+    EXPECT_EQ(TDesktopIntegration({program, other, {}}).Register(),
+              TDesktopIntegration::TRegisterResult::NotWritable);
     EXPECT_EQ(filesBelow(other), QStringList{}) << "no probe left in applications/ either";
     makeWritable(other + "/mime/packages");
 
-    // Writable folders but icons/ read-only: the icon is skipped, the rest is written.
+    // Writable folders but icons/ read-only: the icons are skipped, the rest is written.
     const QString third = m_dir.filePath(QStringLiteral("data3"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(third));
     makeReadOnly(third + "/icons");
-    EXPECT_TRUE(RegistryIsWritable());
-    RegisterFileType(program, kIconSource);
-    EXPECT_TRUE(QFileInfo::exists(third + "/mime/packages/tarvel.xml"));
-    const QByteArray entry = readFile(third + "/applications/tarvel.desktop");
-    EXPECT_FALSE(keyValue(entry, QStringLiteral("Exec")).isEmpty());
-    EXPECT_TRUE(keyValue(entry, QStringLiteral("Icon")).isEmpty()) << "no icon to name";
+    const TDesktopIntegration desktop({program, third, {}});
+    EXPECT_EQ(desktop.Register(), TDesktopIntegration::TRegisterResult::Written);
+    EXPECT_TRUE(QFileInfo::exists(desktop.UserMimePackagePath()));
+    EXPECT_FALSE(keyValue(readFile(desktop.UserEntryPath()), QStringLiteral("Exec")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(third + "/icons/hicolor"));
     makeWritable(third + "/icons");
 
     // applications/ read-only after the cached probe: the entry cannot be rewritten, so it stays
     // as it was, and no temporary file of the whole-file write is left.
     makeReadOnly(third + "/applications");
-    const QByteArray old = readFile(third + "/applications/tarvel.desktop");
+    const QByteArray old = readFile(desktop.UserEntryPath());
     const QStringList before = QDir(third + "/applications").entryList(QDir::Files | QDir::Hidden);
-    RegisterFileType(makeProgram(QStringLiteral("other")), kIconSource);
-    EXPECT_EQ(readFile(third + "/applications/tarvel.desktop"), old);
+    TDesktopIntegration({makeProgram(QStringLiteral("other")), third, {}}).Register();
+    EXPECT_EQ(readFile(desktop.UserEntryPath()), old);
     EXPECT_EQ(QDir(third + "/applications").entryList(QDir::Files | QDir::Hidden), before);
     makeWritable(third + "/applications");
 }
 
-TEST_F(FileTypesTest, TheMimeDatabaseMapsTheGlobToTheType)
+TEST_F(FileTypesTest, TheDatabasesMapTheGlobToTheTypeAndTheTypeToTheEntry)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
-        GTEST_SKIP() << "update-mime-database is not installed (shared-mime-info)";
-    RegisterFileType(makeProgram(QStringLiteral("prog")), kIconSource);
-    const QString globs2 = QString::fromUtf8(readFile(m_data + "/mime/globs2"));
-    bool found = false;
-    for (const QString &line : globs2.split(QLatin1Char('\n'))) {
-        // weight:type:glob[:flags]
-        const QStringList fields = line.split(QLatin1Char(':'));
-        if (fields.size() >= 3 && fields[1] == TrvMimeType() && fields[2] == TrvMimeGlob())
-            found = true;
+    integration(makeProgram(QStringLiteral("prog"))).Register();
+    if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
+        const QString globs2 = QString::fromUtf8(readFile(m_data + "/mime/globs2"));
+        bool found = false;
+        for (const QString &line : globs2.split(QLatin1Char('\n'))) {
+            // weight:type:glob[:flags]
+            const QStringList fields = line.split(QLatin1Char(':'));
+            if (fields.size() >= 3 && fields[1] == TrvMimeType() && fields[2] == TrvMimeGlob())
+                found = true;
+        }
+        EXPECT_TRUE(found) << globs2.toStdString();
     }
-    EXPECT_TRUE(found) << globs2.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(readFile(m_data + "/mime/types")).split('\n').contains(TrvMimeType()));
+    if (!QStandardPaths::findExecutable(QStringLiteral("update-desktop-database")).isEmpty()) {
+        const QString cache = QString::fromUtf8(readFile(m_data + "/applications/mimeinfo.cache"));
+        EXPECT_TRUE(cache.contains(TrvMimeType() + QStringLiteral("=tarvel-local.desktop;")))
+            << cache.toStdString();
+    }
 }
 
-TEST_F(FileTypesTest, TheDesktopDatabaseListsTheEntryForTheType)
+TEST_F(FileTypesTest, ClosingClearsTheRequestAndRegistersTheRunningProgram)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("update-desktop-database")).isEmpty())
-        GTEST_SKIP() << "update-desktop-database is not installed (desktop-file-utils)";
-    RegisterFileType(makeProgram(QStringLiteral("prog")), kIconSource);
-    const QString cache = QString::fromUtf8(readFile(m_data + "/applications/mimeinfo.cache"));
-    EXPECT_TRUE(cache.contains(TrvMimeType() + QStringLiteral("=tarvel.desktop;"))) << cache.toStdString();
-}
-
-TEST_F(FileTypesTest, TheDesktopEntryPassesDesktopFileValidate)
-{
-    RegisterFileType(makeProgram(QStringLiteral("prog")), kIconSource);
-    const auto result = validateDesktopEntry(TrvDesktopEntryPath());
-    if (!result)
-        GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
-    EXPECT_TRUE(result->first) << result->second.toStdString();
+    RegisterFileTypeOnClose = true;
+    RegisterFileType();
+    EXPECT_FALSE(RegisterFileTypeOnClose);
+    const QByteArray entry = readFile(m_data + "/applications/tarvel-local.desktop");
+    EXPECT_EQ(keyValue(entry, "TryExec"), QCoreApplication::applicationFilePath());
 }

@@ -11,11 +11,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSettings>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -170,39 +174,73 @@ TEST_F(HttpClientTest, OneRequestAtATime)
     EXPECT_EQ(server.requests().first().path, "/slow.cgi");
 }
 
-TEST_F(HttpClientTest, OnlyTheRunningWindowTakesInputAndNoWindowCloses)
+TEST_F(HttpClientTest, WhileARequestRunsOnlyItsCancelAndNewBoxesTakeInput)
 {
     QWidget mainWindow;
     InputCounter *mainEdit = new InputCounter;
     (new QVBoxLayout(&mainWindow))->addWidget(mainEdit);
     QWidget posting;
     InputCounter *postingEdit = new InputCounter;
-    (new QVBoxLayout(&posting))->addWidget(postingEdit);
+    QPushButton *cancel = new QPushButton(QStringLiteral("Cancel"));
+    MarkRequestCancel(cancel);
+    auto *layout = new QVBoxLayout(&posting);
+    layout->addWidget(postingEdit);
+    layout->addWidget(cancel);
     mainWindow.show();
     posting.show();
 
-    bool mainClosed = true, postingClosed = true;
+    bool mainClosed = true, editEnabled = true, cancelEnabled = false, boxClosed = false;
+    int boxKeys = 0;
     server.setRequestHook([&](const TFakeRequest &) {
         ASSERT_TRUE(client.busy());
         pressKeyAndClick(mainEdit);
         pressKeyAndClick(postingEdit);
+        editEnabled = postingEdit->isEnabled();
+        cancelEnabled = cancel->isEnabled();
         mainClosed = mainWindow.close();
-        postingClosed = posting.close();
+        // A box opened meanwhile takes input and closes.
+        QDialog box(&mainWindow);
+        InputCounter *boxEdit = new InputCounter;
+        (new QVBoxLayout(&box))->addWidget(boxEdit);
+        box.show();
+        pressKeyAndClick(boxEdit);
+        boxKeys = boxEdit->keys;
+        box.accept();
+        boxClosed = !box.isVisible();
     });
     EXPECT_TRUE(client.get(server.url("/index.htm"), nullptr, &posting));
-    EXPECT_EQ(mainEdit->keys, 0);
-    EXPECT_EQ(mainEdit->clicks, 0);
-    EXPECT_EQ(postingEdit->keys, 1);
-    EXPECT_EQ(postingEdit->clicks, 1);
+    EXPECT_EQ(mainEdit->keys + mainEdit->clicks, 0);
+    EXPECT_EQ(postingEdit->keys + postingEdit->clicks, 0);
+    EXPECT_FALSE(editEnabled);
+    EXPECT_TRUE(cancelEnabled);
     EXPECT_FALSE(mainClosed);
-    EXPECT_FALSE(postingClosed);
     EXPECT_TRUE(mainWindow.isVisible());
-    EXPECT_TRUE(posting.isVisible());
+    EXPECT_EQ(boxKeys, 1);
+    EXPECT_TRUE(boxClosed);
+    EXPECT_TRUE(postingEdit->isEnabled()) << "enabled again once the request is over";
+
+    // The requesting window's close button and its cancel control cancel; the window stays.
+    server.setBehaviour("/slow.cgi", TFakeReply::NoReplyUntilCancelled);
+    for (const bool byClose : {true, false}) {
+        server.setRequestHook([&](const TFakeRequest &) {
+            QTimer::singleShot(0, [&] {
+                if (byClose)
+                    EXPECT_FALSE(posting.close());
+                else
+                    cancel->click();
+            });
+        });
+        if (!byClose)
+            QObject::connect(cancel, &QPushButton::clicked, [this] { client.abort(); });
+        EXPECT_FALSE(client.get(server.url("/slow.cgi"), nullptr, &posting));
+        EXPECT_TRUE(client.canceled());
+        EXPECT_TRUE(posting.isVisible());
+    }
 
     // Without a window no widget takes input; once the request is over all of them do again.
     server.setRequestHook([&](const TFakeRequest &) { pressKeyAndClick(postingEdit); });
     EXPECT_TRUE(client.get(server.url("/index.htm")));
-    EXPECT_EQ(postingEdit->keys, 1);
+    EXPECT_EQ(postingEdit->keys, 0);
     pressKeyAndClick(mainEdit);
     EXPECT_EQ(mainEdit->keys, 1);
     EXPECT_EQ(mainEdit->clicks, 1);
@@ -306,46 +344,141 @@ TEST_F(HttpClientTest, PostMessageToServerTellsWhetherItWentThrough)
 TEST_F(HttpClientTest, RequestsAreSentOnceAndEndWithinTheirLimits)
 {
     QSettings settings(QStringLiteral("Halvard, Inc."), QStringLiteral("TRV"));
-    // Long enough for a busy machine's fake server to answer the rows that get an answer.
+    // Long enough for a busy machine's fake server to answer the rows that get an answer; the
+    // overall deadline is short so that a drip ends soon.
     settings.setValue("Network/TimeoutSeconds", 2);
+    settings.setValue("Network/DeadlineSeconds", 3);
+    server.setDripInterval(250);
+    TFakeHostingServer otherPort;
+    TFakeHostingServer secure(0, TFakeHostingServer::Scheme::Https);
+    // The secure server's certificate is its own: taken as it is here.
+    const QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration anyCertificate = tls;
+    anyCertificate.setPeerVerifyMode(QSslSocket::VerifyNone);
+    QSslConfiguration::setDefaultConfiguration(anyCertificate);
+    const QString plainOnSecurePort = QStringLiteral("http://127.0.0.1:%1").arg(secure.port());
+
     const struct {
         const char *name;
         bool post;
+        TFakeHostingServer *at;
         TFakeReply reply;
+        QString redirectBase;
         bool ok;
         const char *told; // part of the failure text
         int requests;     // that the server got
+        bool timedOut;
     } cases[] = {
-        {"POST, closed without a reply", true, TFakeReply::CloseWithoutReply, false, "", 1},
-        {"POST, redirected", true, TFakeReply::RedirectElsewhere, false,
-         "sent the request on to http://localhost:", 1},
-        {"POST, redirected on its own host", true, TFakeReply::RedirectHome, false, "it was not sent again",
-         1},
-        {"GET, redirected to another host", false, TFakeReply::RedirectElsewhere, false,
-         "which is not followed", 1},
-        {"GET, redirected on its own host", false, TFakeReply::RedirectHome, true, "", 2},
-        {"POST, 300 MB", true, TFakeReply::HugeBody, false, "larger than 1 MiB", 1},
-        {"GET, 300 MB", false, TFakeReply::HugeBody, false, "larger than 1 MiB", 1},
-        {"GET, no answer", false, TFakeReply::NoReplyUntilCancelled, false,
-         "The server did not answer within 2 seconds.", 1},
-        {"POST, no answer", true, TFakeReply::NoReplyUntilCancelled, false,
-         "The server did not answer within 2 seconds.", 1},
+        {"POST, closed without a reply",
+         true,
+         &server,
+         TFakeReply::CloseWithoutReply,
+         {},
+         false,
+         "",
+         1,
+         false},
+        {"GET, closed without a reply",
+         false,
+         &server,
+         TFakeReply::CloseWithoutReply,
+         {},
+         false,
+         "",
+         1,
+         false},
+        {"POST, redirected",
+         true,
+         &server,
+         TFakeReply::RedirectElsewhere,
+         {},
+         false,
+         "sent the request on to http://localhost:",
+         1,
+         false},
+        {"POST, redirected on its own host",
+         true,
+         &server,
+         TFakeReply::RedirectHome,
+         {},
+         false,
+         "it was not sent again",
+         1,
+         false},
+        {"GET, redirected to another host",
+         false,
+         &server,
+         TFakeReply::RedirectElsewhere,
+         {},
+         false,
+         "which is not followed",
+         1,
+         false},
+        {"GET, redirected to another port", false, &server, TFakeReply::RedirectTo, otherPort.baseUrl(),
+         false, "which is not followed", 1, false},
+        {"GET, redirected from https to http", false, &secure, TFakeReply::RedirectTo, plainOnSecurePort,
+         false, "which is not followed", 1, false},
+        {"GET, redirected on its own host", false, &server, TFakeReply::RedirectHome, {}, true, "", 2, false},
+        {"GET over https, redirected on its own host",
+         false,
+         &secure,
+         TFakeReply::RedirectHome,
+         {},
+         true,
+         "",
+         2,
+         false},
+        {"POST, 300 MB", true, &server, TFakeReply::HugeBody, {}, false, "larger than 1 MiB", 1, false},
+        {"GET, 300 MB", false, &server, TFakeReply::HugeBody, {}, false, "larger than 1 MiB", 1, false},
+        {"GET, no answer",
+         false,
+         &server,
+         TFakeReply::NoReplyUntilCancelled,
+         {},
+         false,
+         "The server did not answer within 2 seconds.",
+         1,
+         true},
+        {"POST, no answer",
+         true,
+         &server,
+         TFakeReply::NoReplyUntilCancelled,
+         {},
+         false,
+         "The server did not answer within 2 seconds.",
+         1,
+         true},
+        // A byte every 0.25 s keeps the idle time-out away, not the deadline.
+        {"GET, dripping",
+         false,
+         &server,
+         TFakeReply::Drip,
+         {},
+         false,
+         "The server did not send its whole reply within 3 seconds.",
+         1,
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        server.clearRequests();
-        server.setBehaviour("/x.cgi", c.reply);
+        for (TFakeHostingServer *s : {&server, &otherPort, &secure}) {
+            s->clearRequests();
+            s->clearBehaviours();
+        }
+        c.at->setBehaviour("/x.cgi", c.reply);
+        c.at->setRedirectBase(c.redirectBase);
         const qint64 hugeBefore = server.hugeBytesSent();
         QElapsedTimer clock;
         clock.start();
         QByteArray body;
-        const bool ok = c.post ? client.post(server.url("/x.cgi"), {"Password=secret"}, &body)
-                               : client.get(server.url("/x.cgi"), &body);
-        EXPECT_EQ(ok, c.ok);
+        const QString url = c.at->url("/x.cgi");
+        const bool ok = c.post ? client.post(url, {"Password=secret"}, &body) : client.get(url, &body);
+        EXPECT_EQ(ok, c.ok) << client.failureText().toStdString();
         EXPECT_TRUE(client.failureText().contains(QLatin1String(c.told)))
             << client.failureText().toStdString();
-        EXPECT_EQ(server.requests().size(), c.requests);
-        EXPECT_EQ(client.timedOut(), c.reply == TFakeReply::NoReplyUntilCancelled);
+        EXPECT_EQ(c.at->requests().size(), c.requests);
+        EXPECT_TRUE(otherPort.requests().isEmpty()) << "a redirect elsewhere is not followed";
+        EXPECT_EQ(client.timedOut(), c.timedOut);
         EXPECT_FALSE(client.canceled());
         EXPECT_LE(body.size(), HttpClient::ScriptLimit);
         EXPECT_LT(clock.elapsed(), 8000);
@@ -355,12 +488,36 @@ TEST_F(HttpClientTest, RequestsAreSentOnceAndEndWithinTheirLimits)
             EXPECT_TRUE(body.contains("Puzzle Directory"));
         }
     }
+    QSslConfiguration::setDefaultConfiguration(tls);
     // A larger cap lets a page through that a script reply may not be.
     server.addFile("/big.htm", QByteArray(2 * 1024 * 1024, 'a'));
     EXPECT_FALSE(client.get(server.url("/big.htm")));
     EXPECT_TRUE(client.get(server.url("/big.htm"), nullptr, nullptr, HttpClient::PageLimit));
     settings.remove("Network/TimeoutSeconds");
+    settings.remove("Network/DeadlineSeconds");
     EXPECT_EQ(HttpClient::TimeoutSeconds(), 60.0);
+    EXPECT_EQ(HttpClient::DeadlineSeconds(), 300.0);
+}
+
+TEST_F(HttpClientTest, EachRequestHasAConnectionOfItsOwn)
+{
+    // The server keeps the connection of each reply open for 0.2 s and then closes it; a request
+    // sent on it meanwhile would be lost. Each request that follows at once must still arrive,
+    // once.
+    const QString keep = QStringLiteral("/cgi-bin/Subscribe/PuzzlePresence.cgi");
+    server.setBehaviour(keep, TFakeReply::CloseSoonAfterReply);
+    server.setBehaviour("/form.cgi", TFakeReply::CloseSoonAfterReply);
+    QByteArray body;
+    EXPECT_TRUE(client.get(server.url(keep), &body));
+    EXPECT_TRUE(body.contains("Exists="));
+    EXPECT_TRUE(client.post(server.url("/form.cgi"), {"a=1"}, &body)) << client.failureText().toStdString();
+    EXPECT_TRUE(client.post(server.url("/form.cgi"), {"a=2"}, &body)) << client.failureText().toStdString();
+    EXPECT_TRUE(client.get(server.url(keep), &body)) << client.failureText().toStdString();
+    QStringList got;
+    for (const TFakeRequest &request : server.requests())
+        got << QString::fromLatin1(request.method) + ' ' + request.path + ' ' + request.formValue("a");
+    EXPECT_EQ(
+        got, (QStringList{"GET " + keep + ' ', "POST /form.cgi 1", "POST /form.cgi 2", "GET " + keep + ' '}));
 }
 
 TEST(HttpSettingsTest, ServiceValuesComeFromTheSettings)

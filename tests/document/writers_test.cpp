@@ -91,8 +91,7 @@ TEST(CutWrites, WordListExportSaysTheFileAndTheReason)
             const bool ok = entries.SaveToFile(target);
             *reason = prompter.lastText();
             if (!ok) {
-                EXPECT_TRUE(reason->startsWith(
-                    QStringLiteral("Invalid file name, file not found or access denied.")));
+                EXPECT_TRUE(reason->startsWith(QStringLiteral("Your words and clues could not be saved.")));
                 EXPECT_TRUE(reason->contains(target));
             }
             return ok;
@@ -103,14 +102,12 @@ TEST(CutWrites, WordListExportSaysTheFileAndTheReason)
 TEST(CutWrites, DesktopIntegrationFilesAreWrittenWholeOrNotAtAll)
 {
     QTemporaryDir dir;
-    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
-    InitGlobals();
-    const QString icon = QStringLiteral(TRV_TEST_DATA "/../../resources/TRVIcon.png");
     const QString program = dir.filePath(QStringLiteral("trv_800"));
     PutFile(program, "#!/bin/sh\n");
-    RegisterFileType(program, icon);
-    const QStringList files = {TrvMimePackagePath(), TrvDesktopEntryPath(), TrvIconPath(icon)};
+    const TDesktopIntegration desktop({program, dir.filePath(QStringLiteral("data")), {}});
+    desktop.Register();
+    const QStringList files = {desktop.UserMimePackagePath(), desktop.UserEntryPath(),
+                               desktop.UserIconPaths().last()};
     QList<QByteArray> written;
     qint64 largest = 0;
     for (const QString &f : files) {
@@ -127,7 +124,7 @@ TEST(CutWrites, DesktopIntegrationFilesAreWrittenWholeOrNotAtAll)
         }
         {
             TFileSizeLimit limit(cut);
-            RegisterFileType(program, icon);
+            desktop.Register();
         }
         for (int i = 0; i < files.size(); ++i) {
             SCOPED_TRACE(files[i].toStdString());
@@ -138,8 +135,6 @@ TEST(CutWrites, DesktopIntegrationFilesAreWrittenWholeOrNotAtAll)
             }
         }
     }
-    qputenv("XDG_DATA_HOME", savedDataHome);
-    InitGlobals();
 }
 
 // ---- The settings store ---------------------------------------------------------------------

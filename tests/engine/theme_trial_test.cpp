@@ -201,61 +201,18 @@ TEST_F(ThemeTrialTest, ALaterAttemptThatHoldsMoreWordsIsKept)
     EXPECT_GE(winner, 1);
 }
 
-// Counts the starts of a build (each reports step 0 first) and cancels at the given one.
-int Starts = 0, CancelAtStart = 0;
-void CountStarts(int steps, int)
-{
-    if (steps == 0 && ++Starts == CancelAtStart)
-        TRVUserCancel();
-}
-
-TEST_F(ThemeTrialTest, AFirstFillPastItsLimitStartsAgainUntilTheLastStartRunsToTheEnd)
-{
-    const std::vector<std::string> rows = {"...#...", "...#...", "...#...", "#######",
-                                           "...#...", "...#...", "...#..."};
-    const long limit = FirstFillStepLimit;
-    FirstFillStepLimit = 1; // every start but the last stops at its first step
-    TRVEstablishConstructInfoCB(CountStarts);
-    Starts = 0;
-    CancelAtStart = 0;
-    MakeGrid(rows);
-    const int state = TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6);
-    const int starts = Starts;
-    const std::vector<std::string> kept = GridRows();
-    Starts = 0;
-    CancelAtStart = 3;
-    MakeGrid(rows);
-    const int cancelled = TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6);
-    const int startsWhenCancelled = Starts;
-    FirstFillStepLimit = limit;
-    TRVEstablishConstructInfoCB(NoProgress);
-    // The last start is seeded 109 and has no limit: it is the single build with that seed.
-    MakeGrid(rows);
-    ConstructSeed = 109;
-    ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
-    ConstructSeed = 5;
-
-    EXPECT_EQ(state, TRV_FINISHED);
-    EXPECT_EQ(starts, FirstFillStarts);
-    EXPECT_EQ(kept, GridRows());
-    EXPECT_EQ(ngintest::CheckFill(Dictionary(), {}), "");
-    // A cancel is no limit: the build ends at the start it came in.
-    EXPECT_EQ(cancelled, TRV_USER_CANCELLED);
-    EXPECT_EQ(startsWhenCancelled, 3);
-}
-
-// Writes the common-word lists C.Pnn beside the dictionary (none with no words) and makes the
-// scanner index the three-letter list again, so that it marks them.
-void SetCommonWords(const std::vector<std::string> &words)
+// Writes the word-tier list of one letter (V everyday, C common, K clued) beside the dictionary,
+// or removes it when words is empty, and makes the scanner index the three-letter list again.
+void SetTierWords(char letter, const std::vector<std::string> &words)
 {
     for (int n = 1; n <= MaxWordLength; ++n) {
         char name[32];
-        std::snprintf(name, sizeof name, "ZEDAVIV/C.P%02d", n);
+        std::snprintf(name, sizeof name, "ZEDAVIV/%c.P%02d", letter, n);
         std::remove(name);
     }
     std::string error;
     if (!words.empty()) {
-        ASSERT_TRUE(trvdict::writeDictionary("ZEDAVIV", words, nullptr, &error, 'C')) << error;
+        ASSERT_TRUE(trvdict::writeDictionary("ZEDAVIV", words, nullptr, &error, letter)) << error;
     }
     Lexicon.Release(3);
     FlushFlexibilityCache();
@@ -270,41 +227,143 @@ std::vector<std::string> SlotWordsNotIn(const std::vector<std::string> &words)
     return out;
 }
 
-TEST_F(ThemeTrialTest, TheFirstStartsFillWithTheCommonWordsAndTheLaterOnesWithEveryWord)
+int CancelAtStep = 0;
+void CancelAt(int steps, int)
 {
-    const std::vector<std::string> rows = {"...#...", "...#...", "...#...", "#######",
-                                           "...#...", "...#...", "...#..."};
-    // The common words: those of a fill with every word seeded otherwise than Make Puzzle's
-    // first start, and a few more.
-    MakeGrid(rows);
+    if (steps == CancelAtStep)
+        TRVUserCancel();
+}
+
+const std::vector<std::string> FourSquares = {"...#...", "...#...", "...#...", "#######",
+                                              "...#...", "...#...", "...#..."};
+
+// Counts the starts of a build (each reports step 0 first) and cancels at the given one.
+int Starts = 0, CancelAtStart = 0;
+void CountStarts(int steps, int)
+{
+    if (steps == 0 && ++Starts == CancelAtStart)
+        TRVUserCancel();
+}
+
+TEST_F(ThemeTrialTest, ABuildPastItsLimitStartsAgainUntilTheLastStartRunsToTheEnd)
+{
+    const long limit = RestartStepLimit;
+    RestartStepLimit = 1; // every start but the last stops at its first step
+    TRVEstablishConstructInfoCB(CountStarts);
+    Starts = 0;
+    CancelAtStart = 0;
+    MakeGrid(FourSquares);
+    const int state = TRVConstructCmd(TRV_RIPUP_ALLOWED);
+    const int starts = Starts;
+    const std::vector<std::string> kept = GridRows();
+    Starts = 0;
+    CancelAtStart = 3;
+    MakeGrid(FourSquares);
+    const int cancelled = TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6);
+    const int startsWhenCancelled = Starts;
+    // The last start is seeded 5 + 1000 per start before it and has no limit: it is the single
+    // build with that seed.
+    RestartStepLimit = 0;
+    TRVEstablishConstructInfoCB(NoProgress);
+    MakeGrid(FourSquares);
+    ConstructSeed = 5 + 1000 * (RestartStarts - 1);
+    ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
+    ConstructSeed = 5;
+    RestartStepLimit = limit;
+
+    EXPECT_EQ(state, TRV_FINISHED);
+    EXPECT_EQ(starts, RestartStarts);
+    EXPECT_EQ(kept, GridRows());
+    EXPECT_EQ(ngintest::CheckFill(Dictionary(), {}), "");
+    // A cancel is no limit: the build ends at the start it came in.
+    EXPECT_EQ(cancelled, TRV_USER_CANCELLED);
+    EXPECT_EQ(startsWhenCancelled, 3);
+}
+
+TEST_F(ThemeTrialTest, MakePuzzleFillsWithTheEverydayWordsWhereTheyFillTheGrid)
+{
+    // The everyday words: those of a plain fill seeded otherwise than Make Puzzle, and a few more.
+    MakeGrid(FourSquares);
     ConstructSeed = 42;
     ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
     ConstructSeed = 5;
-    std::vector<std::string> common = ngintest::SlotWords();
+    std::vector<std::string> everyday = ngintest::SlotWords();
     for (const char *w : {"ACE", "BAG", "CUP", "DIG"})
-        common.push_back(w);
-    SetCommonWords(common);
-    MakeGrid(rows);
+        everyday.push_back(w);
+    // The plain search sees every word alike, with tier lists or without.
+    MakeGrid(FourSquares);
+    ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
+    const std::vector<std::string> plain = GridRows();
+    SetTierWords('V', everyday);
+    MakeGrid(FourSquares);
+    ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
+    EXPECT_EQ(GridRows(), plain);
+
+    MakeGrid(FourSquares);
     EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_FINISHED);
     EXPECT_EQ(ngintest::CheckFill(Dictionary(), {}), "");
-    EXPECT_EQ(SlotWordsNotIn(common), std::vector<std::string>{});
+    EXPECT_EQ(SlotWordsNotIn(everyday), std::vector<std::string>{});
+    // The same grid gives the same puzzle.
+    const std::vector<std::string> first = GridRows();
+    MakeGrid(FourSquares);
+    EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_FINISHED);
+    EXPECT_EQ(GridRows(), first);
 
-    // Too few common words to fill the grid: a later start fills it with every word.
-    SetCommonWords({"ACE", "BAG", "CUP"});
-    MakeGrid(rows);
+    // Too few everyday words to fill the grid: the search moves on to every word and finishes.
+    SetTierWords('V', {"ACE", "BAG", "CUP"});
+    MakeGrid(FourSquares);
     EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_FINISHED);
     EXPECT_EQ(ngintest::CheckFill(Dictionary(), {}), "");
     EXPECT_FALSE(SlotWordsNotIn({"ACE", "BAG", "CUP"}).empty());
-    EXPECT_FALSE(CommonWordsOnlySet());
 
-    // While the scans see the common words only, spelling still knows every word.
+    // A cancel ends the build where it came in.
+    TRVEstablishConstructInfoCB(CancelAt);
+    CancelAtStep = 3;
+    MakeGrid(FourSquares);
+    EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_USER_CANCELLED);
+    TRVEstablishConstructInfoCB(NoProgress);
+
+    // Spelling knows every word whatever the tiers.
     ASSERT_EQ(TRVCreate(), 1);
-    SetCommonWordsOnly(true);
     EXPECT_EQ(TRVIsInSpellingDict("DIG"), 1);
     EXPECT_EQ(TRVIsInSpellingDict("ZZZ"), 0);
-    SetCommonWordsOnly(false);
     TRVDestroy();
-    SetCommonWords({});
+    SetTierWords('V', {});
+}
+
+TEST_F(ThemeTrialTest, OnlyTheSlotsThatKeepRunningOutMoveOnToRarerWords)
+{
+    // The everyday words fill three of the four squares; the fourth needs other words, and the
+    // rest of the grid keeps the everyday ones.
+    MakeGrid(FourSquares);
+    ConstructSeed = 42;
+    ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
+    ConstructSeed = 5;
+    const std::vector<std::string> rows = GridRows();
+    std::vector<std::string> everyday;
+    for (const auto &w : ngintest::SlotWords())
+        everyday.push_back(w);
+    // The words of the lower right square leave the everyday list.
+    for (int i = 0; i < 3; ++i) {
+        const std::string across = rows[static_cast<size_t>(4 + i)].substr(4, 3);
+        std::string down;
+        for (int r = 4; r < 7; ++r)
+            down += rows[static_cast<size_t>(r)][static_cast<size_t>(4 + i)];
+        for (const std::string &w : {across, down})
+            everyday.erase(std::remove(everyday.begin(), everyday.end(), w), everyday.end());
+    }
+    SetTierWords('K', everyday); // clued, but not everyday: a tier of its own
+    SetTierWords('V', everyday);
+    const int limit = TierConflictLimit;
+    TierConflictLimit = 3;
+    MakeGrid(FourSquares);
+    const int state = TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6);
+    TierConflictLimit = limit;
+    EXPECT_EQ(state, TRV_FINISHED);
+    EXPECT_EQ(ngintest::CheckFill(Dictionary(), {}), "");
+    EXPECT_LE(SlotWordsNotIn(everyday).size(), 6u);
+    SetTierWords('V', {});
+    SetTierWords('K', {});
 }
 
 } // namespace

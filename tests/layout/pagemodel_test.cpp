@@ -1,9 +1,11 @@
 // The page model and clue flow (wysiwyg.h): wrapping, clue boxes and placement, the title block,
 // fitting to the paper, overflow, the word bank and re-flow counting.
+#include "ascanvas.h"
 #include "cluespg.h"
 #include "globals.h"
 #include "layoutsettings.h"
 #include "printersource.h"
+#include "printing.h"
 #include "prompter.h"
 #include "trv600.h"
 #include "wysiwyg.h"
@@ -309,6 +311,76 @@ TEST_F(PageModelTest, TitleBlockHeight)
         EXPECT_DOUBLE_EQ(TitleBlockHeight, c.height) << c.title << "/" << c.subtitle;
         // The grid moves down by it on the title's page.
         EXPECT_DOUBLE_EQ(PuzzleGridTop, MarginTop + PuzzleTop + c.height);
+    }
+}
+
+// The title block fits the width between the margins: a title keeps its size while it fits on
+// one line, then shrinks, then wraps; no word of it is lost and nothing stands past a margin or
+// under the grid.
+TEST_F(PageModelTest, TitleBlockFitsThePageWidth)
+{
+    const QString titles[] = {
+        QStringLiteral("Minibeasts"),
+        QStringLiteral("Minibeasts of the Garden and the Meadows"),
+        QStringLiteral(
+            "Minibeasts of the Garden: Beetles, Wasps, Butterflies, Spiders and Snails Found Under "
+            "Stones, Leaves and Logs in Spring."),
+    };
+    ASSERT_EQ(titles[0].size(), 10);
+    ASSERT_EQ(titles[1].size(), 40);
+    ASSERT_EQ(titles[2].size(), 120);
+    const struct {
+        const char *name;
+        QPageSize::PageSizeId id;
+        double width;
+    } papers[] = {{"Letter", QPageSize::Letter, 8.5}, {"A4", QPageSize::A4, 210 / 25.4}};
+    TitleFont = SubtitleFont = QStringLiteral("Times New Roman");
+    TitleFontSize = 36;
+    SubtitleFontSize = 16;
+    SubtitleExtraSpacing = 0.05;
+    MarginLeft = MarginRight = MarginTop = 1;
+    DocControls.PuzzleSubtitle = QStringLiteral("Look under the stones");
+    for (const auto &paper : papers) {
+        printer->setPageSize(QPageSize(paper.id));
+        SetPrinterForTesting(printer.get()); // its metrics are read again
+        WYSIWYGChange();
+        ASSERT_NEAR(PaperWidth, paper.width, 0.01) << paper.name;
+        for (const QString &title : titles) {
+            SCOPED_TRACE(std::string(paper.name) + ", " + std::to_string(title.size()) + " characters");
+            DocControls.PuzzleTitle = title;
+            ClueBoxes_Setup();
+            const TTitleBlock block = ComposeTitleBlock();
+            EXPECT_DOUBLE_EQ(TitleBlockHeight, block.Height);
+            QStringList titleLines;
+            int titleSize = 0;
+            for (const TTitleLine &line : block.Lines) {
+                EXPECT_GE(line.Rect.Left, MarginLeft - 1e-9) << str(line.Text);
+                EXPECT_LE(line.Rect.Right, PaperWidth - MarginRight + 1e-9) << str(line.Text);
+                EXPECT_LE(line.Rect.Bottom, MarginTop + TitleBlockHeight + 1e-9) << str(line.Text);
+                if (!line.Subtitle) {
+                    titleLines << line.Text;
+                    titleSize = line.Size;
+                }
+            }
+            EXPECT_EQ(titleLines.join(u' '), title);
+            EXPECT_GE(PuzzleGridTop, MarginTop + TitleBlockHeight);
+            if (title.size() == 10) {
+                EXPECT_EQ(titleLines.size(), 1);
+                EXPECT_EQ(titleSize, 36);
+            }
+            if (title.size() == 120) {
+                EXPECT_GT(titleLines.size(), 1);
+                EXPECT_EQ(titleSize, TitleShrinkLimit(36));
+            }
+            // The printed page draws exactly these lines, where the model sets them.
+            QStringList log;
+            TAsCanvas canvas;
+            canvas.Log = &log;
+            PrintTitles(canvas, PdfProfile);
+            ASSERT_EQ(log.size(), block.Lines.size());
+            for (int i = 0; i < block.Lines.size(); ++i)
+                EXPECT_TRUE(log[i].endsWith('"' + block.Lines[i].Text + '"')) << str(log[i]);
+        }
     }
 }
 

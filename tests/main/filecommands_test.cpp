@@ -12,14 +12,20 @@
 #include "mainfm.h"
 #include "prompter.h"
 #include "recentfiles.h"
+#include "trv600.h"
 #include "uidialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -384,6 +390,124 @@ TEST_F(FileCommandsTest, BrokenFileNeverReplacesTheOpenPuzzle)
     EXPECT_EQ(saved, before);
 }
 
+// ---- A file read only in part ------------------------------------------------------------------
+
+// What can be read of a damaged file is kept, after its warning, as an untitled and modified
+// puzzle: Save asks for a name and the damaged file stays as it was.
+TEST_F(FileCommandsTest, HalfReadFileIsUntitledSoSaveNeverWritesOverIt)
+{
+    const QByteArray garden = fileBytes(kGarden);
+    const QByteArray zoo = "CROSSWORD (Zoo) (5*4)\r\nGRID:\r\n\tC A M E L \r\n\tO T T E R \r\n"
+                           "\tB I S O N \r\n\tR H I N O \r\nTHEME WORDS:\r\n1 1A CAMEL | Humped\r\n"
+                           "END THEME WORDS\r\nEND.\r\n";
+    const struct {
+        const char *name;
+        const char *file;
+        QByteArray bytes;
+        const char *warning; // the first box; %1: the file
+    } cases[] = {
+        {"cut in the grid", "cut.trv", garden.left(garden.indexOf("\tw i n g s")),
+         "File %1 contains an error in the GRID section starting at column 1 of row 3."},
+        {"cut after the grid", "cut2.trv", garden.left(garden.indexOf("\t 3 WINGS")),
+         "File %1 ends before its last line \"END.\": it was cut short, and the puzzle may be incomplete."},
+        {"more columns than Columns", "narrow.trv",
+         QByteArray(garden).replace("\nColumns=5\r", "\nColumns=4\r"),
+         "File %1 contains an error in the GRID section starting at column 5 of row 1."},
+        {"fewer columns than Columns", "wide.trv",
+         QByteArray(garden).replace("\nColumns=5\r", "\nColumns=6\r"),
+         "File %1 contains an error in the GRID section starting at column 6 of row 1."},
+        {"more rows than Rows", "short.trv", QByteArray(garden).replace("\nRows=5\r", "\nRows=4\r"),
+         "File %1 contains an error in the GRID section starting at column 1 of row 5."},
+        {"older format cut short", "zoo.trv", zoo.left(zoo.indexOf("\tR H")),
+         "File %1 ends before its last line \"END.\": it was cut short, and the puzzle may be incomplete."},
+        {"older format cut short, own extension", "zoo.owt", zoo.left(zoo.indexOf("THEME")),
+         "File %1 ends before its last line \"END.\": it was cut short, and the puzzle may be incomplete."},
+    };
+    TMainFm *window = makeReadyWindow();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_docs.filePath(c.file);
+        writeFile(path, c.bytes);
+        ScriptedPrompter prompter;
+        ScriptedUiDialogs dialogs;
+        ASSERT_TRUE(window->OpenPuzzleFileOrUrl(path, false));
+        ASSERT_GE(prompter.boxes.size(), 2);
+        EXPECT_TRUE(prompter.boxes.first().text.startsWith(QString::fromLatin1(c.warning).arg(path)))
+            << prompter.boxes.first().text.toStdString();
+        EXPECT_EQ(prompter.lastText(), PartlyReadText(path));
+        EXPECT_TRUE(window->SavePuzzleDialog.FileName.endsWith("/Untitled"));
+        EXPECT_EQ(window->windowTitle(), "Tarvel  -  Untitled");
+        EXPECT_TRUE(window->IsModified());
+        EXPECT_TRUE(window->DocumentLoaded);
+        EXPECT_NE(window->RecentFiles()->Path(1), path);
+
+        // Ctrl+S asks for a name (cancelled here); the damaged file keeps its bytes.
+        window->mFileSave->trigger();
+        EXPECT_EQ(dialogs.Asked, QStringList{"save: Save As"});
+        EXPECT_EQ(fileBytes(path), c.bytes);
+        EXPECT_TRUE(window->IsModified());
+        PuzzleModified = false;
+    }
+    // A whole file after them takes its name as always.
+    const QString good = m_docs.filePath("garden.trv");
+    ASSERT_TRUE(QFile::copy(kGarden, good));
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(window->OpenPuzzleFileOrUrl(good, false));
+    EXPECT_TRUE(prompter.boxes.isEmpty());
+    EXPECT_EQ(window->SavePuzzleDialog.FileName, good);
+    EXPECT_FALSE(window->IsModified());
+}
+
+// ---- The example word list's balloon ------------------------------------------------------------
+
+// The balloon closes by itself, giving the user's list back; while it has the focus the window's
+// keys work (Ctrl+Shift+S saves the user's words); the status bar never counts fewer than no
+// omitted words for the short example list.
+TEST_F(FileCommandsTest, TheExampleBalloonClosesByItselfAndLeavesTheWindowKeysWorking)
+{
+    TMainFm *window = makeReadyWindow();
+    window->resize(1000, 700);
+    window->show();
+    const QString mine = QStringLiteral("HERON\tA wading bird");
+    window->SwitchToFreeform(true);
+    window->ClueEditor->SetAllText(mine);
+    TRVSetCell(1, 1, 'A'); // a grid that is not blank shows the counts
+
+    window->ExampleLnkClick();
+    THintFm *balloon = window->HintFm.get();
+    ASSERT_TRUE(balloon->isVisible());
+    // The puzzle holds more of the user's words than the example lists.
+    window->PlacedThemeWordCount = 20;
+    window->UpdateThemeFitCount();
+    EXPECT_EQ(window->SBThemeFits->text(), QStringLiteral("0 words were omitted"));
+
+    // Ctrl+Shift+S with the balloon active: Save As, with the user's words.
+    ScriptedPrompter prompter;
+    ScriptedUiDialogs dialogs;
+    const QString chosen = m_docs.filePath("chosen.trv");
+    dialogs.FileNames << chosen;
+    QApplication::setActiveWindow(balloon);
+    balloon->HintTextMemo->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(balloon->HintTextMemo, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.Asked, QStringList{"save: Save As"});
+    EXPECT_TRUE(fileBytes(chosen).contains("\t0\t--\tHERON\t|A wading bird\r\n"));
+    EXPECT_FALSE(balloon->isVisible());
+
+    // Shown again, it closes on its own time and the user's list is back.
+    window->ExampleLnkClick();
+    ASSERT_TRUE(balloon->isVisible());
+    ASSERT_TRUE(balloon->HintTimer->isActive());
+    balloon->HintTimer->setInterval(20);
+    balloon->HintTimer->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (balloon->isVisible() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(balloon->isVisible());
+    EXPECT_EQ(window->ClueEditor->GetAllText(), mine);
+}
+
 // ---- The puzzle-type switch ---------------------------------------------------------------------
 
 TEST_F(FileCommandsTest, TypeSwitchLeavesAnUntitledPuzzleThatSaveAsksToName)
@@ -520,15 +644,17 @@ INSTANTIATE_TEST_SUITE_P(Documents, SaveCloseReopenTest, ::testing::Values("rich
 
 namespace {
 
-// The start-up asks for the ".trv" association; closing the window writes it, naming this
-// program with the file as its one argument, the way the command line opens a puzzle.
+// The start-up asks for the ".trv" association; closing the window writes it (the test program
+// has no system-wide entry), naming this program with the file as its one argument, the way the
+// command line opens a puzzle.
 TEST_F(FileCommandsTest, ClosingRegistersTheFileTypeForThisProgram)
 {
     TMainFm *window = makeReadyWindow();
-    QFile::remove(TrvDesktopEntryPath());
+    const TDesktopIntegration desktop(TDesktopIntegration::CurrentPlaces());
+    QFile::remove(desktop.UserEntryPath());
     RegisterFileTypeOnClose = true;
     ASSERT_TRUE(window->close());
-    const QByteArray entry = fileBytes(TrvDesktopEntryPath());
+    const QByteArray entry = fileBytes(desktop.UserEntryPath());
     const QByteArray exec =
         "Exec=" + DesktopExecArgument(QCoreApplication::applicationFilePath()).toUtf8() + " %f\n";
     EXPECT_TRUE(entry.contains(exec)) << entry.toStdString();

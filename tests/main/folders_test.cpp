@@ -12,9 +12,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -90,6 +93,12 @@ TEST_F(FoldersTest, StartFolderByPuzzleLastFolderAndDocumentsForEveryKind)
         {"a puzzle whose folder is gone", true, m_gone + "/p.trv", m_last.path(), LastDir},
         {"a sample in the program folder", true, program + "/Sample.trv", {}, Documents},
         {"a puzzle from the web", true, "http://example.com/p/web.trv", m_last.path(), LastDir},
+        // Pseudo filesystems: listing them can block the program for good.
+        {"/proc remembered", true, "Untitled", "/proc", Documents},
+        {"/sys remembered", true, "Untitled", "/sys/kernel", Documents},
+        {"/dev remembered", true, "Untitled", "/dev", Documents},
+        {"/proc reached through a link", true, "Untitled", "/dev/fd", Documents},
+        {"a puzzle named in /proc", true, "/proc/x.trv", m_last.path(), LastDir},
     };
     for (const Case &c : cases) {
         setDocumentsFolder(c.documentsExist);
@@ -115,18 +124,108 @@ TEST_F(FoldersTest, StartFolderByPuzzleLastFolderAndDocumentsForEveryKind)
     }
 }
 
-TEST_F(FoldersTest, ChosenFoldersAreRememberedButNeverTheProgramFolder)
+TEST_F(FoldersTest, FoldersOfFilesWrittenOrReadAreRememberedButNeverTheProgramFolder)
 {
+    writeFile(m_last.filePath("x.any"), "x");
+    writeFile(programFile("Sample.trv"), "x");
     for (TFileKind kind : kAllKinds) {
         SCOPED_TRACE(LastFolderValueName(kind).toStdString());
         clearSettings();
         RememberFolder(kind, m_last.filePath("x.any"));
         EXPECT_EQ(StartFolder(kind, "Untitled"), m_last.path());
-        RememberFolder(kind, programFile("Sample.trv"));
-        EXPECT_EQ(programKey().value("Folders/" + LastFolderValueName(kind)).toString(), m_last.path());
-        RememberFolder(kind, "http://example.com/x.trv");
-        EXPECT_EQ(StartFolder(kind, "Untitled"), m_last.path());
+        // None of these moves it: the program folder, a web address, a file that is not there
+        // (a write that failed), a pseudo filesystem.
+        for (const QString &other : {programFile("Sample.trv"), QStringLiteral("http://example.com/x.trv"),
+                                     m_puzzles.filePath("never-written.any"), QStringLiteral("/proc/kmsg"),
+                                     QStringLiteral("/proc/self/status")}) {
+            RememberFolder(kind, other);
+            EXPECT_EQ(programKey().value("Folders/" + LastFolderValueName(kind)).toString(), m_last.path())
+                << other.toStdString();
+        }
     }
+}
+
+// A save that fails leaves the remembered folder where it was, so that a failed Save As into
+// /proc never makes the next dialog start there.
+TEST_F(FoldersTest, AFailedWriteDoesNotMoveTheRememberedFolder)
+{
+    setDocumentsFolder(true);
+    struct Command {
+        const char *name;
+        TFileKind kind;
+        std::function<void(TMainFm *)> run;
+    };
+    const Command commands[] = {
+        {"Save As", TFileKind::Puzzle, [](TMainFm *w) { w->mFileSaveAsClick(); }},
+        {"Save As Once", TFileKind::Puzzle, [](TMainFm *w) { w->mFileSaveAsOnceClick(); }},
+        {"PDF export", TFileKind::Pdf, [](TMainFm *w) { w->mFileCreatePDF->trigger(); }},
+        {"word list export", TFileKind::WordList, [](TMainFm *w) { w->ThemeExportLnkClick(); }},
+    };
+    const QString targets[] = {QStringLiteral("/proc/puzzle"), m_gone + "/puzzle"};
+    TMainFm *window = makeReadyWindow();
+    for (const Command &c : commands) {
+        for (const QString &target : targets) {
+            SCOPED_TRACE(std::string(c.name) + " to " + target.toStdString());
+            clearSettings();
+            for (TFileKind kind : kAllKinds)
+                setLastFolder(kind, m_last.path());
+            ScriptedPrompter prompter;
+            ScriptedUiDialogs dialogs;
+            dialogs.ModalResults << QDialog::Accepted; // the PDF's page choice
+            const QString extension = c.kind == TFileKind::Pdf        ? ".pdf"
+                                      : c.kind == TFileKind::WordList ? ".thm"
+                                                                      : ".trv";
+            dialogs.FileNames << target + extension;
+            c.run(window);
+            EXPECT_FALSE(QFileInfo::exists(target + extension));
+            EXPECT_FALSE(prompter.boxes.isEmpty()); // the failure was told
+            EXPECT_EQ(StartFolder(c.kind, window->SavePuzzleDialog.FileName), m_last.path());
+        }
+    }
+    // The open dialog that follows starts in the remembered folder.
+    ScriptedUiDialogs dialogs;
+    window->mFileOpen->trigger();
+    EXPECT_EQ(dialogs.Proposed, QStringList({m_last.path()}));
+}
+
+// The program's file dialogs never start in a pseudo filesystem and never read a file to show
+// it: they type files by name.
+TEST_F(FoldersTest, FileDialogsStartOutsidePseudoFileSystemsAndTypeFilesByName)
+{
+    setDocumentsFolder(true);
+    const struct {
+        QString initial, expected;
+    } starts[] = {
+        {m_last.filePath("p.trv"), m_last.filePath("p.trv")},
+        {m_last.path(), m_last.path()},
+        {"/proc/kmsg", m_documents + "/kmsg"},
+        {"/proc", m_documents},
+        {"/proc/self/puzzle.trv", m_documents + "/puzzle.trv"},
+        {"/sys/x.trv", m_documents + "/x.trv"},
+        {"/dev/fd/p.pdf", m_documents + "/p.pdf"},
+        {m_gone + "/p.trv", m_documents + "/p.trv"},
+        {"p.trv", m_documents + "/p.trv"},
+    };
+    for (const auto &c : starts)
+        EXPECT_EQ(FileDialogStart(c.initial), c.expected) << c.initial.toStdString();
+
+    // A file whose contents say PNG but whose name says nothing is typed as any other file
+    // without an extension: by its name only.
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+    writeFile(m_last.filePath("picture"), png);
+    writeFile(m_last.filePath("empty"), QByteArray());
+    writeFile(m_last.filePath("picture.png"), png);
+    TNameOnlyIconProvider icons;
+    const QString plainType = icons.type(QFileInfo(m_last.filePath("empty")));
+    EXPECT_EQ(icons.type(QFileInfo(m_last.filePath("picture"))), plainType);
+    EXPECT_NE(icons.type(QFileInfo(m_last.filePath("picture.png"))), plainType);
+    EXPECT_EQ(icons.type(QFileInfo(m_last.path())), QStringLiteral("Folder"));
+    EXPECT_FALSE(icons.icon(QFileInfo(m_last.filePath("picture"))).isNull());
+
+    QFileDialog dialog;
+    PrepareFileDialog(dialog, icons);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog.iconProvider(), &icons);
 }
 
 TEST(PuzzleNameTest, FilesMadeFromThePuzzleTakeItsNameElseItsTitle)

@@ -273,7 +273,8 @@ TEST_F(MainWindowTest, FirstStartWithoutKeyUsesBuiltInDefaultsAndMakesNoInstallN
     TMainFm *window = makeWindow();
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     const QSize size = TMainFm::FirstRunWindowSize(screen);
-    const QRect expected = TMainFm::ClampedWindowRect(QRect(20, 10, size.width(), size.height()), screen);
+    const QRect expected = TMainFm::ClampedWindowRect(QRect(20, 10, size.width(), size.height()),
+                                                      QGuiApplication::primaryScreen()->availableGeometry());
     EXPECT_EQ(QRect(Left, Top, Width, Height), expected);
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
     EXPECT_EQ(View, 0);
@@ -378,7 +379,10 @@ TEST_F(MainWindowTest, StoredPositionWithoutOtherValuesGivesTheIfAbsentColumn)
     Left = 333; // a value left over from elsewhere: the window's own rectangle wins
     TMainFm *window = makeWindow();
     EXPECT_EQ(Top, 60);
-    EXPECT_EQ(QRect(Left, Top, Width, Height), QRect(8, 60, 1000, 700)); // the design rectangle
+    // The design rectangle, fitted to the screen.
+    EXPECT_EQ(QRect(Left, Top, Width, Height),
+              TMainFm::ClampedWindowRect(QRect(8, 60, 1000, 700),
+                                         QGuiApplication::primaryScreen()->availableGeometry()));
     EXPECT_EQ(window->windowState(), Qt::WindowMaximized);
     EXPECT_EQ(View, 2);
     EXPECT_EQ(EditTextSize, 13);
@@ -521,16 +525,51 @@ TEST(PreferenceFlags, TextsGiveTheirBooleans)
 
 TEST(WindowRect, ClampTable)
 {
-    const QSize screen(1280, 800);
+    const QRect screen(0, 0, 1280, 800);
     const struct {
-        QRect in, out;
+        QRect available, in, out;
     } cases[] = {
-        {{20, 10, 900, 700}, {20, 10, 900, 700}},       {{1200, 750, 900, 700}, {1180, 700, 900, 700}},
-        {{1180, 700, 900, 700}, {1180, 700, 900, 700}}, {{-50, -20, 100, 100}, {-50, -20, 680, 470}},
-        {{0, 0, 679, 469}, {0, 0, 680, 470}},           {{5000, 5000, 2000, 2000}, {1180, 700, 2000, 2000}},
+        {screen, {20, 10, 900, 700}, {20, 10, 900, 700}},
+        // Moved wholly onto the screen, so never beyond its size less 100 either.
+        {screen, {1200, 750, 900, 700}, {380, 100, 900, 700}},
+        {screen, {5000, 5000, 2000, 2000}, {0, 0, 1280, 800}},
+        {screen, {-50, -20, 100, 100}, {0, 0, 680, 470}},
+        {screen, {0, 0, 679, 469}, {0, 0, 680, 470}},
+        // A panel at the top: the available area starts below it.
+        {{0, 32, 1600, 968}, {0, 0, 900, 700}, {0, 32, 900, 700}},
+        // 1200 x 850 remembered, then a 1600 x 1000 screen at scale factor 2 (800 x 500).
+        {{0, 0, 800, 500}, {10, 10, 1200, 850}, {0, 0, 800, 500}},
+        // A screen below the smallest size: the screen wins.
+        {{0, 0, 640, 400}, {0, 0, 100, 100}, {0, 0, 640, 400}},
+        // A second screen to the right.
+        {{1280, 0, 1920, 1080}, {1300, 40, 2400, 900}, {1280, 40, 1920, 900}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TMainFm::ClampedWindowRect(c.in, screen), c.out);
+        EXPECT_EQ(TMainFm::ClampedWindowRect(c.in, c.available), c.out) << c.in.x() << "," << c.in.y();
+    // The frame (a title bar of 30, borders of 4) counts against the area.
+    EXPECT_EQ(TMainFm::ClampedWindowRect({10, 10, 1200, 850}, {0, 0, 800, 500}, {4, 30, 4, 4}),
+              QRect(0, 0, 792, 466));
+    EXPECT_EQ(TMainFm::ClampedWindowRect({900, 900, 700, 480}, screen, {4, 30, 4, 4}),
+              QRect(572, 286, 700, 480));
+}
+
+// A remembered window larger than the screen opens within the screen.
+TEST_F(MainWindowTest, RememberedWindowOpensWithinTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QSettings key = programKey();
+    key.setValue("Top", 10);
+    key.setValue("Left", 10);
+    key.setValue("Width", available.width() + 400);
+    key.setValue("Height", available.height() + 250);
+    key.setValue("WindowState", 0);
+    key.setValue("SetupLoose", 1);
+    key.sync();
+    TMainFm *window = makeWindow();
+    window->show();
+    EXPECT_LE(window->width(), available.width());
+    EXPECT_LE(window->height(), available.height());
+    EXPECT_TRUE(available.contains(window->pos())) << window->x() << "," << window->y();
 }
 
 TEST(WindowRect, FirstRunSizeTable)

@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "prompter.h"
+#include "startup.h"
 #include "uidialogs.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ int main(int argc, char **argv)
     int appArgc = 2;
     char *appArgv[] = {argv[0], argument.data(), nullptr};
     TApplication app(appArgc, appArgv);
+    TStartUp::SetHandedInFile(g_argumentFile);
     app.setQuitOnLastWindowClosed(false);
     // No test ever waits on a dialog: unless a test installs its own, message boxes answer
     // their default, file and colour dialogs are cancelled and modal forms rejected.

@@ -19,8 +19,8 @@ namespace {
 
 const QString kFilled = QStringLiteral(TRV_TEST_DATA) + "/main/filled15.trv";
 const QString kSaveFailure = QStringLiteral(
-    "An error occurred while trying to save your puzzle file. Please try again, perhaps saving it to a "
-    "different drive Letter (e.g., C:) or to a floppy diskette.");
+    "An error occurred while trying to save your puzzle file. Please try again, perhaps saving it to "
+    "another folder or disk.");
 
 class WindowWritersTest : public MainWindowTest
 {

@@ -361,7 +361,99 @@ TEST_F(PublishFmTest, SaveInteractiveAsAPageWritesThePageAndTheDataBesideIt)
     EXPECT_TRUE(readFile(page).contains(QStringLiteral("value=\"x.txt\"")));
     EXPECT_TRUE(readFile(QDir(site).filePath(QStringLiteral("x.txt")))
                     .startsWith(QStringLiteral("PuzzleType=Crossword\r\n")));
-    EXPECT_TRUE(prompter.boxes.isEmpty()) << prompter.lastText().toStdString();
+    EXPECT_EQ(FolderEntries(site), (QStringList{"x.html", "x.txt"})) << "nothing left on the side";
+
+    // The page plays only with the player beside it: said, with where the archives are.
+    ASSERT_EQ(prompter.boxes.size(), 1);
+    const QString said = prompter.lastText();
+    EXPECT_TRUE(said.contains(QStringLiteral("plays the puzzle only with the player's files beside it, in ") +
+                              QDir::toNativeSeparators(site)))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("TarvelLive.zip\nTarvelLive.jar")));
+    EXPECT_TRUE(said.contains(QStringLiteral("They were not found in the program folder ")));
+    putArchives();
+    prompter.boxes.clear();
+    prompter.answers = {Prompter::Yes, Prompter::Yes};
+    dialogs.FileNames = {page};
+    makeForm()->SaveInteractiveBtnClick();
+    EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("Copy them there from the program folder ")));
+
+    // With the archives beside it nothing more is said.
+    for (const QString &archive : TPublishFm::AppletArchives)
+        ASSERT_TRUE(QFile::copy(QDir(program).filePath(archive), QDir(site).filePath(archive)));
+    prompter.boxes.clear();
+    prompter.answers = {Prompter::Yes, Prompter::Yes};
+    dialogs.FileNames = {page};
+    makeForm()->SaveInteractiveBtnClick();
+    ASSERT_EQ(prompter.boxes.size(), 2);
+    EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("already exists")));
+}
+
+TEST_F(PublishFmTest, SaveInteractiveAsAPageWritesBothFilesOrNeither)
+{
+    const QString page = QDir(site).filePath(QStringLiteral("x.html"));
+    const QString data = QDir(site).filePath(QStringLiteral("x.txt"));
+    const QByteArray oldPage = "old page";
+    const QByteArray oldData = "old data";
+    const auto save = [&](const QList<Prompter::Button> &answers) {
+        prompter.boxes.clear();
+        prompter.answers = answers;
+        dialogs.FileNames = {page};
+        makeForm()->SaveInteractiveBtnClick();
+    };
+    const auto expectOldFiles = [&] {
+        EXPECT_EQ(FileBytes(page), oldPage);
+        EXPECT_EQ(FileBytes(data), oldData);
+        EXPECT_EQ(FolderEntries(site), (QStringList{"x.html", "x.txt"})) << "nothing left on the side";
+    };
+
+    // The sizes of the new files.
+    save({});
+    const qint64 pageSize = QFileInfo(page).size();
+    const qint64 dataSize = QFileInfo(data).size();
+    ASSERT_NE(pageSize, dataSize);
+
+    // A write cut short (a full disk) before either file, or in the larger one only: the old
+    // files stay, and the failure names the file and the system's reason.
+    for (const qint64 cut : {qint64(0), std::min(pageSize, dataSize), std::max(pageSize, dataSize) - 1}) {
+        SCOPED_TRACE(cut);
+        PutFile(page, oldPage);
+        PutFile(data, oldData);
+        {
+            TFileSizeLimit limit(cut);
+            ASSERT_TRUE(limit.Active());
+            save({Prompter::Yes, Prompter::Yes});
+        }
+        expectOldFiles();
+        // The data is written first.
+        const QString failed = dataSize > cut ? data : page;
+        EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("The file ") + failed +
+                                                   QStringLiteral(" could not be saved.")))
+            << prompter.lastText().toStdString();
+        EXPECT_TRUE(prompter.lastText().contains(QLatin1String(kCutReason)));
+    }
+
+    // Declining to replace either file writes neither.
+    for (const QList<Prompter::Button> &answers :
+         {QList<Prompter::Button>{Prompter::No}, QList<Prompter::Button>{Prompter::Yes, Prompter::No}}) {
+        PutFile(page, oldPage);
+        PutFile(data, oldData);
+        save(answers);
+        expectOldFiles();
+    }
+
+    // The data file is replaced first; when the page then cannot take its place (here a folder
+    // stands there), the old data comes back.
+    QFile::remove(page);
+    ASSERT_TRUE(QDir().mkpath(page));
+    PutFile(data, oldData);
+    save({Prompter::Yes, Prompter::Yes});
+    EXPECT_EQ(FileBytes(data), oldData);
+    EXPECT_TRUE(QFileInfo(page).isDir());
+    EXPECT_EQ(FolderEntries(site), (QStringList{"x.html", "x.txt"}));
+    EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("The file ") + page +
+                                               QStringLiteral(" could not be saved.")))
+        << prompter.lastText().toStdString();
 }
 
 TEST_F(PublishFmTest, LocalTestWhenTheShellFails)

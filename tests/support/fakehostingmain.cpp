@@ -1,5 +1,5 @@
 // Runs the fake hosting server until killed, so the program's settings can point at it:
-//   fake_hosting [--port N] [--puzzle FILE]
+//   fake_hosting [--port N] [--puzzle FILE] [--listed GROUP/ACCOUNT/NAME]... [--hang PATH]...
 // prints the base address (e.g. "http://127.0.0.1:8080") on its own line.
 #include "fakehostingserver.h"
 
@@ -26,6 +26,15 @@ int main(int argc, char *argv[])
                                           QStringLiteral("A puzzle file served as the index page's sample."),
                                           QStringLiteral("FILE"));
     parser.addOption(puzzleOption);
+    const QCommandLineOption listedOption(QStringLiteral("listed"),
+                                          QStringLiteral("A published puzzle of an account (repeatable)."),
+                                          QStringLiteral("GROUP/ACCOUNT/NAME"));
+    parser.addOption(listedOption);
+    const QCommandLineOption hangOption(QStringLiteral("hang"),
+                                        QStringLiteral("A path that is never answered (repeatable), e.g. "
+                                                       "/cgi-bin/Subscribe/DeletePuzzle.cgi."),
+                                        QStringLiteral("PATH"));
+    parser.addOption(hangOption);
     parser.process(app);
 
     bool ok = false;
@@ -47,6 +56,16 @@ int main(int argc, char *argv[])
         }
         server.addFile(QStringLiteral("/puzzles/sample.trv"), puzzle.readAll(), "text/plain");
     }
+    for (const QString &listed : parser.values(listedOption)) {
+        const QStringList parts = listed.split(QLatin1Char('/'));
+        if (parts.size() != 3) {
+            std::fprintf(stderr, "fake_hosting: bad puzzle \"%s\"\n", qPrintable(listed));
+            return 2;
+        }
+        server.addPuzzle(parts[0], parts[1], parts[2]);
+    }
+    for (const QString &path : parser.values(hangOption))
+        server.setBehaviour(path, TFakeReply::NoReplyUntilCancelled);
     std::printf("%s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     return app.exec();

@@ -3,7 +3,13 @@
 
 #include <QHostAddress>
 #include <QRandomGenerator>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -66,11 +72,44 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-QByteArray header(int status, const QByteArray &contentType, qsizetype length)
+QByteArray header(int status, const QByteArray &contentType, qsizetype length, bool keepAlive = false)
 {
     return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
            "\r\nContent-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(length) +
-           "\r\nConnection: close\r\n\r\n";
+           (keepAlive ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
+}
+
+// The HTTPS server's self-signed certificate for 127.0.0.1 and localhost, and its key.
+const char *const TlsCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBmzCCAUGgAwIBAgIUD+N05Co+64nSRlUZ196PKSITM9gwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxMjEzMDg1MFoYDzIxMjYxMTE4
+MTMwODUwWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAAQg60ZK3w70/Gy43JPlLHr1+3Ad+RNSpijx6fYNloE7Ue9TwSXa1axO
+Kphmj+xGDFy//LLpqOfeUl5MrG/zjFwBo28wbTAdBgNVHQ4EFgQUmh1F5/x3jqom
+uyZM0Da8g7I6b6EwHwYDVR0jBBgwFoAUmh1F5/x3jqomuyZM0Da8g7I6b6EwDwYD
+VR0TAQH/BAUwAwEB/zAaBgNVHREEEzARhwR/AAABgglsb2NhbGhvc3QwCgYIKoZI
+zj0EAwIDSAAwRQIgRZOVbfvZXCrKHtDEAv1OQxhAh/Xa2aIGe2F9z1AOxVACIQC9
+gNVSazunCoV7K/YHRUuYGT0N9+AxbHagEIA5OfnYtw==
+-----END CERTIFICATE-----
+)";
+const char *const TlsKey = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgoxSr3ee9GbyABvD4
+SDSIzKEhiqM6bEh+Nip402YC86ChRANCAAQg60ZK3w70/Gy43JPlLHr1+3Ad+RNS
+pijx6fYNloE7Ue9TwSXa1axOKphmj+xGDFy//LLpqOfeUl5MrG/zjFwB
+-----END PRIVATE KEY-----
+)";
+
+std::unique_ptr<QTcpServer> makeServer(TFakeHostingServer::Scheme scheme)
+{
+    if (scheme == TFakeHostingServer::Scheme::Http)
+        return std::make_unique<QTcpServer>();
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(QByteArray(TlsCertificate)));
+    tls.setPrivateKey(QSslKey(QByteArray(TlsKey), QSsl::Ec));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(tls);
+    return server;
 }
 
 QByteArray nameValue(const char *name, const QString &value)
@@ -96,11 +135,14 @@ QString TFakeRequest::formValue(const QString &name) const
     return QString();
 }
 
-TFakeHostingServer::TFakeHostingServer(quint16 port)
+TFakeHostingServer::TFakeHostingServer(quint16 port, Scheme scheme)
+    : m_server(makeServer(scheme)), m_scheme(scheme)
 {
-    QObject::connect(&m_server, &QTcpServer::newConnection, [this] { accept(); });
-    m_server.listen(QHostAddress::LocalHost, port);
-    m_port = m_server.serverPort();
+    // An HTTPS connection is pending only once its handshake is done.
+    QObject::connect(m_server.get(), &QTcpServer::newConnection, [this] { accept(); });
+    QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, [this] { accept(); });
+    m_server->listen(QHostAddress::LocalHost, port);
+    m_port = m_server->serverPort();
     addFile(QStringLiteral("/index.htm"),
             "<html><head><title>Puzzle Directory</title></head><body>"
             "<h1>Puzzle Directory</h1><p><a href=\"/puzzles/sample.trv\">A sample puzzle</a></p>"
@@ -111,16 +153,21 @@ TFakeHostingServer::~TFakeHostingServer()
 {
     // The sockets are children of the server, which outlives the other members: end them first,
     // without their signals reaching this half-destroyed object.
-    m_server.close();
-    for (QTcpSocket *socket : m_server.findChildren<QTcpSocket *>()) {
+    m_server->close();
+    for (QTcpSocket *socket : m_server->findChildren<QTcpSocket *>()) {
         QObject::disconnect(socket, nullptr, nullptr, nullptr);
         delete socket;
     }
 }
 
-QString TFakeHostingServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+QString TFakeHostingServer::baseUrl() const
+{
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_scheme == Scheme::Https ? QLatin1String("https") : QLatin1String("http"))
+        .arg(m_port);
+}
 
-void TFakeHostingServer::closePort() { m_server.close(); }
+void TFakeHostingServer::closePort() { m_server->close(); }
 
 void TFakeHostingServer::setBehaviour(const QString &path, TFakeReply behaviour, int status)
 {
@@ -189,7 +236,7 @@ QList<QPair<QString, QString>> TFakeHostingServer::decodePairs(const QByteArray 
 
 void TFakeHostingServer::accept()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         m_pending.insert(socket, QByteArray());
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { readFrom(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
@@ -279,6 +326,23 @@ void TFakeHostingServer::answer(QTcpSocket *socket, const TFakeRequest &request)
         socket->disconnectFromHost();
         break;
     }
+    case TFakeReply::RedirectTo: {
+        const QByteArray target = request.raw.left(request.raw.indexOf("\r\n")).split(' ').value(1);
+        socket->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: " + m_redirectBase.toLatin1() + target +
+                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        break;
+    }
+    case TFakeReply::CloseSoonAfterReply:
+        // The connection stays open for a moment, as a server's keep-alive time runs out; what
+        // arrives on it meanwhile is not read (the socket is no longer pending).
+        send(socket, normalReply(request), true);
+        QTimer::singleShot(200, socket, [socket] { socket->disconnectFromHost(); });
+        break;
+    case TFakeReply::Drip:
+        socket->write(header(200, "text/plain", 100000));
+        drip(socket);
+        break;
     case TFakeReply::RedirectHome:
         socket->write("HTTP/1.1 302 Found\r\nLocation: /index.htm\r\nContent-Length: 0\r\n"
                       "Connection: close\r\n\r\n");
@@ -331,10 +395,24 @@ void TFakeHostingServer::streamHugeBody(QTcpSocket *socket)
     more();
 }
 
-void TFakeHostingServer::send(QTcpSocket *socket, const Reply &reply)
+void TFakeHostingServer::drip(QTcpSocket *socket)
 {
-    socket->write(header(reply.status, reply.contentType, reply.body.size()) + reply.body);
-    socket->disconnectFromHost();
+    // One byte a pause, for as long as the client listens.
+    auto *timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [this, socket] {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        socket->write("x");
+        ++m_dripped;
+    });
+    timer->start(m_dripInterval);
+}
+
+void TFakeHostingServer::send(QTcpSocket *socket, const Reply &reply, bool keepAlive)
+{
+    socket->write(header(reply.status, reply.contentType, reply.body.size(), keepAlive) + reply.body);
+    if (!keepAlive)
+        socket->disconnectFromHost();
 }
 
 TFakeHostingServer::Reply TFakeHostingServer::normalReply(const TFakeRequest &request)

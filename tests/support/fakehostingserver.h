@@ -1,8 +1,9 @@
 // An in-process stand-in for the hosting service and the maker's web server: a QTcpServer on
 // 127.0.0.1 that answers the hosting scripts from per-account puzzle lists, takes message forms,
 // serves files, records every request, and can misbehave per path on demand: hang, fail, close
-// without a reply, redirect to another host, stream a huge body, send a very long line, or
-// answer "Error=" with a 200.
+// without a reply or soon after one, redirect elsewhere, stream a huge body, drip a body a byte
+// at a time, send a very long line, or answer "Error=" with a 200. It speaks plain HTTP, or
+// HTTPS with a fixed self-signed certificate.
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +17,7 @@
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
 
 class QTcpSocket;
 
@@ -44,6 +46,10 @@ enum class TFakeReply {
     RedirectElsewhere,     // 307 to the same path on "localhost", another host name for this
                            // server (a redirect that was followed arrives here again)
     RedirectHome,          // 302 to "/index.htm" on this server
+    RedirectTo,            // 307 to the same path and query under redirectBase()
+    CloseSoonAfterReply,   // the regular answer on a kept connection, closed 0.2 s later; a
+                           // request that arrives on it meanwhile is lost, as on a real server
+    Drip,                  // 200 with a long body sent one byte per dripInterval()
     HugeBody,              // 200 and 300 MB without a length, streamed a piece at a time
     LongLine,              // the regular answer with a 300 KB line ("PuzzleLink" for a publish)
     ErrorBody,             // 200 with "Error=" and the error text (errorText())
@@ -54,15 +60,21 @@ class TFakeHostingServer
 public:
     static constexpr const char *ScriptPath = "/cgi-bin/Subscribe/";
 
+    enum class Scheme {
+        Http,
+        Https // the client must accept the self-signed certificate
+    };
+
     /** Listens on 127.0.0.1 at the port (0: any free port). */
-    explicit TFakeHostingServer(quint16 port = 0);
+    explicit TFakeHostingServer(quint16 port = 0, Scheme scheme = Scheme::Http);
     ~TFakeHostingServer();
     TFakeHostingServer(const TFakeHostingServer &) = delete;
     TFakeHostingServer &operator=(const TFakeHostingServer &) = delete;
 
-    bool isListening() const { return m_server.isListening(); }
+    bool isListening() const { return m_server->isListening(); }
     quint16 port() const { return m_port; }
-    /** "http://127.0.0.1:<port>" (the port it listened on, also after closePort()). */
+    /** "http://127.0.0.1:<port>" ("https://" for HTTPS; the port it listened on, also after
+     *  closePort()). */
     QString baseUrl() const;
     /** baseUrl() + path. */
     QString url(const QString &path) const { return baseUrl() + path; }
@@ -76,6 +88,14 @@ public:
     void setBehaviour(const QString &path, TFakeReply behaviour, int status = 500);
     /** Every path answers normally again. */
     void clearBehaviours();
+    /** Where TFakeReply::RedirectTo sends a request: scheme, host and port ("http://h:1"). */
+    void setRedirectBase(const QString &base) { m_redirectBase = base; }
+    QString redirectBase() const { return m_redirectBase; }
+    /** The pause between the bytes of TFakeReply::Drip (1000 ms at first). */
+    void setDripInterval(int milliseconds) { m_dripInterval = milliseconds; }
+    int dripInterval() const { return m_dripInterval; }
+    /** Bytes of dripped bodies sent so far. */
+    qint64 drippedBytes() const { return m_dripped; }
 
     /** Served on GET of the path (a "/index.htm" page is there from the start). */
     void addFile(const QString &path, const QByteArray &bytes, const QByteArray &contentType = "text/html");
@@ -134,10 +154,11 @@ private:
     Reply hostingReply(const QString &script, const TFakeRequest &request);
     QByteArray presenceLines(const QString &group, const QString &account, const QString &name);
     QString presenceValue(const QString &name, const QString &fallback) const;
-    static void send(QTcpSocket *socket, const Reply &reply);
+    static void send(QTcpSocket *socket, const Reply &reply, bool keepAlive = false);
     void streamHugeBody(QTcpSocket *socket);
+    void drip(QTcpSocket *socket);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     quint16 m_port = 0;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QHash<QString, Behaviour> m_behaviours;
@@ -147,6 +168,10 @@ private:
     QSet<QString> m_omitted;
     QString m_postError;
     QString m_errorText = QStringLiteral("Mail system down");
+    QString m_redirectBase;
+    int m_dripInterval = 1000;
+    qint64 m_dripped = 0;
+    Scheme m_scheme = Scheme::Http;
     qint64 m_hugeSent = 0;
     QList<TFakeRequest> m_requests;
     std::function<void(const TFakeRequest &)> m_hook;

@@ -382,8 +382,8 @@ std::string shortenGloss(const std::string &gloss, std::size_t maxLength, const 
         const std::string_view before = std::string_view(gloss).substr(0, end);
         const bool punctuation = before.back() == ',' || before.back() == ';' || before.back() == ':';
         const bool detail = among(words[k].text, {"especially", "usually", "typically", "often", "mostly",
-                                                  "sometimes", "chiefly", "mainly", "widely", "formerly", "esp",
-                                                  "e.g.", "such", "including", "--"});
+                                                  "sometimes", "chiefly", "mainly", "widely", "formerly",
+                                                  "esp", "e.g.", "such", "including", "--"});
         // Before a relative clause or a "with" phrase a whole noun phrase remains ("Metal or
         // earthenware cooking vessel", "Similar to the giraffe but smaller"), when it says enough.
         // A clause on the noun of a prepositional phrase is what tells the meaning: "meat from
@@ -395,7 +395,12 @@ std::string shortenGloss(const std::string &gloss, std::size_t maxLength, const 
                 clause = clause && !among(words[j].text, {"of", "from", "in", "on", "for", "with", "by", "to",
                                                           "at", "into", "about"});
         }
-        clause = clause || (k >= 4 && words[k].text == "with");
+        // "with" after a participle belongs to it ("dough spread with a mixture ..."): no cut.
+        const std::string_view prev = words[k - 1].text;
+        const bool participle =
+            (prev.size() > 3 && prev.substr(prev.size() - 2) == "ed") ||
+            among(prev, {"spread", "cut", "put", "set", "made", "done", "served", "mixed"});
+        clause = clause || (k >= 4 && words[k].text == "with" && !participle);
         if (!(punctuation || detail || clause) || (before.back() == ',' && continuesList(words, k)))
             continue;
         std::string phrase = stripEnds(gloss.substr(0, end));
@@ -408,8 +413,8 @@ std::string shortenGloss(const std::string &gloss, std::size_t maxLength, const 
         const std::string lower = lowerAscii(phrase);
         bool vague = false;
         for (std::string_view start : {"one of", "any of", "either of", "a kind of", "a type of", "a form of",
-                                       "a variety of", "a part of", "the act of", "the state of", "the quality of",
-                                       "something", "someone", "a person", "a thing"})
+                                       "a variety of", "a part of", "the act of", "the state of",
+                                       "the quality of", "something", "someone", "a person", "a thing"})
             vague = vague || (lower.compare(0, start.size(), start) == 0 && kept.size() <= 5);
         if (vague)
             continue;

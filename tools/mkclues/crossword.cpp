@@ -17,8 +17,8 @@ namespace {
 // program of that name.
 int nounFileRank(int lexFile)
 {
-    static constexpr int kOrder[] = {5,  20, 13, 6,  17, 8,  27, 18, 15, 11, 4,  19, 25,
-                                     28, 26, 12, 7,  14, 21, 9,  10, 22, 23, 24, 16, 3};
+    static constexpr int kOrder[] = {5,  20, 13, 6, 17, 8,  27, 18, 15, 11, 4,  19, 25,
+                                     28, 26, 12, 7, 14, 21, 9,  10, 22, 23, 24, 16, 3};
     for (std::size_t i = 0; i < std::size(kOrder); ++i)
         if (kOrder[i] == lexFile)
             return static_cast<int>(i);
@@ -55,14 +55,36 @@ std::string spaced(std::string lemma)
     return lowerAscii(lemma);
 }
 
+// The words a regular ending could have been put on (worker: work, mower: mow, firing: fire,
+// baker: bake).
+std::vector<std::string> regularBases(const std::string &w)
+{
+    std::vector<std::string> out;
+    auto ends = [&](std::string_view s) {
+        return w.size() > s.size() + 2 && w.compare(w.size() - s.size(), s.size(), s) == 0;
+    };
+    auto stem = [&](std::size_t n) { return w.substr(0, w.size() - n); };
+    auto undoubled = [&](std::size_t n) {
+        std::string s = stem(n);
+        return s.size() >= 2 && s[s.size() - 1] == s[s.size() - 2] ? s.substr(0, s.size() - 1) : s;
+    };
+    for (std::string_view suffix : {"er", "ed"})
+        if (ends(suffix))
+            for (const std::string &b : {stem(2), stem(1), undoubled(2)})
+                out.push_back(b);
+    if (ends("ing"))
+        for (const std::string &b : {stem(3), stem(3) + "e", undoubled(3)})
+            out.push_back(b);
+    return out;
+}
+
 } // namespace
 
 ClueMaker::ClueMaker(const WordNet &wordnet, const Morphology &morphology, WordTest everyday, WordTest banned,
                      std::size_t maxCandidates)
-    : m_wordnet(wordnet), m_morphology(morphology), m_everyday(std::move(everyday)), m_banned(std::move(banned)),
-      m_maxCandidates(maxCandidates)
-{
-}
+    : m_wordnet(wordnet), m_morphology(morphology), m_everyday(std::move(everyday)),
+      m_banned(std::move(banned)), m_maxCandidates(maxCandidates)
+{}
 
 // The senses a form belongs to. A regular past whose base also has an irregular one belongs to
 // other senses than the irregular form (TEARED weeps, TORE rips; HANGED executes, HUNG
@@ -95,8 +117,9 @@ std::vector<const Sense *> ClueMaker::sensesOfForm(const std::string &answer, co
             busyFiles.push_back(s->synset->lexFile);
     std::vector<const Sense *> rest;
     for (const Sense *s : out) {
-        const bool irregularExample = std::any_of(irregular.begin(), irregular.end(),
-                                                  [&](const std::string &f) { return exampleHolds(*s->synset, f); });
+        const bool irregularExample =
+            std::any_of(irregular.begin(), irregular.end(),
+                        [&](const std::string &f) { return exampleHolds(*s->synset, f); });
         if (!irregularExample &&
             std::find(busyFiles.begin(), busyFiles.end(), s->synset->lexFile) == busyFiles.end())
             rest.push_back(s);
@@ -108,14 +131,9 @@ std::vector<const Sense *> ClueMaker::sensesOfForm(const std::string &answer, co
 // only; of them the frequent ones by the concordance's tag counts (a quarter of the commonest's
 // count at least), or, when no sense was ever tagged, the first three with the concrete and
 // general senses before the specialist ones.
-std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer, const std::vector<Reading> &readings) const
+std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer,
+                                                const std::vector<Reading> &readings, bool every) const
 {
-    bool hasCommon = false;
-    for (const Reading &r : readings)
-        if (r.tag == Tag::None)
-            if (const auto *senses = m_wordnet.senses(r.lemma, r.part))
-                for (const Sense &s : *senses)
-                    hasCommon = hasCommon || !s.proper;
     std::vector<Offer> all;
     for (const Reading &r : readings) {
         std::vector<const Sense *> senses;
@@ -127,11 +145,14 @@ std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer, const
             senses = sensesOfForm(answer, r);
         }
         for (const Sense *s : senses) {
-            if ((s->proper && (hasCommon || r.tag != Tag::None)) || s->synset->unfit || s->synset->dated)
+            // A proper sense names something else than the lower-case answer (AMEN is no god).
+            if (s->proper || s->synset->unfit || s->synset->dated)
                 continue;
             all.push_back({s, &r});
         }
     }
+    if (every)
+        return all;
     int most = 0;
     for (const Offer &o : all)
         most = std::max(most, o.sense->count);
@@ -149,7 +170,8 @@ std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer, const
             const Synset &s = *o.sense->synset;
             return std::pair{s.specialist ? 1 : 0, s.part == Noun ? nounFileRank(s.lexFile) : 0};
         };
-        std::stable_sort(kept.begin(), kept.end(), [&](const Offer &a, const Offer &b) { return rank(a) < rank(b); });
+        std::stable_sort(kept.begin(), kept.end(),
+                         [&](const Offer &a, const Offer &b) { return rank(a) < rank(b); });
         // Only the best kind: LYNX is the wildcat, not also the text browser.
         while (kept.size() > 1 && rank(kept.back()) != rank(kept.front()))
             kept.pop_back();
@@ -159,16 +181,57 @@ std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer, const
     return kept;
 }
 
+// A reader takes a synonym in this sense only when the sense is one of the synonym's own usual
+// ones (AREA is not "Country", the nation), and when the synonym does not read as a form of
+// another word (SENSE is not "Signified").
+bool ClueMaker::readsAsSense(const std::string &lemma, const Synset &syn) const
+{
+    const auto *senses = m_wordnet.senses(lemma, syn.part);
+    if (!senses)
+        return false;
+    int top = 0;
+    const Sense *here = nullptr;
+    for (const Sense &s : *senses) {
+        top = std::max(top, s.count);
+        if (s.synset == &syn)
+            here = &s;
+    }
+    if (!here || (top > 0 ? 4 * here->count < top : here->rank > 1))
+        return false;
+    if (lemma.find('_') != std::string::npos)
+        return true;
+    for (Part other : {Noun, Verb, Adj}) {
+        if (other == syn.part)
+            continue;
+        for (const Form &f : m_morphology.analyse(lemma, other, m_wordnet.lexicon(other), false))
+            if (m_wordnet.tagged(f.base, other) > m_wordnet.tagged(lemma, syn.part))
+                return false;
+    }
+    return true;
+}
+
 std::string ClueMaker::synonym(const Offer &o, const std::string &answer) const
 {
     const Synset &syn = *o.sense->synset;
     for (const auto &lemma : syn.lemmas) {
         const std::string lower = lowerAscii(lemma);
-        if (lower == answer || lower == o.reading->lemma || !plainLemma(lemma) || lemma != lower)
+        // Abbreviations ("G", "Ar") and "be ..." phrases ("is given") make no clue.
+        if (lower == answer || lower == o.reading->lemma || !plainLemma(lemma) || lemma != lower ||
+            lower.size() < 3 || lower.rfind("be_", 0) == 0 || !readsAsSense(lower, syn))
             continue;
         const std::string text = o.reading->tag == Tag::None
                                      ? spaced(lemma)
                                      : m_morphology.inflectPhrase(lemma, o.reading->part, o.reading->tag);
+        // A form that is a commoner word of its own reads as that word (TIDIER is not "Trigger",
+        // the comparative of "trig").
+        if (o.reading->tag != Tag::None && text.find(' ') == std::string::npos && m_wordnet.isLemma(text) &&
+            text != lower) {
+            int own = 0;
+            for (Part p : {Noun, Verb, Adj, Adv})
+                own += m_wordnet.tagged(text, p);
+            if (own > m_wordnet.tagged(lower, o.reading->part))
+                continue;
+        }
         if (!text.empty() && acceptable(text, answer, {*o.reading}))
             return text;
     }
@@ -177,45 +240,73 @@ std::string ClueMaker::synonym(const Offer &o, const std::string &answer) const
 
 // A broader word when a sense has no synonym: a verb's or adjective's in the answer's form
 // (TEARED: "Cried"), a noun's as "Kind of ..." for a singular answer (NEAP: "Kind of tide").
-std::string ClueMaker::hypernym(const Offer &o) const
+std::string ClueMaker::hypernym(const Offer &o, bool anyKind) const
 {
     const Synset &syn = *o.sense->synset;
     const Part part = syn.part;
-    for (const auto &p : syn.pointers) {
-        if (p.symbol != (part == Adj ? "&" : "@"))
-            continue;
-        const Synset *up = m_wordnet.synset(p.part, p.offset);
-        if (!up || up->unfit)
-            continue;
-        for (const auto &lemma : up->lemmas) {
-            if (!plainLemma(lemma) || lemma.find('_') != std::string::npos || lemma != lowerAscii(lemma))
-                continue;
-            if (part == Noun) {
-                // Too vague to say which kind: "Kind of thing" clues nothing.
-                static const std::set<std::string> vague = {
-                    "thing", "entity", "object", "person", "individual", "someone", "organism", "being",
-                    "abstraction", "act", "state", "attribute", "group", "part", "unit", "whole", "matter",
-                    "substance", "artifact", "relation", "event", "activity", "measure", "quality",
-                    "somebody", "area", "region", "location", "place", "condition", "situation", "content",
-                    "property", "quantity", "amount", "structure", "instrumentality", "cognition", "message",
-                    "communication", "happening", "physical_entity", "natural_object", "shape"};
-                // The synset's first word says how broad it is (person, someone ... mortal).
-                if (o.reading->tag != Tag::None || vague.count(lemma) || vague.count(lowerAscii(up->lemmas.front())))
+    // An adjective's similar ones are narrower words, not broader ones (OLIVE is not
+    // "Chromatic"); a noun's kind says what it is only for animals, plants, foods and made things
+    // (BOAT "Kind of vessel", not EAR "Kind of receptor").
+    static constexpr int kKindFiles[] = {5, 6, 13, 20};
+    if (part == Adj || part == Adv ||
+        (part == Noun && !anyKind &&
+         std::find(std::begin(kKindFiles), std::end(kKindFiles), syn.lexFile) == std::end(kKindFiles)))
+        return {};
+    // The nearest broader synsets first; a noun's kind may lie a few levels up, past names only
+    // specialists use (MINNOW: cyprinid, ... "Kind of fish").
+    std::vector<const Synset *> level{&syn};
+    const int levels = part == Noun ? 6 : 1;
+    for (int depth = 0; depth < levels && !level.empty(); ++depth) {
+        std::vector<const Synset *> next;
+        for (const Synset *from : level)
+            for (const auto &p : from->pointers) {
+                if (p.symbol != "@")
                     continue;
-                return "kind of " + lemma;
+                const Synset *up = m_wordnet.synset(p.part, p.offset);
+                if (!up || up->unfit)
+                    continue;
+                next.push_back(up);
+                for (const auto &lemma : up->lemmas) {
+                    if (!plainLemma(lemma) || lemma.find('_') != std::string::npos ||
+                        lemma != lowerAscii(lemma))
+                        continue;
+                    if (part == Noun) {
+                        // Too vague to say which kind: "Kind of thing" clues nothing.
+                        static const std::set<std::string> vague = {
+                            "thing",     "entity",          "object",         "person",      "individual",
+                            "someone",   "organism",        "being",          "abstraction", "act",
+                            "state",     "attribute",       "group",          "part",        "unit",
+                            "whole",     "matter",          "substance",      "artifact",    "relation",
+                            "event",     "activity",        "measure",        "quality",     "somebody",
+                            "area",      "region",          "location",       "place",       "condition",
+                            "situation", "content",         "property",       "quantity",    "amount",
+                            "structure", "instrumentality", "cognition",      "message",     "communication",
+                            "happening", "physical_entity", "natural_object", "shape"};
+                        // The synset's first word says how broad it is (person, someone ... mortal).
+                        if (o.reading->tag != Tag::None || vague.count(lemma) ||
+                            vague.count(lowerAscii(up->lemmas.front())))
+                            continue;
+                        // Only a word everyone knows, else the next level up.
+                        if (lemma.size() < 4 || !m_everyday(lemma))
+                            continue;
+                        return "kind of " + lemma;
+                    }
+                    // A verb this broad says nothing of the answer (OWE: "Be", FELL: "Traveled").
+                    static const std::set<std::string> vagueVerbs = {
+                        "be",          "have",    "do",       "make",   "get",      "go",       "move",
+                        "change",      "act",     "cause",    "give",   "take",     "put",      "travel",
+                        "become",      "remove",  "transfer", "touch",  "interact", "connect",  "join",
+                        "use",         "want",    "think",    "create", "see",      "perceive", "feel",
+                        "communicate", "express", "state",    "say",    "happen",   "hold",     "keep",
+                        "let",         "set",     "come",     "leave",  "work",     "rank"};
+                    if (part == Verb && vagueVerbs.count(lemma))
+                        continue;
+                    const std::string text = m_morphology.inflect(lemma, part, o.reading->tag);
+                    if (!text.empty())
+                        return text;
+                }
             }
-            // A verb this broad says nothing of the answer (OWE: "Be", FELL: "Traveled").
-            static const std::set<std::string> vagueVerbs = {
-                "be", "have", "do", "make", "get", "go", "move", "change", "act", "cause", "give", "take",
-                "put", "travel", "become", "remove", "transfer", "touch", "interact", "connect", "join",
-                "use", "want", "think", "create", "see", "perceive", "feel", "communicate", "express",
-                "state", "say", "happen", "hold", "keep", "let", "set", "come", "leave", "work", "rank"};
-            if (part == Verb && vagueVerbs.count(lemma))
-                continue;
-            const std::string text = m_morphology.inflect(lemma, part, o.reading->tag);
-            if (!text.empty())
-                return text;
-        }
+        level.swap(next);
     }
     return {};
 }
@@ -236,7 +327,8 @@ std::string ClueMaker::gloss(const Offer &o) const
             return WordKind::Other;
         if (m_wordnet.isLemma(word, Adj))
             return WordKind::Adjective;
-        return m_wordnet.isLemma(word, Adv) && !m_wordnet.isLemma(word, Verb) ? WordKind::Adverb : WordKind::Other;
+        return m_wordnet.isLemma(word, Adv) && !m_wordnet.isLemma(word, Verb) ? WordKind::Adverb
+                                                                              : WordKind::Other;
     };
     return shortenGloss(text, kClueLength, kindOf);
 }
@@ -254,7 +346,13 @@ bool ClueMaker::acceptable(const std::string &text, const std::string &answer,
     std::vector<std::string> stems;
     for (const Reading &r : readings)
         stems.push_back(r.lemma);
-    if (revealsAnswer(text, answer, stems, [this](const std::string &w) { return m_everyday(w) || w.size() < 4; }))
+    // The word an agent noun or a form is made from gives it away too (BAKER "Someone who
+    // bakes", SNORING "Snore"): a verb that a regular ending leaves.
+    for (const std::string &base : regularBases(lowerAscii(answer)))
+        if (base.size() >= 3 && m_wordnet.isLemma(base, Verb))
+            stems.push_back(base);
+    if (revealsAnswer(text, answer, stems,
+                      [this](const std::string &w) { return m_everyday(w) || w.size() < 4; }))
         return false;
     for (const auto &w : wordsOf(text)) {
         if (m_banned(w))
@@ -265,9 +363,18 @@ bool ClueMaker::acceptable(const std::string &text, const std::string &answer,
     return true;
 }
 
-std::vector<std::string> ClueMaker::clues(const std::string &answer, const std::vector<Reading> &readings) const
+std::vector<std::string> ClueMaker::clues(const std::string &answer,
+                                          const std::vector<Reading> &readings) const
 {
-    const std::vector<Offer> chosen = offers(answer, readings);
+    std::vector<std::string> out = clues(answer, readings, offers(answer, readings, false), false);
+    // An answer whose usual senses give no clue takes one from its other senses, and then a
+    // broader word of any kind, rather than none.
+    return out.empty() ? clues(answer, readings, offers(answer, readings, true), true) : out;
+}
+
+std::vector<std::string> ClueMaker::clues(const std::string &answer, const std::vector<Reading> &readings,
+                                          const std::vector<Offer> &chosen, bool lastResort) const
+{
     std::vector<std::string> out;
     auto add = [&](const std::string &text) {
         if (text.empty() || out.size() >= m_maxCandidates)
@@ -295,21 +402,27 @@ std::vector<std::string> ClueMaker::clues(const std::string &answer, const std::
         if (acceptable(g, answer, readings))
             add(g);
     }
+    // A broader verb says little (RELIVE is no "Know"): only when nothing else clues the answer.
+    const bool clued = !out.empty();
     for (const Offer *o : withoutSynonym) {
-        const std::string h = hypernym(*o);
+        if (clued && o->sense->synset->part == Verb)
+            continue;
+        const std::string h = hypernym(*o, lastResort && !clued);
         if (acceptable(h, answer, readings))
             add(h);
     }
     return out;
 }
 
-std::vector<std::string> ClueMaker::explain(const std::string &answer, const std::vector<Reading> &readings) const
+std::vector<std::string> ClueMaker::explain(const std::string &answer,
+                                            const std::vector<Reading> &readings) const
 {
     std::vector<std::string> lines;
-    for (const Offer &o : offers(answer, readings)) {
+    for (const Offer &o : offers(answer, readings, false)) {
         char head[96];
-        std::snprintf(head, sizeof head, "  %s %s %s count %d: ", kParts[o.reading->part], o.reading->lemma.c_str(),
-                      o.reading->tag == Tag::None ? "" : tagText(o.reading->tag), o.sense->count);
+        std::snprintf(head, sizeof head, "  %s %s %s count %d: ", kParts[o.reading->part],
+                      o.reading->lemma.c_str(), o.reading->tag == Tag::None ? "" : tagText(o.reading->tag),
+                      o.sense->count);
         lines.push_back(head + o.sense->synset->gloss);
     }
     return lines;

@@ -41,10 +41,15 @@ private:
         const Sense *sense;
         const Reading *reading;
     };
-    std::vector<Offer> offers(const std::string &answer, const std::vector<Reading> &readings) const;
+    // The answer's usual senses, or with every all its clean senses in WordNet's order.
+    std::vector<Offer> offers(const std::string &answer, const std::vector<Reading> &readings, bool every) const;
+    std::vector<std::string> clues(const std::string &answer, const std::vector<Reading> &readings,
+                                   const std::vector<Offer> &chosen, bool lastResort) const;
     std::vector<const Sense *> sensesOfForm(const std::string &answer, const Reading &reading) const;
+    bool readsAsSense(const std::string &lemma, const Synset &syn) const;
     std::string synonym(const Offer &o, const std::string &answer) const;
-    std::string hypernym(const Offer &o) const;
+    // A broader word; a noun's kind only for animals, plants, foods and made things unless anyKind.
+    std::string hypernym(const Offer &o, bool anyKind) const;
     std::string gloss(const Offer &o) const;
     bool acceptable(const std::string &text, const std::string &answer, const std::vector<Reading> &readings) const;
 
