@@ -5,8 +5,9 @@
 // 13 x 13 to 21 x 21 as Make Puzzle does: the automatic pattern choice (the program's own,
 // TStockPatterns::PickBestStockPattern), the words that have a slot of their length sent, and
 // TRVConstructKeepingThemeWords with the program's attempts. Per size it prints the share of
-// the words placed, the median and the worst time, and the ratio of that time to one plain
-// TRVConstructCmd of the same grid with the same words, measured in the same run.
+// the words placed, the share that the chosen pattern has slots for (a slot of the word's
+// length for each word), the median and the worst time, and the ratio of that time to one
+// plain TRVConstructCmd of the same grid with the same words, measured in the same run.
 //
 // Then every stock pattern of 13 x 13 and up is filled (rip-up allowed, fixed seed) with each
 // of a few theme sets drawn from the clue files by a fixed seed; per pattern size it prints the
@@ -290,11 +291,11 @@ void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool eac
         return;
     }
     std::printf("\ntopic lists on blank grids, pattern chosen automatically:\n");
-    std::printf("%-6s %5s %13s %7s %10s %10s %10s %9s %9s\n", "size", "lists", "placed/words", "share",
-                "all placed", "median ms", "worst ms", "plain ms", "ratio");
-    int totalWords = 0, totalPlaced = 0;
+    std::printf("%-6s %5s %13s %7s %8s %10s %10s %10s %9s %9s\n", "size", "lists", "placed/words", "share",
+                "slots", "all placed", "median ms", "worst ms", "plain ms", "ratio");
+    int totalWords = 0, totalPlaced = 0, totalWithSlot = 0;
     for (int size : {13, 15, 17, 19, 21}) {
-        int words = 0, placedWords = 0, allPlaced = 0;
+        int words = 0, placedWords = 0, allPlaced = 0, withSlot = 0;
         std::vector<double> make, plain, ratio;
         for (const auto &list : lists) {
             QStringList qwords;
@@ -307,6 +308,11 @@ void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool eac
                 continue;
             // One plain search of the grid, then Make Puzzle's construction of it.
             LoadStockPattern(stock.Pattern(n));
+            std::map<int, int> byLength;
+            for (const auto &w : list)
+                ++byLength[static_cast<int>(w.size())];
+            for (const auto &[length, count] : byLength)
+                withSlot += std::min(count, TRVGetWLCount(length));
             SendThemeWords(list);
             auto t0 = std::chrono::steady_clock::now();
             TRVConstructCmd(TRV_RIPUP_ALLOWED);
@@ -335,14 +341,17 @@ void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool eac
         }
         totalWords += words;
         totalPlaced += placedWords;
+        totalWithSlot += withSlot;
         const double worst = make.empty() ? 0 : *std::max_element(make.begin(), make.end());
-        std::printf("%2dx%-3d %5zu %6d/%-6d %5.1f %% %5d/%-4zu %10.1f %10.1f %9.1f %8.2fx\n", size, size,
-                    lists.size(), placedWords, words, words ? 100.0 * placedWords / words : 100.0, allPlaced,
-                    lists.size(), Median(make), worst, Median(plain), Median(ratio));
+        std::printf("%2dx%-3d %5zu %6d/%-6d %5.1f %% %6.1f %% %5d/%-4zu %10.1f %10.1f %9.1f %8.2fx\n", size, size,
+                    lists.size(), placedWords, words, words ? 100.0 * placedWords / words : 100.0,
+                    words ? 100.0 * withSlot / words : 100.0, allPlaced, lists.size(), Median(make), worst,
+                    Median(plain), Median(ratio));
         std::fflush(stdout);
     }
-    std::printf("%-6s %5s %6d/%-6d %5.1f %%\n", "all", "", totalPlaced, totalWords,
-                totalWords ? 100.0 * totalPlaced / totalWords : 100.0);
+    std::printf("%-6s %5s %6d/%-6d %5.1f %% %6.1f %%\n", "all", "", totalPlaced, totalWords,
+                totalWords ? 100.0 * totalPlaced / totalWords : 100.0,
+                totalWords ? 100.0 * totalWithSlot / totalWords : 100.0);
 }
 
 } // namespace
