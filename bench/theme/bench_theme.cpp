@@ -330,9 +330,9 @@ void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool eac
             plain.push_back(plainMs);
             ratio.push_back(makeMs / std::max(plainMs, 0.001));
             if (each) {
-                std::printf("%2dx%-2d %-20s result %d, placed %d of %zu, %.1f ms (plain %.1f ms):", size, size,
-                            stock.Pattern(n).Name.toStdString().c_str(), result, Placed, list.size(), makeMs,
-                            plainMs);
+                std::printf("%2dx%-2d %-20s result %d, placed %d of %zu, %.1f ms (plain %.1f ms):", size,
+                            size, stock.Pattern(n).Name.toStdString().c_str(), result, Placed, list.size(),
+                            makeMs, plainMs);
                 for (const auto &w : list)
                     std::printf(" %s", w.c_str());
                 std::printf("\n");
@@ -343,8 +343,8 @@ void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool eac
         totalPlaced += placedWords;
         totalWithSlot += withSlot;
         const double worst = make.empty() ? 0 : *std::max_element(make.begin(), make.end());
-        std::printf("%2dx%-3d %5zu %6d/%-6d %5.1f %% %6.1f %% %5d/%-4zu %10.1f %10.1f %9.1f %8.2fx\n", size, size,
-                    lists.size(), placedWords, words, words ? 100.0 * placedWords / words : 100.0,
+        std::printf("%2dx%-3d %5zu %6d/%-6d %5.1f %% %6.1f %% %5d/%-4zu %10.1f %10.1f %9.1f %8.2fx\n", size,
+                    size, lists.size(), placedWords, words, words ? 100.0 * placedWords / words : 100.0,
                     words ? 100.0 * withSlot / words : 100.0, allPlaced, lists.size(), Median(make), worst,
                     Median(plain), Median(ratio));
         std::fflush(stdout);

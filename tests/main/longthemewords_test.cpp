@@ -95,16 +95,17 @@ TEST_F(LongThemeWordsTest, NineAndElevenLetterWordsGetAPatternWithTheirSlotsAndA
 TEST_F(LongThemeWordsTest, AWordLongerThanEverySlotIsNamedWithTheReason)
 {
     // No 16-letter slot fits a 15 x 15 grid; the other words are placed.
-    TMainFm *window = open({QStringLiteral("BUTTERFLY"), QStringLiteral("NECTAR"),
-                            QStringLiteral("BUTTERFLYGARDENS")});
+    TMainFm *window =
+        open({QStringLiteral("BUTTERFLY"), QStringLiteral("NECTAR"), QStringLiteral("BUTTERFLYGARDENS")});
     window->ConstructSpBtn->click();
     ASSERT_TRUE(GridHasNoOpenCells());
     ASSERT_EQ(Unplaced(window), QStringList{QStringLiteral("BUTTERFLYGARDENS")});
     ASSERT_EQ(prompter.boxes.size(), 1);
     const QStringList lines = prompter.lastText().split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines.mid(0, 3), (QStringList{QStringLiteral("One of your words is not in the puzzle:"), QString(),
-                                            QStringLiteral("BUTTERFLYGARDENS (no 16-letter slot in this grid)")}));
+    EXPECT_EQ(lines.mid(0, 3),
+              (QStringList{QStringLiteral("One of your words is not in the puzzle:"), QString(),
+                           QStringLiteral("BUTTERFLYGARDENS (no 16-letter slot in this grid)")}));
 }
 
 } // namespace

@@ -25,8 +25,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -294,11 +294,10 @@ bool RandomPattern(Draw &draw, int w, int h, int maxRun, Grid &g)
 
 using Cells = std::vector<std::pair<int, int>>;
 
-// How far a pattern with long entries is from a good one: `hard` counts what must not be (runs
-// of one or two, runs longer than maxRun that are not long entries, a block count outside the
-// share), `soft` what published grids avoid (strips of four or more blocks,
-// two-by-two squares of blocks) and what makes the long entries hard to fill (long runs
-// across them).
+// How far the lines of a pattern with long entries are from good ones: `hard` counts what must
+// not be (runs of one or two, runs longer than maxRun that are not long entries), `soft` what
+// published grids avoid (strips of four or more blocks, much seven-letter fill) and what makes
+// the long entries hard to fill (long runs across them).
 struct Cost {
     int hard = 0, soft = 0;
     Cost &operator+=(const Cost &o)
@@ -383,7 +382,10 @@ public:
         return m_lines.hard + std::max(0, m_minBlocks - m_blocks) + std::max(0, m_blocks - m_limit);
     }
     int total() const { return 10 * hard() + m_lines.soft + m_squares; }
-    bool lineFaulty(bool across, int i) const { return (across ? m_rows : m_columns)[static_cast<size_t>(i)].hard > 0; }
+    bool lineFaulty(bool across, int i) const
+    {
+        return (across ? m_rows : m_columns)[static_cast<size_t>(i)].hard > 0;
+    }
 
     void recount()
     {
@@ -414,14 +416,16 @@ public:
                 list[n++] = v;
         };
         for (const auto &[r, c] : cells)
-            for (const auto &[pr, pc] : {std::make_pair(r, c), std::make_pair(m_g.h - 1 - r, m_g.w - 1 - c)}) {
+            for (const auto &[pr, pc] :
+                 {std::make_pair(r, c), std::make_pair(m_g.h - 1 - r, m_g.w - 1 - c)}) {
                 addUnique(touchedRows, nRows, pr);
                 addUnique(touchedColumns, nColumns, pc);
                 for (int dr = -1; dr <= 0; ++dr)
                     for (int dc = -1; dc <= 0; ++dc) {
                         const std::pair<int, int> corner(pr + dr, pc + dc);
                         if (corner.first >= 0 && corner.second >= 0 && corner.first + 1 < m_g.h &&
-                            corner.second + 1 < m_g.w && std::find(corners, corners + nCorners, corner) == corners + nCorners)
+                            corner.second + 1 < m_g.w &&
+                            std::find(corners, corners + nCorners, corner) == corners + nCorners)
                             corners[nCorners++] = corner;
                     }
             }
@@ -498,7 +502,9 @@ bool AnnealPattern(Draw &draw, int maxRun, Grid &g)
                 free.emplace_back(r, c);
     if (free.empty())
         return false;
-    const auto changeable = [&](int r, int c) { return r >= 0 && r < h && c >= 0 && c < w && !g.fixed(r, c); };
+    const auto changeable = [&](int r, int c) {
+        return r >= 0 && r < h && c >= 0 && c < w && !g.fixed(r, c);
+    };
     PatternCost cost(g, maxRun);
     // The annealing keeps two pairs of blocks in hand for the descent, which mends the last
     // faults mostly by adding blocks.
@@ -991,9 +997,10 @@ struct Summary {
     void print(const std::string &what, int kept) const
     {
         const long n = std::max(kept, 1);
-        std::printf("%-14s kept %d/%d tried, blocks %.1f-%.1f %% (mean %.1f %%), fill steps mean %ld max %ld\n",
-                    what.c_str(), kept, tried, 100 * (kept ? shareMin : 0), 100 * shareMax, 100 * shareSum / n,
-                    stepsTotal / n, stepsMax);
+        std::printf(
+            "%-14s kept %d/%d tried, blocks %.1f-%.1f %% (mean %.1f %%), fill steps mean %ld max %ld\n",
+            what.c_str(), kept, tried, 100 * (kept ? shareMin : 0), 100 * shareMax, 100 * shareSum / n,
+            stepsTotal / n, stepsMax);
     }
 };
 
@@ -1022,7 +1029,8 @@ int MakeLongPatterns(const Options &o)
         bool done = false;
         for (const Stage &stage : stages) {
             Budget = stage.budget;
-            for (int layout = 0, tries = 0; layout < stage.layouts * 50 && tries < stage.layouts && !done; ++layout) {
+            for (int layout = 0, tries = 0; layout < stage.layouts * 50 && tries < stage.layouts && !done;
+                 ++layout) {
                 Grid g;
                 g.reset(o.columns, o.rows);
                 if (!PlaceLongEntries(draw, plan, g) || !AnnealPattern(draw, FillRun, g))
@@ -1048,8 +1056,8 @@ int MakeLongPatterns(const Options &o)
         std::fprintf(stderr, "mkstockpat: cannot write %s\n", o.out.c_str());
         return 1;
     }
-    sum.print(std::to_string(o.columns) + "x" + std::to_string(o.rows) + " long " + std::to_string(o.part + 1) +
-                  "/" + std::to_string(o.parts),
+    sum.print(std::to_string(o.columns) + "x" + std::to_string(o.rows) + " long " +
+                  std::to_string(o.part + 1) + "/" + std::to_string(o.parts),
               kept);
     return missingSingles > 0 ? 1 : 0;
 }
