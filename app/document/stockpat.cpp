@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 TStockPatternHooks StockPatternHooks;
 
@@ -275,12 +276,15 @@ int TStockPatterns::ThemeFitScore(int n)
         if (T[len] == 0) {
             wasted += static_cast<long>(len) * S[len];
         } else {
-            if (S[len] == 0)
-                unplaced += T[len];
+            // Each word needs a slot of its own: two 11-letter words and one 11-letter slot
+            // leave one of them out, as surely as no slot leaves both.
+            if (S[len] < T[len])
+                unplaced += T[len] - S[len];
             if (S[len] - T[len] >= 2)
                 wasted += (static_cast<long>(len) * (S[len] - T[len]) * 33) / 100;
         }
     }
+    m_unplacedWords = static_cast<int>(unplaced);
     m_wastedPercent = 100.0 * wasted / (S[53] + 1);
     m_unplacedPercent = 100.0 * unplaced / (T[52] + 1);
     const long score =
@@ -372,15 +376,31 @@ bool TStockPatterns::SelectPattern(int n)
 int TStockPatterns::PickAmongCandidates(const QList<QPair<int, int>> &candidates, bool different,
                                         const RandomPick &random)
 {
+    QList<TStockCandidate> all;
+    for (const auto &c : candidates)
+        all.append({c.first, c.second, 0});
+    return PickAmongCandidates(all, different, random);
+}
+
+int TStockPatterns::PickAmongCandidates(const QList<TStockCandidate> &candidates, bool different,
+                                        const RandomPick &random)
+{
     if (candidates.isEmpty())
         return 0;
-    int best = candidates.first().second;
+    int best = candidates.first().Score;
     for (const auto &c : candidates)
-        best = std::max(best, c.second);
+        best = std::max(best, c.Score);
+    // The window of 12 points gives variety, but with a long list one word is worth fewer
+    // points than that: a pattern in the window never leaves out a word that another one has
+    // a slot for.
+    int fewestLeftOut = std::numeric_limits<int>::max();
+    for (const auto &c : candidates)
+        if (c.Score >= best - 12)
+            fewestLeftOut = std::min(fewestLeftOut, c.Unplaced);
     QList<int> kept;
     for (const auto &c : candidates)
-        if (c.second >= best - 12)
-            kept << c.first;
+        if (c.Score >= best - 12 && c.Unplaced == fewestLeftOut)
+            kept << c.Pattern;
     int n = 1;
     if (different)
         n = random ? random(static_cast<int>(kept.size())) : DefaultRandom(static_cast<int>(kept.size()));
@@ -391,23 +411,24 @@ int TStockPatterns::PickAmongCandidates(const QList<QPair<int, int>> &candidates
 int TStockPatterns::PickBestStockPattern(int columns, int rows, bool different, const RandomPick &random)
 {
     constexpr int SlotCount = 25;
-    QList<QPair<int, int>> candidates;
+    QList<TStockCandidate> candidates;
     for (int n = 1; n <= Count(); ++n) {
         int c = 0, r = 0;
         PatternSize(n, c, r);
         if (c != columns || r != rows)
             continue;
         const int score = ThemeFitScore(n);
+        const TStockCandidate candidate{n, score, UnplacedWords()};
         if (candidates.size() < SlotCount) {
-            candidates.append({n, score});
+            candidates.append(candidate);
             continue;
         }
         int lowest = 0;
         for (int i = 1; i < candidates.size(); ++i)
-            if (candidates.at(i).second < candidates.at(lowest).second)
+            if (candidates.at(i).Score < candidates.at(lowest).Score)
                 lowest = i;
-        if (score > candidates.at(lowest).second)
-            candidates[lowest] = {n, score};
+        if (score > candidates.at(lowest).Score)
+            candidates[lowest] = candidate;
     }
     return PickAmongCandidates(candidates, different, random);
 }

@@ -20,6 +20,14 @@ struct TStockPattern {
     QString Text;
 };
 
+/** A pattern kept by the automatic choice: its number, its fit score and how many of the
+ *  user's long words (7 letters and more) it has no slot for. */
+struct TStockCandidate {
+    int Pattern = 0;
+    int Score = 0;
+    int Unplaced = 0;
+};
+
 /** Window work around a load that the document cannot do itself; empty ones are skipped. */
 struct TStockPatternHooks {
     /** Before the grid changes: key cursor to column 1, row 1; across/down button raised. */
@@ -79,6 +87,8 @@ public:
     const std::array<int, 54> &Slots() const { return m_slots; }
     double WastedPercent() const { return m_wastedPercent; }
     double UnplacedPercent() const { return m_unplacedPercent; }
+    /** The user's words of 7 letters and more that the last scored pattern has no slot for. */
+    int UnplacedWords() const { return m_unplacedWords; }
 
     /** Why pattern n cannot be loaded, empty when it can. */
     QString LoadRefusal(int n) const;
@@ -92,8 +102,12 @@ public:
     /** The automatic choice: the best of the patterns of the size, or with different set a
      *  random one among those within 12 points of the best. 0 when none fits. */
     int PickBestStockPattern(int columns, int rows, bool different, const RandomPick &random = RandomPick());
-    /** Candidates in slot order as (pattern number, score); n = 1, or random 1..count when
-     *  different; the n-th (the last when fewer) within 12 points of the best. 0 when none. */
+    /** Candidates in slot order; n = 1, or random 1..count when different; the n-th (the last
+     *  when fewer) of those within 12 points of the best that leave no more of the user's long
+     *  words without a slot than any of them. 0 when none. */
+    static int PickAmongCandidates(const QList<TStockCandidate> &candidates, bool different,
+                                   const RandomPick &random = RandomPick());
+    /** The same for (pattern number, score) pairs that all leave the same words out. */
     static int PickAmongCandidates(const QList<QPair<int, int>> &candidates, bool different,
                                    const RandomPick &random = RandomPick());
 
@@ -107,4 +121,5 @@ private:
     bool m_patternLoaded = false;
     double m_wastedPercent = 0;
     double m_unplacedPercent = 0;
+    int m_unplacedWords = 0;
 };

@@ -449,8 +449,8 @@ public:
     };
     /** The entries without a location (no "12 A" label), in list order. */
     QList<TUnplacedWord> UnplacedThemeWords() const;
-    /** The message after a build that names them, at most 10 and then "and N more"; empty when
-     *  every word that has a slot of its length was placed. */
+    /** The message after a build that names them, at most 10 and then "and N more", a word
+     *  longer than every slot with the reason; empty only when every word was placed. */
     static QString UnplacedThemeWordsText(const QList<TUnplacedWord> &words);
 
 public slots:

@@ -483,10 +483,8 @@ QList<TMainFm::TUnplacedWord> TMainFm::UnplacedThemeWords() const
 
 QString TMainFm::UnplacedThemeWordsText(const QList<TUnplacedWord> &words)
 {
-    bool anyWithSlot = false;
-    for (const TUnplacedWord &w : words)
-        anyWithSlot = anyWithSlot || w.HasSlot;
-    if (!anyWithSlot)
+    // Every word left out is named, also one that no slot of the grid can hold.
+    if (words.isEmpty())
         return QString();
     QString text = words.size() == 1
                        ? QStringLiteral("One of your words is not in the puzzle:\n")

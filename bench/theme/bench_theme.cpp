@@ -1,7 +1,23 @@
-// bench_theme.cpp - how many of the user's words a symmetrical build places. Every stock
-// pattern of 13 x 13 and up is filled (rip-up allowed, fixed seed) with each of a few theme
-// sets drawn from the clue files by a fixed seed; per pattern size it prints the theme words
-// placed of those that have a slot of their length, the fills completed and the median time.
+// bench_theme.cpp - how many of the user's words a symmetrical build places.
+//
+// First, topic lists as a user types them: lists of 4 to 6 everyday words (SCOWL size 50) of
+// 4 to 13 letters, drawn from the clue files by a fixed seed, each made on a blank grid of
+// 13 x 13 to 21 x 21 as Make Puzzle does: the automatic pattern choice (the program's own,
+// TStockPatterns::PickBestStockPattern), the words that have a slot of their length sent, and
+// TRVConstructKeepingThemeWords with the program's attempts. Per size it prints the share of
+// the words placed, the share that the chosen pattern has slots for (a slot of the word's
+// length for each word), the median and the worst time, and the ratio of that time to one
+// plain TRVConstructCmd of the same grid with the same words, measured in the same run.
+//
+// Then every stock pattern of 13 x 13 and up is filled (rip-up allowed, fixed seed) with each
+// of a few theme sets drawn from the clue files by a fixed seed; per pattern size it prints the
+// theme words placed of those that have a slot of their length, the fills completed and the
+// median time.
+#include "stockpat.h"
+
+#include <QString>
+#include <QStringList>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -155,6 +172,94 @@ std::vector<std::vector<std::string>> ThemeSets()
     return sets;
 }
 
+// SCOWL level of every lower-case word of the English and American lists (lowest level wins).
+std::map<std::string, int> ReadScowlLevels(const std::string &dir)
+{
+    std::map<std::string, int> level;
+    std::error_code ec;
+    for (const auto &e : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        const size_t dot = name.rfind('.');
+        if (dot == std::string::npos)
+            continue;
+        const std::string list = name.substr(0, dot);
+        if (list != "english-words" && list != "american-words")
+            continue;
+        const int lv = std::atoi(name.c_str() + dot + 1);
+        std::ifstream in(e.path(), std::ios::binary);
+        for (std::string w; std::getline(in, w);) {
+            while (!w.empty() && (w.back() == '\r' || w.back() == ' '))
+                w.pop_back();
+            if (w.empty() || !std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                continue;
+            auto it = level.find(w);
+            if (it == level.end() || it->second > lv)
+                level[w] = lv;
+        }
+    }
+    return level;
+}
+
+// Topic lists: `count` lists of 4 to 6 everyday words (SCOWL size 50 or below) with clues,
+// of 4 to 13 letters (the length drawn first, then the word), by a fixed seed.
+std::vector<std::vector<std::string>> TopicLists(int count, const std::map<std::string, int> &levels)
+{
+    std::map<int, std::vector<std::string>> everyday;
+    for (int n = 4; n <= 13; ++n)
+        for (const std::string &w : ClueAnswers(n)) {
+            std::string lower = w;
+            for (char &c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const auto it = levels.find(lower);
+            if (it != levels.end() && it->second <= 50)
+                everyday[n].push_back(w);
+        }
+    std::mt19937 random(40);
+    std::vector<std::vector<std::string>> lists;
+    while (static_cast<int>(lists.size()) < count) {
+        const int size = 4 + static_cast<int>(random() % 3);
+        std::vector<std::string> list;
+        while (static_cast<int>(list.size()) < size) {
+            const auto &words = everyday[4 + static_cast<int>(random() % 10)];
+            if (words.empty())
+                continue;
+            const std::string &w = words[random() % words.size()];
+            if (std::find(list.begin(), list.end(), w) == list.end())
+                list.push_back(w);
+        }
+        lists.push_back(list);
+    }
+    return lists;
+}
+
+void LoadStockPattern(const TStockPattern &p)
+{
+    Pattern q;
+    q.columns = p.Columns;
+    q.rows = p.Rows;
+    for (const QString &line : p.RowLines)
+        q.lines.push_back(line.toStdString());
+    LoadPattern(q);
+}
+
+// Sends the words that have a slot of their length, as Make Puzzle does; returns how many.
+int SendThemeWords(const std::vector<std::string> &words)
+{
+    TRVThemeDeleteAll();
+    int sent = 0;
+    for (const auto &w : words)
+        if (TRVGetWLCount(static_cast<int>(w.size())) > 0) {
+            TRVNewThemeWord(w.c_str(), "", 0);
+            ++sent;
+        }
+    return sent;
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
 struct Tally {
     int fit = 0, placed = 0, runs = 0, filled = 0, allPlaced = 0;
     std::vector<double> ms, steps;
@@ -177,16 +282,89 @@ void PrintRow(const std::string &label, const Tally &t)
                 t.runs, Median(t.ms), slowest, Median(t.steps));
 }
 
+// The topic lists on blank grids of each size, with the automatic pattern choice.
+void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool each)
+{
+    TStockPatterns stock;
+    if (!stock.ParseStockPatFile(QStringLiteral("StockPat"))) {
+        std::fprintf(stderr, "no StockPat\n");
+        return;
+    }
+    std::printf("\ntopic lists on blank grids, pattern chosen automatically:\n");
+    std::printf("%-6s %5s %13s %7s %8s %10s %10s %10s %9s %9s\n", "size", "lists", "placed/words", "share",
+                "slots", "all placed", "median ms", "worst ms", "plain ms", "ratio");
+    int totalWords = 0, totalPlaced = 0, totalWithSlot = 0;
+    for (int size : {13, 15, 17, 19, 21}) {
+        int words = 0, placedWords = 0, allPlaced = 0, withSlot = 0;
+        std::vector<double> make, plain, ratio;
+        for (const auto &list : lists) {
+            QStringList qwords;
+            for (const auto &w : list)
+                qwords << QString::fromStdString(w);
+            stock.SetThemeWords(qwords);
+            const int n = stock.PickBestStockPattern(size, size, false);
+            words += static_cast<int>(list.size());
+            if (n == 0)
+                continue;
+            // One plain search of the grid, then Make Puzzle's construction of it.
+            LoadStockPattern(stock.Pattern(n));
+            std::map<int, int> byLength;
+            for (const auto &w : list)
+                ++byLength[static_cast<int>(w.size())];
+            for (const auto &[length, count] : byLength)
+                withSlot += std::min(count, TRVGetWLCount(length));
+            SendThemeWords(list);
+            auto t0 = std::chrono::steady_clock::now();
+            TRVConstructCmd(TRV_RIPUP_ALLOWED);
+            const double plainMs = Milliseconds(t0);
+            LoadStockPattern(stock.Pattern(n));
+            SendThemeWords(list);
+            t0 = std::chrono::steady_clock::now();
+            const int result = TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, MakePuzzleAttempts);
+            const double makeMs = Milliseconds(t0);
+            Placed = 0;
+            TRVCorrectAllThemeWordLocations(0);
+            placedWords += Placed;
+            allPlaced += Placed == static_cast<int>(list.size());
+            make.push_back(makeMs);
+            plain.push_back(plainMs);
+            ratio.push_back(makeMs / std::max(plainMs, 0.001));
+            if (each) {
+                std::printf("%2dx%-2d %-20s result %d, placed %d of %zu, %.1f ms (plain %.1f ms):", size,
+                            size, stock.Pattern(n).Name.toStdString().c_str(), result, Placed, list.size(),
+                            makeMs, plainMs);
+                for (const auto &w : list)
+                    std::printf(" %s", w.c_str());
+                std::printf("\n");
+                std::fflush(stdout);
+            }
+        }
+        totalWords += words;
+        totalPlaced += placedWords;
+        totalWithSlot += withSlot;
+        const double worst = make.empty() ? 0 : *std::max_element(make.begin(), make.end());
+        std::printf("%2dx%-3d %5zu %6d/%-6d %5.1f %% %6.1f %% %5d/%-4zu %10.1f %10.1f %9.1f %8.2fx\n", size,
+                    size, lists.size(), placedWords, words, words ? 100.0 * placedWords / words : 100.0,
+                    words ? 100.0 * withSlot / words : 100.0, allPlaced, lists.size(), Median(make), worst,
+                    Median(plain), Median(ratio));
+        std::fflush(stdout);
+    }
+    std::printf("%-6s %5s %6d/%-6d %5.1f %% %6.1f %%\n", "all", "", totalPlaced, totalWords,
+                totalWords ? 100.0 * totalPlaced / totalWords : 100.0,
+                totalWords ? 100.0 * totalWithSlot / totalWords : 100.0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     // StockPat and ZEDAVIV are looked for in the given folder, else beside the program;
-    // a second argument limits the patterns taken of each size (default: all of them), and a
-    // third one, "each", prints a line for every fill; a fourth, "single", builds each fill
-    // once (TRVConstructCmd) instead of as Make Puzzle does, with its retries.
+    // a second argument limits the stock patterns taken of each size (default: all of them;
+    // 0: none, only the topic lists), and a third one, "each", prints a line for every fill; a
+    // fourth, "single", builds each stock-pattern fill once (TRVConstructCmd) instead of as Make
+    // Puzzle does, with its retries.
     std::string folder = argc > 1 ? argv[1] : ExecutableFolder();
-    const int perSize = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1 << 30;
+    const int perSize = argc > 2 ? std::max(0, std::atoi(argv[2])) : 1 << 30;
     const bool each = argc > 3 && std::string(argv[3]) == "each";
     const bool single = argc > 4 && std::string(argv[4]) == "single";
     if (chdir(folder.c_str()) != 0) {
@@ -204,6 +382,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no StockPat or clue files in %s\n", folder.c_str());
         return 1;
     }
+    const auto lists = TopicLists(10, ReadScowlLevels(TRV_SCOWL_DIR));
+    for (size_t s = 0; s < lists.size(); ++s) {
+        std::printf("list %zu:", s + 1);
+        for (const auto &w : lists[s])
+            std::printf(" %s", w.c_str());
+        std::printf("\n");
+    }
+    TopicListTable(lists, each);
+    if (perSize == 0)
+        return 0;
+    std::printf("\nevery stock pattern of 13 x 13 and up, with the theme sets:\n");
     for (size_t s = 0; s < sets.size(); ++s) {
         std::printf("set %zu:", s + 1);
         for (const auto &w : sets[s])

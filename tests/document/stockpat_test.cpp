@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -194,6 +195,8 @@ TEST(StockPatScore, FormulaWithAndWithoutWords)
          {"ABCDEFGH", "ABCDEFGH", "ABCDEFGH", "A", "A", "A", "A"},
          62},
         {"two-letter words but no two-letter slot", open3, {"AB"}, 97},
+        // One 8-slot for two 8-letter words: one of them is left out, 100/3 = 33.3.
+        {"two words for one slot of their length", {"--------"}, {"ABCDEFGH", "ABCDEFGH"}, 67},
         {"signs outside the alphabet do not count", open3, {"AB-"}, 97},
     };
     for (const auto &c : cases) {
@@ -224,7 +227,7 @@ TEST(StockPatPick, TwelvePointWindow)
 {
     const QList<QPair<int, int>> candidates{{1, 80}, {2, 90}, {3, 78}, {4, 77}, {5, 85}};
     EXPECT_EQ(TStockPatterns::PickAmongCandidates(candidates, false), 1);
-    EXPECT_EQ(TStockPatterns::PickAmongCandidates({}, true), 0);
+    EXPECT_EQ(TStockPatterns::PickAmongCandidates(QList<QPair<int, int>>(), true), 0);
     // Within 12 of the best (90) remain 1, 2, 3, 5 in slot order; 4 (77) is dropped.
     const struct {
         int draw;
@@ -239,6 +242,44 @@ TEST(StockPatPick, TwelvePointWindow)
         EXPECT_EQ(asked, 4);
         EXPECT_EQ(got, d.pattern) << "draw " << d.draw;
     }
+}
+
+TEST(StockPatPick, WindowKeepsThePatternsThatLeaveFewestWordsOut)
+{
+    // Pattern 1 leaves a long word out but scores 5 more than pattern 2, which holds them all.
+    const QList<TStockCandidate> candidates{{1, 90, 1}, {2, 85, 0}, {3, 80, 0}, {4, 70, 0}};
+    EXPECT_EQ(TStockPatterns::PickAmongCandidates(candidates, false), 2);
+    int asked = 0;
+    EXPECT_EQ(TStockPatterns::PickAmongCandidates(candidates, true,
+                                                  [&](int count) {
+                                                      asked = count;
+                                                      return count;
+                                                  }),
+              3);
+    EXPECT_EQ(asked, 2); // 2 and 3: pattern 4 is below the window
+}
+
+TEST(StockPatPick, LongWordsGetAPatternWithTheirSlots)
+{
+    CustomAlphabet = DefaultAlphabet;
+    // 9 x 9: an open 9-slot in row 5 or none, and 7-slots elsewhere.
+    const QStringList without{"---*-----", "---*-----", "---*-----", "*******--", "---*-----",
+                              "--*******", "-----*---", "-----*---", "-----*---"};
+    const QStringList with{"---*-----", "---*-----", "---*-----", "***---***", "---------",
+                           "***---***", "-----*---", "-----*---", "-----*---"};
+    TStockPatterns sp;
+    QStringList lines{QStringLiteral("(9*9) Without")};
+    lines << without << QStringLiteral("(9*9) With") << with;
+    ASSERT_TRUE(sp.ParseStockPatLines(Wrap(lines)));
+    ASSERT_EQ(sp.Count(), 2);
+    // Fifteen words: one 9-letter word among them is worth fewer than 12 points.
+    QStringList words{QStringLiteral("BUTTERFLY")};
+    for (int i = 0; i < 14; ++i)
+        words << QStringLiteral("ABC");
+    sp.SetThemeWords(words);
+    // Both lie within the 12-point window, and the one without the slot comes first.
+    EXPECT_GE(sp.ThemeFitScore(1), sp.ThemeFitScore(2) - 12);
+    EXPECT_EQ(sp.PickBestStockPattern(9, 9, false), 2);
 }
 
 // ---- The built file ---------------------------------------------------------------------
@@ -274,9 +315,10 @@ QString CanonicalKey(const TStockPattern &p)
     return best;
 }
 
-// Runs of open cells across and down; false when a run is shorter than 3 or longer than 15.
-bool RunsBetween3And15(const TStockPattern &p)
+// The lengths of the runs of open cells across and down.
+std::vector<int> RunLengths(const TStockPattern &p)
 {
+    std::vector<int> runs;
     auto open = [&](int r, int c) { return p.RowLines.at(r).at(c) == QLatin1Char('-'); };
     for (int across = 0; across < 2; ++across) {
         const int lines = across ? p.Rows : p.Columns, len = across ? p.Columns : p.Rows;
@@ -286,14 +328,21 @@ bool RunsBetween3And15(const TStockPattern &p)
                 if (k < len && (across ? open(i, k) : open(k, i))) {
                     ++run;
                 } else {
-                    if (run > 0 && (run < 3 || run > 15))
-                        return false;
+                    if (run > 0)
+                        runs.push_back(run);
                     run = 0;
                 }
             }
         }
     }
-    return true;
+    return runs;
+}
+
+// Runs of 3 to 17 cells: the engine's dictionary has no longer words.
+bool RunsBetween3And17(const TStockPattern &p)
+{
+    const std::vector<int> runs = RunLengths(p);
+    return std::all_of(runs.begin(), runs.end(), [](int run) { return run >= 3 && run <= 17; });
 }
 
 bool OpenCellsConnected(const TStockPattern &p)
@@ -360,7 +409,7 @@ TEST(BuiltStockPat, CountsAndPatternRules)
             }
         }
         EXPECT_TRUE(cellsOk) << "only * and -, with half-turn symmetry";
-        EXPECT_TRUE(RunsBetween3And15(p));
+        EXPECT_TRUE(RunsBetween3And17(p));
         EXPECT_TRUE(OpenCellsConnected(p));
         if (p.Columns >= 15 && p.Rows >= 15) {
             const double share = double(blocks) / (p.Columns * p.Rows);
@@ -371,6 +420,53 @@ TEST(BuiltStockPat, CountsAndPatternRules)
     }
     for (const auto &[size, least] : wanted)
         EXPECT_GE(counts[size], least) << size.toStdString();
+}
+
+TEST(BuiltStockPat, LongEntriesOfEveryLengthFromEightToTheWidth)
+{
+    const QString name = QStringLiteral(TRV_BIN_DIR "/StockPat");
+    if (!QFile::exists(name))
+        GTEST_SKIP() << "StockPat is not built (TRV_BUILD_DATA off)";
+    TStockPatterns sp;
+    ASSERT_TRUE(sp.ParseStockPatFile(name)) << sp.FailureText().toStdString();
+    std::map<QString, std::set<int>> lengths; // size -> lengths of 8 and more of its slots
+    std::map<QString, int> longPatterns;
+    for (int n = 1; n <= sp.Count(); ++n) {
+        const TStockPattern &p = sp.Pattern(n);
+        SCOPED_TRACE(p.Name.toStdString());
+        const QString size = QStringLiteral("%1x%2").arg(p.Columns).arg(p.Rows);
+        std::multiset<int> longRuns;
+        for (int run : RunLengths(p))
+            if (run >= 8)
+                longRuns.insert(run);
+        lengths[size].insert(longRuns.begin(), longRuns.end());
+        // "15x15 long 9 11" has slots of 9 and 11 letters, all other slots 3 to 7 long.
+        const QStringList words = p.Name.split(QLatin1Char(' '));
+        if (words.size() < 3 || words.at(1) != QLatin1String("long")) {
+            if (p.Columns >= 13 && p.Rows >= 13) {
+                EXPECT_TRUE(longRuns.empty()) << "a standard pattern keeps its slots at 7 letters";
+            }
+            continue;
+        }
+        ++longPatterns[size];
+        std::set<int> named;
+        for (int i = 2; i < words.size(); ++i) {
+            QString number = words.at(i);
+            while (!number.isEmpty() && !number.back().isDigit())
+                number.chop(1); // a later variant's letter
+            named.insert(number.toInt());
+        }
+        EXPECT_EQ(std::set<int>(longRuns.begin(), longRuns.end()), named);
+    }
+    for (const char *size : {"13x13", "15x15", "15x17", "17x17", "19x19", "21x21", "23x23"}) {
+        SCOPED_TRACE(size);
+        const int columns = QString::fromLatin1(size).section(QLatin1Char('x'), 0, 0).toInt();
+        EXPECT_GE(longPatterns[QString::fromLatin1(size)], 40);
+        std::set<int> wanted;
+        for (int n = 8; n <= std::min(columns, 17); ++n)
+            wanted.insert(n);
+        EXPECT_EQ(lengths[QString::fromLatin1(size)], wanted);
+    }
 }
 
 } // namespace

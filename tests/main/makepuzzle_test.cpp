@@ -347,7 +347,7 @@ TEST_F(MakePuzzleTest, MessageAfterTheBuildNamesExactlyTheWordsWithoutALocation)
     EXPECT_EQ(named, expected) << prompter.lastText().toStdString();
 }
 
-TEST(UnplacedThemeWordsTextTest, NamesTenThenCountsTheRestAndStaysQuietWhenAllFitPlaced)
+TEST(UnplacedThemeWordsTextTest, NamesTenThenCountsTheRestAndStaysQuietOnlyWhenAllPlaced)
 {
     using W = TMainFm::TUnplacedWord;
     QList<W> twelve;
@@ -358,7 +358,10 @@ TEST(UnplacedThemeWordsTextTest, NamesTenThenCountsTheRestAndStaysQuietWhenAllFi
         QStringList lines; // empty: no message
     } cases[] = {
         {{}, {}},
-        {{{QStringLiteral("TOOLONGWORD"), 11, false}}, {}},
+        // A word longer than every slot is named too, with the reason.
+        {{{QStringLiteral("TOOLONGWORD"), 11, false}},
+         {QStringLiteral("One of your words is not in the puzzle:"), QString(),
+          QStringLiteral("TOOLONGWORD (no 11-letter slot in this grid)")}},
         {{{QStringLiteral("NECTAR"), 6, true}, {QStringLiteral("TOOLONGWORD"), 11, false}},
          {QStringLiteral("2 of your words are not in the puzzle:"), QString(), QStringLiteral("NECTAR"),
           QStringLiteral("TOOLONGWORD (no 11-letter slot in this grid)")}},
