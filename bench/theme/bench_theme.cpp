@@ -291,11 +291,11 @@ void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool eac
         return;
     }
     std::printf("\ntopic lists on blank grids, pattern chosen automatically:\n");
-    std::printf("%-6s %5s %13s %7s %8s %10s %10s %10s %9s %9s\n", "size", "lists", "placed/words", "share",
-                "slots", "all placed", "median ms", "worst ms", "plain ms", "ratio");
+    std::printf("%-6s %5s %13s %7s %8s %10s %10s %10s %9s %9s %12s\n", "size", "lists", "placed/words", "share",
+                "slots", "all placed", "median ms", "worst ms", "plain ms", "ratio", "plain placed");
     int totalWords = 0, totalPlaced = 0, totalWithSlot = 0;
     for (int size : {13, 15, 17, 19, 21}) {
-        int words = 0, placedWords = 0, allPlaced = 0, withSlot = 0;
+        int words = 0, placedWords = 0, allPlaced = 0, withSlot = 0, plainPlaced = 0;
         std::vector<double> make, plain, ratio;
         for (const auto &list : lists) {
             QStringList qwords;
@@ -317,6 +317,9 @@ void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool eac
             auto t0 = std::chrono::steady_clock::now();
             TRVConstructCmd(TRV_RIPUP_ALLOWED);
             const double plainMs = Milliseconds(t0);
+            Placed = 0;
+            TRVCorrectAllThemeWordLocations(0);
+            plainPlaced += Placed;
             LoadStockPattern(stock.Pattern(n));
             SendThemeWords(list);
             t0 = std::chrono::steady_clock::now();
@@ -343,10 +346,10 @@ void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool eac
         totalPlaced += placedWords;
         totalWithSlot += withSlot;
         const double worst = make.empty() ? 0 : *std::max_element(make.begin(), make.end());
-        std::printf("%2dx%-3d %5zu %6d/%-6d %5.1f %% %6.1f %% %5d/%-4zu %10.1f %10.1f %9.1f %8.2fx\n", size,
-                    size, lists.size(), placedWords, words, words ? 100.0 * placedWords / words : 100.0,
+        std::printf("%2dx%-3d %5zu %6d/%-6d %5.1f %% %6.1f %% %5d/%-4zu %10.1f %10.1f %9.1f %8.2fx %11.1f %%\n",
+                    size, size, lists.size(), placedWords, words, words ? 100.0 * placedWords / words : 100.0,
                     words ? 100.0 * withSlot / words : 100.0, allPlaced, lists.size(), Median(make), worst,
-                    Median(plain), Median(ratio));
+                    Median(plain), Median(ratio), words ? 100.0 * plainPlaced / words : 100.0);
         std::fflush(stdout);
     }
     std::printf("%-6s %5s %6d/%-6d %5.1f %% %6.1f %%\n", "all", "", totalPlaced, totalWords,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <new>
 #include <random>
@@ -22,6 +23,10 @@ unsigned ConstructSeed = 5;
 long ConstructionSteps = 0;
 long ConstructionStepLimit = 0;
 long RestartStepLimit = 60000;
+bool ThemeWordsFirst = false;
+int ThemeFirstLength = 7;
+long ThemeFirstStepLimit = 300000;
+std::vector<int> ThemeFirstHeld;
 bool TieredConstruction = false;
 bool RankLettersByTier = false;
 std::vector<uint8_t> CarriedTiers;
@@ -58,9 +63,17 @@ int SlotSpellingThemeWord(int wn);
 int SlotPosition(int Slotx, int Cellx) { return (Cellx - S(Slotx).xFirstCell) / S(Slotx).next; }
 
 // A tiered construction while the scope lasts (also when the build throws).
+// The theme words written in before the fill are let go when it ends.
 struct TieredScope {
-    TieredScope() { TieredConstruction = RankLettersByTier = true; }
-    ~TieredScope() { TieredConstruction = RankLettersByTier = false; }
+    TieredScope() {
+        TieredConstruction = RankLettersByTier = true;
+        ThemeFirstHeld.clear();
+    }
+    ~TieredScope() {
+        TieredConstruction = RankLettersByTier = ThemeWordsFirst = false;
+        for (int x : ThemeFirstHeld) C(x).IsFixed = 0;
+        ThemeFirstHeld.clear();
+    }
     TieredScope(const TieredScope &) = delete;
     TieredScope &operator=(const TieredScope &) = delete;
 };
@@ -150,12 +163,9 @@ int engine::ConstructCmd(int Options) {
         SlotConflicts = CarriedConflicts;
     }
     all.AddAllSlots();
-    while (!EveryTierIsOpen() && !Flexibilities_Update(all)) {
-        for (auto &t : SlotTier) t = static_cast<uint8_t>(std::min(t + 1, WordTiers - 1));
-        all.AddAllSlots();
-    }
-    all.AddAllSlots();
     Flexibilities_Restore(all);
+    if (ThemeWordsFirst) PlaceLongThemeWordsFirst();
+    OpenTiersForLetters();
     TierBestFilled = 0;
     TierBestStep = 0;
 
@@ -238,6 +248,145 @@ int engine::ConstructCmd(int Options) {
 
 bool engine::EveryTierIsOpen() const {
     return std::all_of(SlotTier.begin(), SlotTier.end(), [](uint8_t t) { return t >= WordTiers - 1; });
+}
+
+// A slot whose letters no word of its tier spells (letters given by the user, or theme words
+// written in first) moves on until one does; then, while some cell is left without a letter the
+// words across and down share, both its slots move on. Every slot moves on only when that is
+// not enough.
+void engine::OpenTiersForLetters() {
+    if (EveryTierIsOpen()) return;
+    const bool isDown = true;
+    for (int s = 0; s < WSLOTS::NumberWords; ++s) {
+        const WSLOT &w = S(s);
+        for (;;) {
+            Scanner.ComputeFlexibility(s);
+            bool spelled = true;
+            int x = w.xFirstCell;
+            for (int i = 0; i < w.Length && spelled; ++i, x += w.next)
+                spelled = ((w.next != 1) == isDown ? fsVert[x] : fsHorz[x]) != 0;
+            if (spelled || SlotTier[static_cast<size_t>(s)] >= WordTiers - 1) break;
+            ++SlotTier[static_cast<size_t>(s)];
+        }
+    }
+    slotlist all;
+    for (int round = 0; round < WordTiers; ++round) {
+        all.AddAllSlots();
+        Flexibilities_Restore(all);
+        bool moved = false;
+        for (int x = start; x <= finish; ++x) {
+            if (C(x).IsBlocked || !InSomeSlot(x) || fsCombo[x] != 0) continue;
+            for (int slot : {static_cast<int>(C(x).xHorzWord), static_cast<int>(C(x).xVertWord)})
+                if (slot != NoWord && SlotTier[static_cast<size_t>(slot)] < WordTiers - 1) {
+                    ++SlotTier[static_cast<size_t>(slot)];
+                    moved = true;
+                }
+        }
+        if (!moved) break;
+    }
+    all.AddAllSlots();
+    while (!EveryTierIsOpen() && !Flexibilities_Update(all)) {
+        for (auto &t : SlotTier) t = static_cast<uint8_t>(std::min(t + 1, WordTiers - 1));
+        all.AddAllSlots();
+    }
+    all.AddAllSlots();
+    Flexibilities_Restore(all);
+}
+
+// Long theme words go into the grid before the fill, each where the words crossing it keep the
+// most ways to be made, so that the fill is built around them rather than leaving no room for
+// them. A word is written only where every crossing slot still has words that fit (with every
+// word of the dictionary); its cells are held, and ThemeFirstHeld lists them for the caller to
+// let go after the build.
+void engine::PlaceLongThemeWordsFirst() {
+    std::vector<int> order;
+    for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn) {
+        const int len = AlphaSize(ThmWds.Word(wn));
+        if (len >= ThemeFirstLength && len <= MaxThemeLength && Grid.WLengthTally[len] != 0 &&
+            SlotSpellingThemeWord(wn) == NoWord)
+            order.push_back(wn);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](int a, int b) { return AlphaSize(ThmWds.Word(a)) > AlphaSize(ThmWds.Word(b)); });
+    // Every word is seen while the places are weighed.
+    const std::vector<uint8_t> tiers = SlotTier;
+    std::fill(SlotTier.begin(), SlotTier.end(), static_cast<uint8_t>(WordTiers - 1));
+    slotlist all;
+    all.AddAllSlots();
+    Flexibilities_Restore(all);
+    std::vector<char> holdsTheme(static_cast<size_t>(WSLOTS::NumberWords), 0);
+    for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn) {
+        const int at = SlotSpellingThemeWord(wn);
+        if (at != NoWord) holdsTheme[static_cast<size_t>(at)] = 1;
+    }
+    for (int wn : order) {
+        const char *word = ThmWds.Word(wn);
+        const int len = AlphaSize(word);
+        int best = NoWord;
+        double bestScore = 0;
+        for (int s = 0; s < WSLOTS::NumberWords; ++s) {
+            const WSLOT &w = S(s);
+            if (w.Length != len || holdsTheme[static_cast<size_t>(s)]) continue;
+            // The word must agree with the letters there and with what the crossings allow.
+            bool fits = true;
+            int x = w.xFirstCell;
+            for (int i = 0; i < len && fits; ++i, x += w.next) {
+                const cell &c = C(x);
+                fits = c.letter == Empty ? (fsCombo[x] & fsBitPositionOfOneLetter[word[i] & 31]) != 0
+                                         : mychricmp(static_cast<unsigned char>(c.letter),
+                                                     static_cast<unsigned char>(word[i])) == 0;
+            }
+            if (!fits) continue;
+            // Weigh the place by the words left to each crossing slot once the word stands.
+            std::vector<std::pair<int, char>> written;
+            x = w.xFirstCell;
+            for (int i = 0; i < len; ++i, x += w.next)
+                if (C(x).letter == Empty) {
+                    written.emplace_back(x, C(x).letter);
+                    C(x).letter = word[i];
+                }
+            double score = 0;
+            x = w.xFirstCell;
+            for (int i = 0; i < len && fits; ++i, x += w.next) {
+                const int crossing = w.next == 1 ? C(x).xVertWord : C(x).xHorzWord;
+                if (crossing == NoWord) continue;
+                fits = Scanner.ComputeFlexibility(crossing) != 0;
+                score += std::log(1.0 + static_cast<double>(Scanner.sWord.totalfits));
+            }
+            for (const auto &[cellx, letter] : written) C(cellx).letter = letter;
+            slotlist touched;
+            x = w.xFirstCell;
+            for (int i = 0; i < len; ++i, x += w.next)
+                touched.AddNodeSortedUnique(w.next == 1 ? C(x).xVertWord : C(x).xHorzWord);
+            touched.AddNodeSortedUnique(s);
+            Flexibilities_Restore(touched);
+            if (fits && (best == NoWord || score > bestScore)) {
+                best = s;
+                bestScore = score;
+            }
+        }
+        if (best == NoWord) continue;
+        const WSLOT &w = S(best);
+        int x = w.xFirstCell;
+        slotlist touched;
+        for (int i = 0; i < len; ++i, x += w.next) {
+            cell &c = C(x);
+            if (!c.IsFixed) {
+                c.IsFixed = 1;
+                ThemeFirstHeld.push_back(x);
+            }
+            if (c.letter == Empty) {
+                WriteCode(c, word[i]);
+                c.FontColor = w.next == 1 ? ccThemeHorz : ccThemeVert;
+                UserInterfaceDrawLetter(x);
+            }
+            touched.AddNodeSortedUnique(c.xHorzWord);
+            touched.AddNodeSortedUnique(c.xVertWord);
+        }
+        Flexibilities_Restore(touched);
+        holdsTheme[static_cast<size_t>(best)] = 1;
+    }
+    SlotTier = tiers;
 }
 
 void engine::EscalateTier(bool troubledOnly) {
@@ -1065,9 +1214,15 @@ std::vector<int> PrepareRepair(int wn, int s, const std::vector<char> &themeSlot
 
 namespace {
 
-// A search that has wandered into a hard corner of the grid seldom gets out of it, while a
-// fresh start usually fills quickly: the construction starts again from the grid with the next
-// seed each time it runs past a step limit, which doubles, and the last start runs to the end.
+// Some theme word is long enough to be written in before the fill, and the grid has its slot.
+bool HasLongThemeWord() {
+    for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn) {
+        const int len = AlphaSize(ThmWds.Word(wn));
+        if (len >= ThemeFirstLength && len <= MaxThemeLength && Grid.WLengthTally[len] != 0) return true;
+    }
+    return false;
+}
+
 void ForgetTiers() {
     CarriedTiers.clear();
     CarriedConflicts.clear();
@@ -1082,6 +1237,9 @@ int ConstructSeeingEveryWord(int options) {
     return state;
 }
 
+// A search that has wandered into a hard corner of the grid seldom gets out of it, while a
+// fresh start usually fills quickly: the construction starts again from the grid with the next
+// seed each time it runs past a step limit, which doubles, and the last start runs to the end.
 int ConstructRestarting(int options) {
     if (!Grid.HasCells() || RestartStepLimit <= 0) return ConstructOnce(options);
     GridLetters before;
@@ -1136,7 +1294,25 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
         }
         int state;
         if (attempt == 0) {
-            state = ConstructRestarting(options);
+            // The long theme words first, then the fill around them, within a budget: where the
+            // fill cannot be made around them, the construction starts again and leaves them to
+            // the search's own trials, as the retries do.
+            bool ranOut = true;
+            long spent = 0;
+            if (HasLongThemeWord()) {
+                ThemeWordsFirst = true;
+                ConstructionStepLimit = ThemeFirstStepLimit;
+                state = ConstructRestarting(options);
+                ThemeWordsFirst = false;
+                ConstructionStepLimit = 0;
+                spent = ConstructionSteps;
+                ranOut = state == UserCancelled && !UserCancel;
+                if (ranOut) before.Restore();
+            }
+            if (ranOut) {
+                state = ConstructRestarting(options);
+                ConstructionSteps += spent;
+            }
         } else {
             // Without the random bit, attempt k is seeded 5 + k: the same words give the same
             // puzzle. A retry stops (as if cancelled) where the rest of the budget runs out.

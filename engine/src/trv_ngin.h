@@ -195,6 +195,8 @@ class engine {
     engine &operator=(const engine &) = delete;
 
     int ConstructCmd(int Options);
+    void OpenTiersForLetters();
+    void PlaceLongThemeWordsFirst();
     // Every slot moves on to the next word tier and its letters are found again.
     void EscalateTier(bool troubledOnly = false);
     // The slot, and the one crossing it at the cell left without letters, ran out of letters
@@ -302,6 +304,12 @@ extern std::vector<uint16_t> CarriedConflicts;
 // RestartStepLimit steps (a variable so that tests can change it; 0: never); the limit doubles
 // at each start and the last of RestartStarts runs to the end.
 extern long RestartStepLimit;
+// Make Puzzle's first fill writes the theme words of ThemeWordsFirstLength letters or more into
+// the grid before it fills the rest; ThemeFirstHeld lists the cells it held.
+extern bool ThemeWordsFirst;
+extern int ThemeFirstLength;
+extern long ThemeFirstStepLimit; // the steps a fill around them may take
+extern std::vector<int> ThemeFirstHeld;
 constexpr int RestartStarts = 6;
 extern long TierStallSteps;
 extern int TierConflictLimit;
