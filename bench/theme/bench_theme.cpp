@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_words.h"
 #include "trv600.h"
 
 namespace {
@@ -172,34 +173,6 @@ std::vector<std::vector<std::string>> ThemeSets()
     return sets;
 }
 
-// SCOWL level of every lower-case word of the English and American lists (lowest level wins).
-std::map<std::string, int> ReadScowlLevels(const std::string &dir)
-{
-    std::map<std::string, int> level;
-    std::error_code ec;
-    for (const auto &e : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = e.path().filename().string();
-        const size_t dot = name.rfind('.');
-        if (dot == std::string::npos)
-            continue;
-        const std::string list = name.substr(0, dot);
-        if (list != "english-words" && list != "american-words")
-            continue;
-        const int lv = std::atoi(name.c_str() + dot + 1);
-        std::ifstream in(e.path(), std::ios::binary);
-        for (std::string w; std::getline(in, w);) {
-            while (!w.empty() && (w.back() == '\r' || w.back() == ' '))
-                w.pop_back();
-            if (w.empty() || !std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-                continue;
-            auto it = level.find(w);
-            if (it == level.end() || it->second > lv)
-                level[w] = lv;
-        }
-    }
-    return level;
-}
-
 // Topic lists: `count` lists of 4 to 6 everyday words (SCOWL size 50 or below) with clues,
 // of 4 to 13 letters (the length drawn first, then the word), by a fixed seed.
 std::vector<std::vector<std::string>> TopicLists(int count, const std::map<std::string, int> &levels)
@@ -264,15 +237,6 @@ struct Tally {
     int fit = 0, placed = 0, runs = 0, filled = 0, allPlaced = 0;
     std::vector<double> ms, steps;
 };
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void PrintRow(const std::string &label, const Tally &t)
 {
