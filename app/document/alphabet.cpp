@@ -3,8 +3,10 @@
 
 #include "cp1252.h"
 #include "docevents.h"
+#include "document.h"
 #include "globals.h"
 #include "notices.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 
 const QString DefaultAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -96,7 +98,10 @@ bool IsLetterOrOpen(QChar c) { return c.unicode() == TRV_EMPTY || IsAlphabetChar
 bool IsAsciiLetter(QChar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigitChar(QChar c) { return c >= '0' && c <= '9'; }
 
-bool CellCharPassesUnchanged(QChar c) { return FreeformMode || isCellCode(c) || IsAlphabetChar(c); }
+bool CellCharPassesUnchanged(QChar c)
+{
+    return Doc().puzzle().FreeformMode || isCellCode(c) || IsAlphabetChar(c);
+}
 
 QChar EngineToDisplayLetter(char b)
 {
@@ -128,8 +133,8 @@ void SetCellLetter(int column, int row, QChar c) { TRVSetCellOnly(column, row, D
 
 bool GridHasNoOpenCells()
 {
-    for (int r = 1; r <= Rows; ++r)
-        for (int c = 1; c <= Columns; ++c)
+    for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+        for (int c = 1; c <= Doc().puzzle().Columns; ++c)
             if (GetCellLetter(c, r).unicode() == TRV_EMPTY)
                 return false;
     return true;
@@ -207,7 +212,7 @@ void AddSpecialCharacters(const QString &word)
     for (QChar c : word) {
         if (c.unicode() < 33 || IsAlphabetChar(c))
             continue;
-        if (!FreeformMode && CustomAlphabet.size() > 30) {
+        if (!Doc().puzzle().FreeformMode && CustomAlphabet.size() > 30) {
             if (g_refusedExplained.contains(c))
                 continue;
             g_refusedExplained += c;

@@ -3,9 +3,12 @@
 #include "checkpts.h"
 
 #include "cluespg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
 #include "trv600.h"
+#include "viewstate.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -70,18 +73,18 @@ TCheckPoint::~TCheckPoint() = default;
 
 void TCheckPoint::Capture(TCheckPointKind kind, const QString &description)
 {
-    const bool wasUpdating = GridUpdating;
-    GridUpdating = true;
+    const bool wasUpdating = Doc().status().GridUpdating;
+    Doc().status().GridUpdating = true;
     PuzzleText.clear();
     WritePuzzleToStrings(PuzzleText);
     Kind = kind;
     Description = description;
     ViewTabCaption = CheckPointHooks.ViewTabCaption ? CheckPointHooks.ViewTabCaption() : QString();
-    Page = CurrentPage;
-    ViewMode = View;
+    Page = Doc().view().CurrentPage;
+    ViewMode = Doc().view().View;
     if (CheckPointHooks.ViewScale)
         CheckPointHooks.ViewScale(ViewScale[0], ViewScale[1]);
-    GridUpdating = wasUpdating;
+    Doc().status().GridUpdating = wasUpdating;
 }
 
 void TCheckPoint::Restore()
@@ -89,16 +92,16 @@ void TCheckPoint::Restore()
     const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     if (gui)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    GridUpdating = true;
+    Doc().status().GridUpdating = true;
     ReportFileMessages(LoadPuzzleFromStrings(PuzzleText));
-    GridUpdating = true;
-    View = ViewMode;
+    Doc().status().GridUpdating = true;
+    Doc().view().View = ViewMode;
     if (CheckPointHooks.RestoreView)
         CheckPointHooks.RestoreView(*this);
     TRVInvalidateDisplay();
     if (WordList)
         WordList->NotifyAllChanged();
-    GridUpdating = false;
+    Doc().status().GridUpdating = false;
     if (CheckPointHooks.AfterRestore)
         CheckPointHooks.AfterRestore();
     if (gui)

@@ -4,11 +4,15 @@
 
 #include "alphabet.h"
 #include "checkpts.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
 #include "layoutsettings.h"
 #include "notices.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
+#include "windowstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +57,7 @@ void reflowRow(TClueGrid *grid, int row)
 // the grid, then give each its clue from the answer list or the theme words.
 void rebuildDirection(TClueGrid *grid, bool down)
 {
-    if (CluesNeedRebuild) {
+    if (Doc().status().CluesNeedRebuild) {
         for (int r = 1; r < grid->RowCount(); ++r) {
             TClueRow &row = grid->Row(r);
             row.Cells[0].clear();
@@ -74,7 +78,7 @@ void rebuildDirection(TClueGrid *grid, bool down)
         if (grid->RowCount() < i + 1)
             grid->SetRowCount(i + 1);
         TClueRow &row = grid->Row(i);
-        if (CluesNeedRebuild) {
+        if (Doc().status().CluesNeedRebuild) {
             row.Cells[1] = kNoClue;
             row.Cells[2].clear();
         }
@@ -446,30 +450,31 @@ void RebuildClueGrids()
     // re-wrap a clue by the old numbers (the stock clues re-wrap rows as they come).
     callHook(DocHooks.ClueFlowInvalidateAll);
     TClueGridsUpdate update;
-    if (CluesNeedRebuild)
+    if (Doc().status().CluesNeedRebuild)
         CluesAlternateSG->SetRowCount(1);
     rebuildDirection(CluesAcrossSG, false);
     rebuildDirection(CluesDownSG, true);
 
-    if (DocControls.WordBankCB && WordBankMode == 0 &&
+    if (DocControls.WordBankCB && Doc().settings().WordBankMode == 0 &&
         CluesDownSG->Cell(0, CluesDownSG->RowCount() - 1) != QLatin1String("WordBank")) {
         int last = CluesDownSG->RowCount() + 1;
         CluesDownSG->SetRowCount(last + 1);
         CluesDownSG->SetCell(0, last - 1, QString());
         CluesDownSG->SetCell(1, last - 1, QString());
         CluesDownSG->SetCell(0, last, QStringLiteral("WordBank"));
-        CluesDownSG->SetCell(1, last, WordBankHeader + QStringLiteral("  ") + BuildWordBankText());
+        CluesDownSG->SetCell(1, last,
+                             Doc().settings().WordBankHeader + QStringLiteral("  ") + BuildWordBankText());
     }
 
     FillAlternateCluesGrid();
-    const bool wasRebuild = CluesNeedRebuild;
-    CluesNeedRebuild = false;
+    const bool wasRebuild = Doc().status().CluesNeedRebuild;
+    Doc().status().CluesNeedRebuild = false;
 
-    TRVCorrectAllThemeWordLocations(FreeformMode ? 0 : 1);
+    TRVCorrectAllThemeWordLocations(Doc().puzzle().FreeformMode ? 0 : 1);
 
-    if (MainFormReady) {
+    if (Doc().window().MainFormReady) {
         // Reading a file or a checkpoint gives its own clues, blank ones included.
-        if (!LoadingPuzzle)
+        if (!Doc().status().LoadingPuzzle)
             AssignStockClues(true);
         int highest = std::max(lastNumber(CluesAcrossSG), lastNumber(CluesDownSG));
         ClueNumberDigits = highest <= 9 ? 1 : (highest < 100 ? 2 : 3);
@@ -674,6 +679,6 @@ QString BuildWordBankText(const TLayoutSettings &s)
     return text;
 }
 
-QString BuildWordBankText() { return BuildWordBankText(LayoutSettings); }
+QString BuildWordBankText() { return BuildWordBankText(Doc().settings()); }
 
 void NoteClueCellEdit(const QString &) {}

@@ -5,10 +5,13 @@
 #include "alphabet.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
 #include "notices.h"
 #include "pataux.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 
 #include <QHash>
@@ -162,8 +165,9 @@ QString realText(double x) { return FloatToShortStr(x); }
 
 std::vector<KeyDef> headerKeysBefore()
 {
-    return {str(nullptr, "CreatedBy", [](TLayoutSettings &) -> QString & { return CreatedBy; }),
-            str(nullptr, "CreditsLine", SETTING(CreditsLine))};
+    return {
+        str(nullptr, "CreatedBy", [](TLayoutSettings &) -> QString & { return Doc().puzzle().CreatedBy; }),
+        str(nullptr, "CreditsLine", SETTING(CreditsLine))};
 }
 
 // Section keys in their written order.
@@ -201,9 +205,9 @@ std::vector<KeyDef> sectionKeys()
         real(kUnsolved, "CellHeight", SETTING(CellHeight), 0.25),
         real(kUnsolved, "GridLineThickness", SETTING(GridLineThickness), 0.005),
         byHand(
-            kUnsolved, "BlockedCellColor", [] { return QString::number(BlockedCellColor); },
+            kUnsolved, "BlockedCellColor", [] { return QString::number(Doc().settings().BlockedCellColor); },
             [](const KeyValues &kv) {
-                BlockedCellColor = std::clamp(kv.integer("BlockedCellColor", 0), 0, 6);
+                Doc().settings().BlockedCellColor = std::clamp(kv.integer("BlockedCellColor", 0), 0, 6);
             }),
         integer(kUnsolved, "RemovedCellColor", SETTING(RemovedCellColor), kDefaultRemovedCellColor),
         integer(kUnsolved, "CellNumberPercent", SETTING(CellNumberPercent), 36),
@@ -236,16 +240,17 @@ std::vector<KeyDef> sectionKeys()
         str(kClues, "ClueNumberFont", SETTING(ClueNumberFont)),
         integer(kClues, "ClueNumberFontSize", SETTING(ClueNumberFontSize), 10),
         byHand(
-            kClues, "ClueNumberBold", [] { return tf(ClueNumberStyle == 1); },
-            [](const KeyValues &kv) { ClueNumberStyle = kv.isT("ClueNumberBold") ? 1 : 0; }),
+            kClues, "ClueNumberBold", [] { return tf(Doc().settings().ClueNumberStyle == 1); },
+            [](const KeyValues &kv) { Doc().settings().ClueNumberStyle = kv.isT("ClueNumberBold") ? 1 : 0; }),
         str(kClues, "ClueTextFont", SETTING(ClueTextFont)),
         integer(kClues, "ClueTextFontSize", SETTING(ClueTextFontSize), 10),
         byHand(
-            kClues, "ClueThemeBold", [] { return tf(ClueThemeStyle & 1); },
+            kClues, "ClueThemeBold", [] { return tf(Doc().settings().ClueThemeStyle & 1); },
             [](const KeyValues &kv) {
-                ClueThemeStyle = (kv.isT("ClueThemeBold") ? 1 : 0) | (kv.isT("ClueThemeItalic") ? 2 : 0);
+                Doc().settings().ClueThemeStyle =
+                    (kv.isT("ClueThemeBold") ? 1 : 0) | (kv.isT("ClueThemeItalic") ? 2 : 0);
             }),
-        byHand(kClues, "ClueThemeItalic", [] { return tf(ClueThemeStyle & 2); }),
+        byHand(kClues, "ClueThemeItalic", [] { return tf(Doc().settings().ClueThemeStyle & 2); }),
         isT(kClues, "ClueThemeInColor", SETTING(ClueThemeInColor)),
         isT(kClues, "ClueThemeAllCaps", SETTING(ClueThemeAllCaps)),
         str(kClues, "AcrDwnFont", SETTING(AcrDwnFont)),
@@ -256,31 +261,38 @@ std::vector<KeyDef> sectionKeys()
         byHand(kClues, "WordBankCB",
                [] {
                    // While the check box itself takes a checkpoint, it already shows the new state.
-                   return tf(WordBankCBCheckpointing ? !DocControls.WordBankCB : DocControls.WordBankCB);
+                   return tf(Doc().status().WordBankCBCheckpointing ? !DocControls.WordBankCB
+                                                                    : DocControls.WordBankCB);
                }),
-        byHand(kClues, "WordBankMode", [] { return WordListPlaceNames.value(WordBankMode); }),
-        byHand(kClues, "WordBankSort", [] { return WordListOrderNames.value(WordBankSort); }),
-        byHand(kClues, "WordBankHeader", [] { return WordBankHeader; }),
-        byHand(kClues, "WordBankPager", [] { return QString::number(WordBankPage); }),
-        byHand(kClues, "asWordBankHeight", [] { return realText(asWordBankHeight); }),
+        byHand(kClues, "WordBankMode",
+               [] { return WordListPlaceNames.value(Doc().settings().WordBankMode); }),
+        byHand(kClues, "WordBankSort",
+               [] { return WordListOrderNames.value(Doc().settings().WordBankSort); }),
+        byHand(kClues, "WordBankHeader", [] { return Doc().settings().WordBankHeader; }),
+        byHand(kClues, "WordBankPager", [] { return QString::number(Doc().settings().WordBankPage); }),
+        byHand(kClues, "asWordBankHeight", [] { return realText(Doc().settings().asWordBankHeight); }),
 
         byte(kTitle, "PutTitleOnCode", SETTING(PutTitleOnCode), 2, 0, 8),
         str(kTitle, "TitleFont", SETTING(TitleFont)),
         integer(kTitle, "TitleFontSize", SETTING(TitleFontSize), 36, 1, 216),
         integer(kTitle, "TitleColor", SETTING(TitleColor), 0),
         byHand(
-            kTitle, "TitleBIUS", [] { return FormatTFFlags(TitleStyle); },
-            [](const KeyValues &kv) { TitleStyle = ParseTFFlags(kv.text("TitleBIUS")); }),
+            kTitle, "TitleBIUS", [] { return FormatTFFlags(Doc().settings().TitleStyle); },
+            [](const KeyValues &kv) { Doc().settings().TitleStyle = ParseTFFlags(kv.text("TitleBIUS")); }),
         str(kTitle, "SubtitleFont", SETTING(SubtitleFont)),
         integer(kTitle, "SubtitleFontSize", SETTING(SubtitleFontSize), 16, 1, 216),
         integer(kTitle, "SubtitleColor", SETTING(SubtitleColor), 0),
         byHand(
-            kTitle, "SubtitleBIUS", [] { return FormatTFFlags(SubtitleStyle); },
-            [](const KeyValues &kv) { SubtitleStyle = ParseTFFlags(kv.text("SubtitleBIUS")); }),
+            kTitle, "SubtitleBIUS", [] { return FormatTFFlags(Doc().settings().SubtitleStyle); },
+            [](const KeyValues &kv) {
+                Doc().settings().SubtitleStyle = ParseTFFlags(kv.text("SubtitleBIUS"));
+            }),
         byHand(
             kTitle, "SubtitleExtraSpacing",
-            [] { return QStringLiteral("%1").arg(SubtitleExtraSpacing, 5, 'f', 3); },
-            [](const KeyValues &kv) { SubtitleExtraSpacing = kv.real("SubtitleExtraSpacing", 0); }),
+            [] { return QStringLiteral("%1").arg(Doc().settings().SubtitleExtraSpacing, 5, 'f', 3); },
+            [](const KeyValues &kv) {
+                Doc().settings().SubtitleExtraSpacing = kv.real("SubtitleExtraSpacing", 0);
+            }),
         str(kTitle, "CreditsFont", SETTING(CreditsFont)),
         integer(kTitle, "CreditsFontSize", SETTING(CreditsFontSize), 7),
 
@@ -298,7 +310,8 @@ std::vector<KeyDef> sectionKeys()
         notF(kAuto, "AutoNewColumn", SETTING(AutoNewColumn)),
         notF(kAuto, "AutoClueSize", SETTING(AutoClueSize)),
         notF(kAuto, "AutoClueSpacing", SETTING(AutoClueSpacing)),
-        byHand(kAuto, "AutoLayoutPageChoice", [] { return QString::number(AutoLayoutPageChoice); }),
+        byHand(kAuto, "AutoLayoutPageChoice",
+               [] { return QString::number(Doc().settings().AutoLayoutPageChoice); }),
         notF(kAuto, "AskBeforeUsingTwoPages", SETTING(AskBeforeUsingTwoPages)),
     };
 }
@@ -314,7 +327,7 @@ QString writtenValue(const KeyDef &d)
 {
     if (d.type == KeyType::ByHand)
         return d.write();
-    void *target = d.target(LayoutSettings);
+    void *target = d.target(Doc().settings());
     switch (d.type) {
     case KeyType::String: return *static_cast<QString *>(target);
     case KeyType::Integer: return QString::number(*static_cast<int *>(target));
@@ -336,7 +349,7 @@ void readTableKey(const KeyDef &d, const KeyValues &kv)
             d.read(kv);
         return;
     }
-    void *target = d.target(LayoutSettings);
+    void *target = d.target(Doc().settings());
     switch (d.type) {
     case KeyType::String: {
         QString &t = *static_cast<QString *>(target);
@@ -542,7 +555,7 @@ QString puzzleTextProblem(const QStringList &list, const KeyValues &kv, const QS
 void WritePuzzleToStrings(QStringList &list)
 {
     list.clear();
-    if (CluesNeedRebuild)
+    if (Doc().status().CluesNeedRebuild)
         RebuildClueGrids();
     const int width = TRVGetWidth();
     const int height = TRVGetHeight();
@@ -556,7 +569,7 @@ void WritePuzzleToStrings(QStringList &list)
     list << keyLine("CustomAlphabet", CustomAlphabet);
     list << keyLine("Columns", QString::number(width));
     list << keyLine("Rows", QString::number(height));
-    list << keyLine("TightlyCrossed", tf(!FreeformMode));
+    list << keyLine("TightlyCrossed", tf(!Doc().puzzle().FreeformMode));
     list << keyLine("LooseAutoSize", tf(DocControls.LooseAutoSize));
     list << keyLine("SymmetryMode",
                     mode >= 0 && mode < 7 ? QLatin1String(SymmetryModeNames[mode]) : QString());
@@ -624,7 +637,7 @@ TFileResult WritePuzzleFile(const QString &fileName)
     }
     if (WordList)
         WordList->MarkSaved();
-    PuzzleModified = false;
+    Doc().status().PuzzleModified = false;
     result.Ok = true;
     return result;
 }
@@ -641,7 +654,7 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
         result.Add(TFileMessage::Error, problem);
         return result;
     }
-    LoadingPuzzle = true;
+    Doc().status().LoadingPuzzle = true;
     CreateClueGrids();
 
     // 1. Names, title fields, the alphabet.
@@ -657,13 +670,13 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     const int rows = kv.integer("Rows", 51);
     if (WordList)
         WordList->Clear();
-    FreeformMode = kv.text("TightlyCrossed") == QLatin1String("F");
+    Doc().puzzle().FreeformMode = kv.text("TightlyCrossed") == QLatin1String("F");
     if (FileHooks.SwitchPuzzleType)
-        FileHooks.SwitchPuzzleType(FreeformMode);
+        FileHooks.SwitchPuzzleType(Doc().puzzle().FreeformMode);
     DocControls.LooseAutoSize = kv.text("LooseAutoSize") != QLatin1String("F");
     const int pageChoice = kv.integer("AutoLayoutPageChoice", 1);
     if (pageChoice >= 1 && pageChoice <= 3)
-        AutoLayoutPageChoice = pageChoice;
+        Doc().settings().AutoLayoutPageChoice = pageChoice;
     const QString modeName = kv.text("SymmetryMode");
     for (int m = 0; m < 7; ++m)
         if (modeName == QLatin1String(SymmetryModeNames[m]))
@@ -714,7 +727,7 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     {
         TClueGridsUpdate update;
         CurrentCluesSL->Clear();
-        CluesNeedRebuild = true;
+        Doc().status().CluesNeedRebuild = true;
         RebuildClueGrids();
         const int across = findExact(list, QStringLiteral("CURRENT CLUES ACROSS:"));
         const int down = findExact(list, QStringLiteral("CURRENT CLUES DOWN:"));
@@ -727,15 +740,15 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
 
     // 9. The word bank and the clue flow.
     if (kv.has("WordBankCB")) {
-        WordBankMode = WordListPlaceIndex(kv.text("WordBankMode"));
-        WordBankSort = WordListOrderIndex(kv.text("WordBankSort"));
-        WordBankHeader = kv.text("WordBankHeader");
-        WordBankPage = kv.integer("WordBankPager", 1);
-        asWordBankHeight = kv.real("asWordBankHeight", 0);
+        Doc().settings().WordBankMode = WordListPlaceIndex(kv.text("WordBankMode"));
+        Doc().settings().WordBankSort = WordListOrderIndex(kv.text("WordBankSort"));
+        Doc().settings().WordBankHeader = kv.text("WordBankHeader");
+        Doc().settings().WordBankPage = kv.integer("WordBankPager", 1);
+        Doc().settings().asWordBankHeight = kv.real("asWordBankHeight", 0);
     }
-    IgnoreWordBankCBClick = true;
+    Doc().status().IgnoreWordBankCBClick = true;
     DocControls.WordBankCB = kv.isT("WordBankCB");
-    if (DocControls.WordBankCB && WordBankMode == 1 && FileHooks.WordBankLayout)
+    if (DocControls.WordBankCB && Doc().settings().WordBankMode == 1 && FileHooks.WordBankLayout)
         FileHooks.WordBankLayout();
     if (DocHooks.ClueFlowInvalidateAll)
         DocHooks.ClueFlowInvalidateAll();
@@ -755,15 +768,15 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
 
     // 11. Last keys and refreshes.
     if (kv.has("SolutionLeft"))
-        SolutionLeft = kv.real("SolutionLeft", SolutionLeft);
+        Doc().settings().SolutionLeft = kv.real("SolutionLeft", Doc().settings().SolutionLeft);
     if (kv.has("SolutionTop"))
-        SolutionTop = kv.real("SolutionTop", SolutionTop);
+        Doc().settings().SolutionTop = kv.real("SolutionTop", Doc().settings().SolutionTop);
     TRVSetShowHotSpots(DocControls.ShowHotSpots ? 1 : 0);
     controlsChanged();
     if (FileHooks.AfterPuzzleRead)
         FileHooks.AfterPuzzleRead();
-    IgnoreWordBankCBClick = false;
-    LoadingPuzzle = false;
+    Doc().status().IgnoreWordBankCBClick = false;
+    Doc().status().LoadingPuzzle = false;
     result.Ok = true;
     return result;
 }
@@ -784,7 +797,7 @@ TFileResult LoadPuzzleFromBytes(const QByteArray &bytes, const QString &name)
     lines << QStringLiteral("FileName=") + name;
     TFileResult result = LoadPuzzleFromStrings(lines);
     if (result)
-        PuzzleModified = false;
+        Doc().status().PuzzleModified = false;
     return result;
 }
 
@@ -811,7 +824,7 @@ TFileResult LoadTextPuzzleFile(const QString &fileName)
         result.Add(TFileMessage::Warning, CutShortText(fileName));
         result.Partial = true;
     }
-    PuzzleModified = false;
+    Doc().status().PuzzleModified = false;
     if (FileHooks.AfterFileRead)
         FileHooks.AfterFileRead();
     return result;

@@ -5,10 +5,16 @@
 #include "alphabet.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
 #include "pataux.h"
+#include "preferences.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
+#include "viewstate.h"
+#include "windowstate.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +135,7 @@ private:
 TFileResult LoadPuzzleFile(const QString &fileName)
 {
     TFileResult result;
-    if (!MainFormReady) {
+    if (!Doc().window().MainFormReady) {
         PendingPuzzleFileName = fileName;
         return result;
     }
@@ -233,18 +239,18 @@ TFileResult LoadOldPuzzleFile(const QString &fileName)
 
     SetPuzzleDimensions(TRVGetWidth(), TRVGetHeight(), false);
     DocControls.Exchanged = false;
-    View = 2; // the penciled-in grid
+    Doc().view().View = 2; // the penciled-in grid
     TRVInvalidateDisplay();
     if (FileHooks.ControlsChanged)
         FileHooks.ControlsChanged();
     if (FileHooks.AfterOldPuzzleRead)
         FileHooks.AfterOldPuzzleRead();
     // The grids take the companion's clues only: no stock clues while the file is read.
-    const bool wasLoading = LoadingPuzzle;
-    LoadingPuzzle = true;
+    const bool wasLoading = Doc().status().LoadingPuzzle;
+    Doc().status().LoadingPuzzle = true;
     CreateClueGrids();
     CurrentCluesSL->Clear();
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
 
     const QString companion = ClueCompanionName(fileName);
@@ -280,7 +286,7 @@ TFileResult LoadOldPuzzleFile(const QString &fileName)
             }
         }
     }
-    LoadingPuzzle = wasLoading;
+    Doc().status().LoadingPuzzle = wasLoading;
     if (FileHooks.ComputeTitleBlockHeight)
         FileHooks.ComputeTitleBlockHeight();
     result.Ok = true;
@@ -299,16 +305,16 @@ void copyMembers(TLayoutSettings &to, const TLayoutSettings &from, Members... me
 
 void SetDefaultLayout()
 {
-    PencilSize = 60;
-    PencilColor = 0x808080;
-    PencilFont = InstalledPencilFont(QStringLiteral("Comic Sans MS"));
+    Doc().prefs().PencilSize = 60;
+    Doc().prefs().PencilColor = 0x808080;
+    Doc().prefs().PencilFont = InstalledPencilFont(QStringLiteral("Comic Sans MS"));
     // The factory layout, but for the paper, the border, the cell colours, the solution grid's
     // place and numbering, the clue placement, the word bank, the subtitle spacing, the solution
     // header and the Auto-Layout switches with the page mode: those stay as they were.
     using L = TLayoutSettings;
     L fresh;
     copyMembers(
-        fresh, LayoutSettings, &L::PaperWidth, &L::PaperHeight, &L::FrameStyle, &L::FrameInside,
+        fresh, Doc().settings(), &L::PaperWidth, &L::PaperHeight, &L::FrameStyle, &L::FrameInside,
         &L::FrameOutside, &L::RemovedCellColor, &L::BlockedCellColor, &L::AlignSolution, &L::NumberedSolution,
         &L::SolutionLeft, &L::SolutionTop, &L::SeparateClues, &L::WordBankMode, &L::WordBankSort,
         &L::WordBankHeader, &L::WordBankPage, &L::asWordBankHeight, &L::SubtitleExtraSpacing,
@@ -316,13 +322,14 @@ void SetDefaultLayout()
         &L::SolutionHeaderColor, &L::AutoCellSize, &L::AutoCellShape, &L::AutoCenter, &L::AutoClueColumns,
         &L::AutoClueSize, &L::AutoClueSpacing, &L::AutoMargins, &L::AutoNewColumn, &L::AutoTitleSize,
         &L::AutoLayout_OnApply, &L::AutoLayout_OnSpill, &L::AutoLayoutPageChoice, &L::AskBeforeUsingTwoPages);
-    LayoutSettings = fresh;
+    Doc().settings() = fresh;
     InitPageMetrics();
-    if (FreeformMode)
-        CellWidth = CellHeight = 0.35;
+    if (Doc().puzzle().FreeformMode)
+        Doc().settings().CellWidth = Doc().settings().CellHeight = 0.35;
     // A freeform grid stands centred on the paper just set.
-    PuzzleLeft = FreeformMode && FileHooks.CenteredGridLeft ? FileHooks.CenteredGridLeft() : 0;
-    CreditsLine = FileHooks.MakerWebAddress ? FileHooks.MakerWebAddress() : QString();
+    Doc().settings().PuzzleLeft =
+        Doc().puzzle().FreeformMode && FileHooks.CenteredGridLeft ? FileHooks.CenteredGridLeft() : 0;
+    Doc().settings().CreditsLine = FileHooks.MakerWebAddress ? FileHooks.MakerWebAddress() : QString();
     DocControls.PuzzleTitle.clear();
     DocControls.PuzzleSubtitle.clear();
     if (FileHooks.ResetWindowLayoutValues)

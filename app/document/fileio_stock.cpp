@@ -5,8 +5,11 @@
 #include "alphabet.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "document.h"
 #include "globals.h"
 #include "notices.h"
+#include "preferences.h"
+#include "puzzleinfo.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -59,7 +62,8 @@ void AssignStockClues(bool automatic)
     if (DocHooks.SetConstructCaption)
         DocHooks.SetConstructCaption(QStringLiteral("Assigning Clues"));
     ApplyThemeWordClues();
-    if (automatic && (FreeformMode ? !AutoClueFreeform : !AutoClueSymmetrical))
+    if (automatic &&
+        (Doc().puzzle().FreeformMode ? !Doc().prefs().AutoClueFreeform : !Doc().prefs().AutoClueSymmetrical))
         return;
     if (!CluesAcrossSG || !CluesDownSG)
         return;

@@ -4,7 +4,9 @@
 #include "filetypes.h"
 
 #include "cp1252.h"
+#include "document.h"
 #include "globals.h"
+#include "windowstate.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -500,6 +502,6 @@ bool RegistryIsWritable() { return dataFolderWritable(XdgDataHome()); }
 
 void RegisterFileType()
 {
-    RegisterFileTypeOnClose = false;
+    Doc().window().RegisterFileTypeOnClose = false;
     TDesktopIntegration(TDesktopIntegration::CurrentPlaces()).Register();
 }

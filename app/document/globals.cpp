@@ -1,13 +1,18 @@
-// The program-wide state with its start-up values, page geometry and page rules, printer
-// metrics, the shared construction messages and the small text and number helpers.
+// Page geometry and page rules over the document's state, printer metrics, the shared
+// construction messages and the small text and number helpers.
 #include "globals.h"
 
 #include "alphabet.h"
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
 #include "layoutsettings.h"
 #include "notices.h"
+#include "pagemetrics.h"
 #include "printermetrics.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
+#include "viewstate.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,30 +29,7 @@
 #include <cstdarg>
 #include <limits>
 
-// ---- Storage, with the values of a new puzzle -------------------------------------------------
-
-int Columns = 15;
-int Rows = 15;
-bool FreeformMode = false;
-
-double PuzzleGridLeft = 0, PuzzleGridTop = 0;
-double PuzzleLineInset = 0.01;
-TColor OpenCellColor = 0xFFFFFF;
-
-double SolutionGridLeft = 0, SolutionGridTop = 0;
-double SolutionLineInset = 0.01;
-
-double InchesPerPixel = 1.0 / 96;
-TPageRect ViewPageRect{0, 0, 8.5, 11};
-int View = 2;
-double ViewCenterX = 4.25, ViewCenterY = 5.5;
-int CurrentPage = 1;
-int PageCount = 2;
-
-double PhysicalOffsetX = 0, PhysicalOffsetY = 0;
-int DevicePixelsPerInchX = 300, DevicePixelsPerInchY = 300;
-TPageRect PageRect{0, 0, 8.5, 11};
-int SolutionPage = 2;
+// ---- Fixed lists and the start-up reset ----------------------------------------------------------
 
 const QStringList PageRuleTexts = {"No pages",
                                    "Puzzle grid page",
@@ -59,125 +41,25 @@ const QStringList PageRuleTexts = {"No pages",
                                    "All pages except solution",
                                    "All pages"};
 
-bool IgnoreWordBankCBClick = false;
-bool WordBankCBCheckpointing = false;
 const QStringList WordListPlaceNames = {"InClues", "Bottom"};
 const QStringList WordListOrderNames = {"Alpha", "Size", "Given", "GivenComma"};
-
-QString CreatedBy;
-double TitleBlockHeight = 0;
-
-bool AutoLayoutPending = false;
-
-QString PencilFont;
-int PencilSize = 60;
-TColor PencilColor = 0x808080;
-bool PencilThemeColor = false, PencilThemeBold = false, PencilHideAnswer = false;
-TColor DesktopColor = 128;
-TColor ColorScheme = 15983055;
-TColor PageColor = 0xFFFFFF;
-int EditTextSize = 8;
-bool AutoPatternNotice = true;
-bool AutoClueSymmetrical = true, AutoClueFreeform = false;
-QString InstallNumber;
-QString InstallDate;
-
-int Top = 10, Left = 20, Width = 1000, Height = 720;
-int WindowState = 0;
-bool MainFormBoundsRestored = false;
-bool MainFormReady = false;
-bool FirstIdle = true;
-bool MainFormClosing = false;
-bool RegisterFileTypeOnClose = false;
-bool PuzzleModified = false;
-bool CluesNeedRebuild = false;
-bool ClueLayoutDirty = false;
-bool GridUpdating = false;
-bool LoadingPuzzle = false;
-bool ConstructCanceled = false;
-bool RepaintOnPageChange = true;
-bool ReleaseBuild = true;
-
-QString ConnectionHelpText;
 const QString ParagraphBreak = QStringLiteral("\r\n\r\n");
-
-int GridLinePixelWidth = 1;
-int GridTileColumns = 1;
-int GridTileRows = 1;
-int WordSizeRowHeight = 7;
-int WordSizeChartTop = 18;
 
 void InitGlobals()
 {
-    LayoutSettings = TLayoutSettings{};
-
-    Columns = 15;
-    Rows = 15;
-    FreeformMode = false;
-
-    PuzzleGridLeft = PuzzleGridTop = 0;
-    PuzzleLineInset = GridLineThickness;
-    OpenCellColor = 0xFFFFFF;
-
-    SolutionGridLeft = SolutionGridTop = 0;
-    SolutionLineInset = GridLineThicknessSol;
-
-    InchesPerPixel = 1.0 / 96;
-    ViewPageRect = {0, 0, 8.5, 11};
-    ViewCenterX = 4.25;
-    ViewCenterY = 5.5;
-    GridTileColumns = GridTileRows = 1;
-    View = 2;
-    CurrentPage = 1;
-    PageCount = 2;
-
-    PhysicalOffsetX = PhysicalOffsetY = 0;
-    DevicePixelsPerInchX = DevicePixelsPerInchY = 300;
-    PageRect = {0, 0, PaperWidth, PaperHeight};
-    SolutionPage = 2;
-    IgnoreWordBankCBClick = WordBankCBCheckpointing = false;
-
-    CreatedBy.clear();
-    TitleBlockHeight = 0;
-    AutoLayoutPending = false;
-
-    PencilFont = "Comic Sans MS";
-    PencilSize = 60;
-    PencilColor = 0x808080;
-    PencilThemeColor = PencilThemeBold = PencilHideAnswer = false;
-    DesktopColor = 128;
-    ColorScheme = 15983055;
-    PageColor = 0xFFFFFF;
-    EditTextSize = 8;
-    AutoPatternNotice = true;
-    AutoClueSymmetrical = true;
-    AutoClueFreeform = false;
-
-    Top = 10;
-    Left = 20;
-    Width = 1000;
-    Height = 720;
-    WindowState = 0;
-    MainFormBoundsRestored = MainFormReady = MainFormClosing = RegisterFileTypeOnClose = false;
-    FirstIdle = true;
-    PuzzleModified = CluesNeedRebuild = ClueLayoutDirty = GridUpdating = LoadingPuzzle = ConstructCanceled =
-        false;
-    RepaintOnPageChange = true;
-    ReleaseBuild = true;
-
-    WordSizeRowHeight = 7;
-    WordSizeChartTop = 18;
-
+    Doc().Reset();
     CustomAlphabet = DefaultAlphabet;
     BuildCaseTables();
+}
 
+QString ConnectionHelpText()
+{
     const QString program = QCoreApplication::instance()
                                 ? QCoreApplication::applicationFilePath()
                                 : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    ConnectionHelpText =
-        "Please make sure you are connected to the Internet. Also, it may be necessary for you "
-        "to configure firewall software (e.g., ZoneAlarm) to allow Tarvel or " +
-        program + " to access the Internet directly." + "Then try again.";
+    return "Please make sure you are connected to the Internet. Also, it may be necessary for you "
+           "to configure firewall software (e.g., ZoneAlarm) to allow Tarvel or " +
+           program + " to access the Internet directly." + "Then try again.";
 }
 
 // ---- Geometry ---------------------------------------------------------------------------------
@@ -188,20 +70,20 @@ double GetGridPageValue(const TLayoutSettings &s)
 {
     return s.AlignSolution ? s.GridLineThickness : s.GridLineThicknessSol;
 }
-double GetCellWidth() { return GetCellWidth(LayoutSettings); }
-double GetCellHeight() { return GetCellHeight(LayoutSettings); }
-double GetGridPageValue() { return GetGridPageValue(LayoutSettings); }
+double GetCellWidth() { return GetCellWidth(Doc().settings()); }
+double GetCellHeight() { return GetCellHeight(Doc().settings()); }
+double GetGridPageValue() { return GetGridPageValue(Doc().settings()); }
 
 double CellPageLeft(const TLayoutSettings &s, int c)
 {
-    return PuzzleGridLeft + PuzzleLineInset + (c - 1) * s.CellWidth;
+    return Doc().page().PuzzleGridLeft + Doc().page().PuzzleLineInset + (c - 1) * s.CellWidth;
 }
 double CellPageTop(const TLayoutSettings &s, int r)
 {
-    return PuzzleGridTop + PuzzleLineInset + (r - 1) * s.CellHeight;
+    return Doc().page().PuzzleGridTop + Doc().page().PuzzleLineInset + (r - 1) * s.CellHeight;
 }
-double CellPageLeft(int c) { return CellPageLeft(LayoutSettings, c); }
-double CellPageTop(int r) { return CellPageTop(LayoutSettings, r); }
+double CellPageLeft(int c) { return CellPageLeft(Doc().settings(), c); }
+double CellPageTop(int r) { return CellPageTop(Doc().settings(), r); }
 
 TPageRect CellPageRect(const TLayoutSettings &s, int c, int r)
 {
@@ -213,25 +95,25 @@ TPageRect CellPageRect(const TLayoutSettings &s, int c, int r)
     return rect;
 }
 
-TPageRect CellPageRect(int c, int r) { return CellPageRect(LayoutSettings, c, r); }
+TPageRect CellPageRect(int c, int r) { return CellPageRect(Doc().settings(), c, r); }
 
 double CellPageLeftFor(int c)
 {
-    if (AlignSolution)
+    if (Doc().settings().AlignSolution)
         return CellPageLeft(c);
-    return SolutionGridLeft + SolutionLineInset + (c - 1) * GetCellWidth();
+    return Doc().page().SolutionGridLeft + Doc().page().SolutionLineInset + (c - 1) * GetCellWidth();
 }
 
 double CellPageTopFor(int r)
 {
-    if (AlignSolution)
+    if (Doc().settings().AlignSolution)
         return CellPageTop(r);
-    return SolutionGridTop + SolutionLineInset + (r - 1) * GetCellHeight();
+    return Doc().page().SolutionGridTop + Doc().page().SolutionLineInset + (r - 1) * GetCellHeight();
 }
 
 TPageRect CellPageRectFor(int c, int r)
 {
-    if (AlignSolution)
+    if (Doc().settings().AlignSolution)
         return CellPageRect(c, r);
     TPageRect rect;
     rect.Left = CellPageLeftFor(c);
@@ -241,22 +123,25 @@ TPageRect CellPageRectFor(int c, int r)
     return rect;
 }
 
-double PageRightMarginSum() { return MarginLeft + MarginRight; }
-double PageBottomMarginSum() { return MarginTop + MarginBottom; }
+double PageRightMarginSum() { return Doc().settings().MarginLeft + Doc().settings().MarginRight; }
+double PageBottomMarginSum() { return Doc().settings().MarginTop + Doc().settings().MarginBottom; }
 double PrintableWidth(const TLayoutSettings &s) { return s.PaperWidth - s.MarginLeft - s.MarginRight; }
 double PrintableHeight(const TLayoutSettings &s) { return s.PaperHeight - s.MarginTop - s.MarginBottom; }
-double PrintableWidth() { return PrintableWidth(LayoutSettings); }
-double PrintableHeight() { return PrintableHeight(LayoutSettings); }
+double PrintableWidth() { return PrintableWidth(Doc().settings()); }
+double PrintableHeight() { return PrintableHeight(Doc().settings()); }
 
 void UpdateGridPosition(const TLayoutSettings &s)
 {
-    PuzzleGridLeft = s.MarginLeft + s.PuzzleLeft;
-    PuzzleGridTop = s.MarginTop + s.PuzzleTop + (PageRuleB(s, s.PuzzlePage) ? TitleBlockHeight : 0);
-    SolutionGridLeft = s.MarginLeft + s.SolutionLeft;
-    SolutionGridTop = s.MarginTop + s.SolutionTop + (PageRuleB(s, SolutionPage) ? TitleBlockHeight : 0);
+    Doc().page().PuzzleGridLeft = s.MarginLeft + s.PuzzleLeft;
+    Doc().page().PuzzleGridTop =
+        s.MarginTop + s.PuzzleTop + (PageRuleB(s, s.PuzzlePage) ? Doc().page().TitleBlockHeight : 0);
+    Doc().page().SolutionGridLeft = s.MarginLeft + s.SolutionLeft;
+    Doc().page().SolutionGridTop =
+        s.MarginTop + s.SolutionTop +
+        (PageRuleB(s, Doc().page().SolutionPage) ? Doc().page().TitleBlockHeight : 0);
 }
 
-void UpdateGridPosition() { UpdateGridPosition(LayoutSettings); }
+void UpdateGridPosition() { UpdateGridPosition(Doc().settings()); }
 
 int RoundToPixel(double v)
 {
@@ -273,15 +158,21 @@ int RoundToPixel(double v)
 
 void PixelToPage(int x, int y, double *pageX, double *pageY)
 {
-    *pageX = x * InchesPerPixel + ViewPageRect.Left;
-    *pageY = y * InchesPerPixel + ViewPageRect.Top;
+    *pageX = x * Doc().view().InchesPerPixel + Doc().view().ViewPageRect.Left;
+    *pageY = y * Doc().view().InchesPerPixel + Doc().view().ViewPageRect.Top;
 }
 
-double PixelsToPage(int n) { return n * InchesPerPixel; }
-int PageXToPixel(double x) { return RoundToPixel((x - ViewPageRect.Left) / InchesPerPixel); }
-int PageYToPixel(double y) { return RoundToPixel((y - ViewPageRect.Top) / InchesPerPixel); }
-int PageToPixelsX(double d) { return RoundToPixel(d / InchesPerPixel); }
-int PageToPixelsY(double d) { return RoundToPixel(d / InchesPerPixel); }
+double PixelsToPage(int n) { return n * Doc().view().InchesPerPixel; }
+int PageXToPixel(double x)
+{
+    return RoundToPixel((x - Doc().view().ViewPageRect.Left) / Doc().view().InchesPerPixel);
+}
+int PageYToPixel(double y)
+{
+    return RoundToPixel((y - Doc().view().ViewPageRect.Top) / Doc().view().InchesPerPixel);
+}
+int PageToPixelsX(double d) { return RoundToPixel(d / Doc().view().InchesPerPixel); }
+int PageToPixelsY(double d) { return RoundToPixel(d / Doc().view().InchesPerPixel); }
 
 TPixelRect PageRectToPixels(const TPageRect &rect)
 {
@@ -297,7 +188,7 @@ TPixelRect CellPixelRect(int c, int r)
 
 TPixelRect CellPixelRectFor(int c, int r)
 {
-    if (AlignSolution)
+    if (Doc().settings().AlignSolution)
         return CellPixelRect(c, r);
     return {PageXToPixel(CellPageLeftFor(c)), PageYToPixel(CellPageTopFor(r)),
             PageXToPixel(CellPageLeftFor(c + 1)), PageYToPixel(CellPageTopFor(r + 1))};
@@ -308,7 +199,7 @@ TPixelRect CellPixelRectFor(int c, int r)
 bool PageRuleMatches(const TLayoutSettings &s, int code, int p)
 {
     const int X = s.PuzzlePage;
-    const int N = SolutionPage;
+    const int N = Doc().page().SolutionPage;
     const bool Q = (p <= 2 && p != X) || (p == 1 && N == 2);
     switch (code & 0x7F) {
     case 0: return false;
@@ -325,9 +216,9 @@ bool PageRuleMatches(const TLayoutSettings &s, int code, int p)
 }
 
 bool PageRuleB(const TLayoutSettings &s, int p) { return PageRuleMatches(s, s.PutTitleOnCode, p); }
-bool PageRuleMatches(int code, int p) { return PageRuleMatches(LayoutSettings, code, p); }
-bool PageRuleA(int p) { return PageRuleMatches(PutFrameOnCode, p); }
-bool PageRuleB(int p) { return PageRuleB(LayoutSettings, p); }
+bool PageRuleMatches(int code, int p) { return PageRuleMatches(Doc().settings(), code, p); }
+bool PageRuleA(int p) { return PageRuleMatches(Doc().settings().PutFrameOnCode, p); }
+bool PageRuleB(int p) { return PageRuleB(Doc().settings(), p); }
 
 // ---- Printer ----------------------------------------------------------------------------------
 
@@ -337,16 +228,16 @@ void ApplyPageMetrics(TLayoutSettings &s, bool printer, int dpiX, int dpiY, doub
                       double pageHeightPx, double offsetXPx, double offsetYPx)
 {
     if (printer && dpiX > 0 && dpiY > 0) {
-        DevicePixelsPerInchX = dpiX;
-        DevicePixelsPerInchY = dpiY;
+        Doc().page().DevicePixelsPerInchX = dpiX;
+        Doc().page().DevicePixelsPerInchY = dpiY;
         s.PaperWidth = pageWidthPx / dpiX;
         s.PaperHeight = pageHeightPx / dpiY;
-        PhysicalOffsetX = offsetXPx / dpiX;
-        PhysicalOffsetY = offsetYPx / dpiY;
+        Doc().page().PhysicalOffsetX = offsetXPx / dpiX;
+        Doc().page().PhysicalOffsetY = offsetYPx / dpiY;
     } else {
         // Without a printer the puzzle keeps its own paper.
-        DevicePixelsPerInchX = DevicePixelsPerInchY = 300;
-        PhysicalOffsetX = PhysicalOffsetY = 0;
+        Doc().page().DevicePixelsPerInchX = Doc().page().DevicePixelsPerInchY = 300;
+        Doc().page().PhysicalOffsetX = Doc().page().PhysicalOffsetY = 0;
     }
     const bool plausible =
         s.PaperWidth >= 2 && s.PaperWidth <= 50 && s.PaperHeight >= 2 && s.PaperHeight <= 50;
@@ -354,13 +245,13 @@ void ApplyPageMetrics(TLayoutSettings &s, bool printer, int dpiX, int dpiY, doub
         s.PaperWidth = 8.5;
         s.PaperHeight = 11;
     }
-    PageRect = {0, 0, s.PaperWidth, s.PaperHeight};
+    Doc().page().PageRect = {0, 0, s.PaperWidth, s.PaperHeight};
 }
 
 void ApplyPageMetrics(bool printer, int dpiX, int dpiY, double pageWidthPx, double pageHeightPx,
                       double offsetXPx, double offsetYPx)
 {
-    ApplyPageMetrics(LayoutSettings, printer, dpiX, dpiY, pageWidthPx, pageHeightPx, offsetXPx, offsetYPx);
+    ApplyPageMetrics(Doc().settings(), printer, dpiX, dpiY, pageWidthPx, pageHeightPx, offsetXPx, offsetYPx);
 }
 
 void InitPageMetrics(TLayoutSettings &s)
@@ -369,7 +260,7 @@ void InitPageMetrics(TLayoutSettings &s)
     ApplyPageMetrics(s, m.Printer, m.DpiX, m.DpiY, m.PaperWidthPx, m.PaperHeightPx, m.OffsetXPx, m.OffsetYPx);
 }
 
-void InitPageMetrics() { InitPageMetrics(LayoutSettings); }
+void InitPageMetrics() { InitPageMetrics(Doc().settings()); }
 
 QStringList GetFontList()
 {
@@ -441,7 +332,7 @@ void ShowConstructIncompleteMessage()
 
 void InternalError(const QString &text)
 {
-    if (ReleaseBuild)
+    if (Doc().status().ReleaseBuild)
         return;
     showError("An internal program error occurred. It was believed impossible to get this error. "
               "Please report it to Halvard, Inc., quoting this message: \"" +
@@ -463,7 +354,8 @@ bool CheckLongSlotsFilled()
     QString list;
     bool stopped = false;
     auto letterOrOpen = [](int c, int r) {
-        return c >= 1 && r >= 1 && c <= Columns && r <= Rows && IsLetterOrOpen(GetCellLetter(c, r));
+        return c >= 1 && r >= 1 && c <= Doc().puzzle().Columns && r <= Doc().puzzle().Rows &&
+               IsLetterOrOpen(GetCellLetter(c, r));
     };
     // Across runs first, then down runs, both in reading order of their first cells (the order
     // of the clue grids): a run starts where the cell before it is not a letter or open.
@@ -471,8 +363,8 @@ bool CheckLongSlotsFilled()
         const bool across = pass == 0;
         const int dc = across ? 1 : 0;
         const int dr = across ? 0 : 1;
-        for (int r = 1; r <= Rows && !stopped; ++r)
-            for (int c = 1; c <= Columns && !stopped; ++c) {
+        for (int r = 1; r <= Doc().puzzle().Rows && !stopped; ++r)
+            for (int c = 1; c <= Doc().puzzle().Columns && !stopped; ++c) {
                 if (!letterOrOpen(c, r) || letterOrOpen(c - dc, r - dr))
                     continue;
                 QString letters;

@@ -1,5 +1,5 @@
-// Program-wide document state, page geometry, page rules, shared messages, paths, system
-// details and web helpers. The layout settings themselves are in layoutsettings.h.
+// Page geometry, page rules, shared messages, paths, system details and web helpers over the
+// document's state (document.h).
 #pragma once
 
 #include "pagetypes.h"
@@ -13,101 +13,23 @@
 
 struct TLayoutSettings;
 
-// ---- Grid and puzzle type ---------------------------------------------------------------------
-
-extern int Columns;       // grid width, 1..51
-extern int Rows;          // grid height, 1..51
-extern bool FreeformMode; // "Freeform Crossword" chosen (LooseRB); no cell-letter mapping
-
-// ---- Grids on the page (inches, computed from the settings) ----------------------------------
-
-extern double PuzzleGridLeft, PuzzleGridTop;     // top-left corner of the grid on the paper
-extern double PuzzleLineInset;                   // grid line thickness in effect for the puzzle grid
-extern double SolutionGridLeft, SolutionGridTop; // on the paper
-extern double SolutionLineInset;
-extern TColor OpenCellColor;    // fill of open cells on paper
-extern double TitleBlockHeight; // inches the title and subtitle take at the top of a page
-
-// ---- Page view --------------------------------------------------------------------------------
-
-extern double InchesPerPixel;
-extern TPageRect ViewPageRect;
-extern int View; // 0 whole page, 1 page width, 2 penciled-in grid, 3 clues, 4 solution, 5 custom
-extern double ViewCenterX, ViewCenterY; // page point (inches) at the centre of the view
-extern int CurrentPage;                 // page shown
-extern int PageCount;
-
-// ---- Printer page -----------------------------------------------------------------------------
-
-extern double PhysicalOffsetX, PhysicalOffsetY;
-extern int DevicePixelsPerInchX, DevicePixelsPerInchY;
-extern TPageRect PageRect;
-extern int SolutionPage; // the page holding the solution, the last page
-
 /** The list texts of the page rule codes 0..8. */
 extern const QStringList PageRuleTexts;
-
-// ---- Word bank, author, auto-layout run -------------------------------------------------------
-
-extern bool IgnoreWordBankCBClick;
-extern bool WordBankCBCheckpointing;
 extern const QStringList WordListPlaceNames; // ("InClues", "Bottom")
 extern const QStringList WordListOrderNames; // ("Alpha", "Size", "Given", "GivenComma")
-extern QString CreatedBy;
-extern bool AutoLayoutPending;
+extern const QString ParagraphBreak;         // CR LF CR LF
 
-// ---- Pencil, colours and preferences (registry values) ----------------------------------------
-
-extern QString PencilFont;
 /** The pencil font to use for a wanted name: that font when installed, else Comic Sans MS, else Arial. */
 QString InstalledPencilFont(const QString &wanted);
-extern int PencilSize; // percent of the cell
-extern TColor PencilColor;
-extern bool PencilThemeColor, PencilThemeBold, PencilHideAnswer;
-extern TColor DesktopColor;
-extern TColor ColorScheme;
-extern TColor PageColor;
-extern int EditTextSize;
-extern bool AutoPatternNotice;
-extern bool AutoClueSymmetrical, AutoClueFreeform;
-extern QString InstallNumber; // "ConsistentRandomNumber"
-extern QString InstallDate;   // "InstalledOnlineVersionDate"
+/** Asks the user to check the connection and the firewall; names the program file. */
+QString ConnectionHelpText();
 
-// ---- Main window rectangle and run-time flags -------------------------------------------------
-
-extern int Top, Left, Width, Height;
-extern int WindowState; // 0 normal, 2 maximised
-extern bool MainFormBoundsRestored;
-extern bool MainFormReady;
-extern bool FirstIdle; // the first idle pass opens the file named on the command line
-extern bool MainFormClosing;
-extern bool RegisterFileTypeOnClose;
-extern bool PuzzleModified;
-extern bool CluesNeedRebuild;
-extern bool ClueLayoutDirty;
-extern bool GridUpdating; // cell painting is skipped meanwhile
-extern bool LoadingPuzzle;
-extern bool ConstructCanceled;
-extern bool RepaintOnPageChange;
-extern bool ReleaseBuild; // internal errors stay silent
-
-// ---- Texts ------------------------------------------------------------------------------------
-
-extern QString ConnectionHelpText;
-extern const QString ParagraphBreak; // CR LF CR LF
-
-extern int GridLinePixelWidth; // grid line width in view pixels (set by the view)
-extern int GridTileColumns;    // printable areas the grid spans across
-extern int GridTileRows;       // and down
-extern int WordSizeRowHeight;  // pixel row height of the word-size chart
-extern int WordSizeChartTop;   // its top offset
-
-/** Sets every global above and the layout settings to their start-up values and builds the case
- *  tables. Run once before any window exists; tests call it to start from a clean state. */
+/** Puts the document back to its start-up values and builds the case tables. Run once before any
+ *  window exists; tests call it to start from a clean state. */
 void InitGlobals();
 
 // ---- Geometry (page inches) -------------------------------------------------------------------
-// The forms without settings read LayoutSettings; the composer passes the settings it lays out.
+// The forms without settings read Doc().settings(); the composer passes the settings it lays out.
 
 double GetCellWidth();
 double GetCellHeight();

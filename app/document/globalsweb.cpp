@@ -4,7 +4,9 @@
 
 #include "alphabet.h"
 #include "cp1252.h"
+#include "document.h"
 #include "notices.h"
+#include "preferences.h"
 #include "procinfo.h"
 
 #include <QCoreApplication>
@@ -227,7 +229,7 @@ QString GetWindowsUserName()
     return QString::fromLocal8Bit(qgetenv("USER"));
 }
 
-QString GetUserInstallName() { return SanitizeName(GetWindowsUserName() + InstallNumber); }
+QString GetUserInstallName() { return SanitizeName(GetWindowsUserName() + Doc().prefs().InstallNumber); }
 
 // ---- Text for the web -------------------------------------------------------------------------
 

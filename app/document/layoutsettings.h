@@ -1,5 +1,5 @@
 // The layout settings of the printed page in one value, with the values a new puzzle starts
-// with, and the program-wide instance the puzzle file, the layout dialog and the page use.
+// with; the document holds the open puzzle's (Doc().settings()).
 #pragma once
 
 #include "pagetypes.h"
@@ -102,83 +102,3 @@ struct TLayoutSettings {
 
     bool operator==(const TLayoutSettings &) const = default;
 };
-
-/** The settings of the open puzzle. */
-extern TLayoutSettings LayoutSettings;
-
-// Each setting by its own name, for the code that reads or sets one or two of them: every name
-// is the member of LayoutSettings.
-extern double &PaperWidth, &PaperHeight;
-extern double &MarginLeft, &MarginRight, &MarginTop, &MarginBottom;
-extern std::uint8_t &PutFrameOnCode, &PutTitleOnCode;
-extern QString &FrameStyle;
-extern TPageRect &FrameInside, &FrameOutside;
-extern QString &WorksheetLine;
-extern int &WorksheetFontSize;
-extern QString &WorksheetFontName;
-
-extern double &CellWidth, &CellHeight;
-extern double &PuzzleLeft, &PuzzleTop;
-extern double &GridLineThickness;
-extern int &CellNumberPercent;
-extern QString &PuzzleNumberFont;
-extern TColor &clPuzzleGrid, &clPuzzleNumber;
-extern TColor &RemovedCellColor;
-extern int &BlockedCellColor;
-extern int &PuzzlePage;
-
-extern bool &AlignSolution;
-extern bool &NumberedSolution;
-extern double &CellWidthSol, &CellHeightSol;
-extern double &SolutionLeft, &SolutionTop;
-extern double &GridLineThicknessSol;
-extern int &CellLetterPercent;
-extern QString &SolutionFont;
-extern bool &SolutionThemeBold, &SolutionThemeColor;
-extern TColor &clSolutionNumber, &clSolutionGrid, &clSolutionLetter, &clClues, &clWordBank;
-
-extern int &ClueColumns;
-extern bool &SeparateClues;
-extern QString &AcrossText, &DownText;
-extern int &LeadingPercentage;
-extern QString &ClueNumberFont;
-extern int &ClueNumberFontSize;
-extern TFontStyles &ClueNumberStyle;
-extern QString &ClueTextFont;
-extern int &ClueTextFontSize;
-extern TFontStyles &ClueThemeStyle;
-extern bool &ClueThemeInColor, &ClueThemeAllCaps;
-extern QString &AcrDwnFont;
-extern int &AcrDwnFontSize;
-extern bool &AcrDwnBold, &AcrDwnCapitals, &NewColumnDown;
-extern double &ClueColumnGap;
-extern double &PuzzleClueGap;
-
-extern int &WordBankMode;
-extern int &WordBankSort;
-extern QString &WordBankHeader;
-extern int &WordBankPage;
-extern double &asWordBankHeight;
-
-extern QString &CreditsLine;
-extern QString &TitleFont;
-extern int &TitleFontSize;
-extern TColor &TitleColor;
-extern TFontStyles &TitleStyle;
-extern QString &SubtitleFont;
-extern int &SubtitleFontSize;
-extern TColor &SubtitleColor;
-extern TFontStyles &SubtitleStyle;
-extern double &SubtitleExtraSpacing;
-extern QString &CreditsFont;
-extern int &CreditsFontSize;
-extern QString &SolutionHeaderText;
-extern QString &SolutionHeaderFont;
-extern int &SolutionHeaderFontSize;
-extern TFontStyles &SolutionHeaderStyle;
-extern TColor &SolutionHeaderColor;
-
-extern bool &AutoCellSize, &AutoCellShape, &AutoCenter, &AutoClueColumns, &AutoClueSize, &AutoClueSpacing,
-    &AutoMargins, &AutoNewColumn, &AutoTitleSize, &AutoLayout_OnApply, &AutoLayout_OnSpill;
-extern int &AutoLayoutPageChoice;
-extern bool &AskBeforeUsingTwoPages;

@@ -3,9 +3,14 @@
 
 #include "alphabet.h"
 #include "docevents.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
+#include "viewstate.h"
 
 #include <QPainter>
 
@@ -31,7 +36,8 @@ bool g_balloonShown = false;
 
 bool letterOrOpen(int c, int r)
 {
-    return c >= 1 && r >= 1 && c <= Columns && r <= Rows && IsLetterOrOpen(GetCellLetter(c, r));
+    return c >= 1 && r >= 1 && c <= Doc().puzzle().Columns && r <= Doc().puzzle().Rows &&
+           IsLetterOrOpen(GetCellLetter(c, r));
 }
 
 int runLength(int c, int r, int dc, int dr)
@@ -61,11 +67,11 @@ int SlotMatchOfCell(int column, int row, int n)
 
 void HighlightSlotsOfLength(int n)
 {
-    if (GridUpdating)
+    if (Doc().status().GridUpdating)
         return;
     QList<TSlotMark> marks;
-    for (int r = 1; r <= Rows; ++r)
-        for (int c = 1; c <= Columns; ++c)
+    for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+        for (int c = 1; c <= Doc().puzzle().Columns; ++c)
             if (const int m = SlotMatchOfCell(c, r, n))
                 marks.append({c, r, m});
     if (!marks.isEmpty()) {
@@ -99,8 +105,8 @@ void PaintSlotMarks(QPainter &painter)
 {
     if (g_marks.isEmpty())
         return;
-    const bool puzzle = CurrentPage == PuzzlePage;
-    if (!puzzle && CurrentPage != SolutionPage)
+    const bool puzzle = Doc().view().CurrentPage == Doc().settings().PuzzlePage;
+    if (!puzzle && Doc().view().CurrentPage != Doc().page().SolutionPage)
         return;
     painter.save();
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -137,7 +143,7 @@ QString CustomSizeText(int columns, int rows)
 
 void SetPuzzleDimensions(int columns, int rows, bool custom)
 {
-    Columns = columns;
-    Rows = rows;
+    Doc().puzzle().Columns = columns;
+    Doc().puzzle().Rows = rows;
     emit TDocumentEvents::Instance().PuzzleDimensionsChanged(columns, rows, custom);
 }

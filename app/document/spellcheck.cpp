@@ -4,6 +4,7 @@
 #include "alphabet.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "document.h"
 #include "layoutsettings.h"
 #include "lines.h"
 #include "notices.h"
@@ -18,7 +19,7 @@
 
 QString TPuzzleSpellingTexts::Title() const { return DocControls.PuzzleTitle; }
 QString TPuzzleSpellingTexts::Subtitle() const { return DocControls.PuzzleSubtitle; }
-QString TPuzzleSpellingTexts::CreditsLine() const { return ::CreditsLine; }
+QString TPuzzleSpellingTexts::CreditsLine() const { return Doc().settings().CreditsLine; }
 int TPuzzleSpellingTexts::EntryCount() const { return m_editor ? m_editor->EntryCount() : 0; }
 
 QString TPuzzleSpellingTexts::EntryText(int entry) const
@@ -69,7 +70,7 @@ void TPuzzleSpellingTexts::SetSubtitle(const QString &text)
 
 void TPuzzleSpellingTexts::SetCreditsLine(const QString &text)
 {
-    ::CreditsLine = text;
+    Doc().settings().CreditsLine = text;
     changed(CreditsText);
 }
 

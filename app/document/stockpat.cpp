@@ -4,6 +4,8 @@
 #include "checkpts.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "notices.h"
 #include "pataux.h"
@@ -345,7 +347,7 @@ bool TStockPatterns::SelectPattern(int n)
     }
 
     const TStockPattern &p = Pattern(n);
-    GridUpdating = true;
+    Doc().status().GridUpdating = true;
     if (StockPatternHooks.BeforeLoad)
         StockPatternHooks.BeforeLoad();
     TRVResizeGrid(p.Columns, p.Rows);
@@ -363,11 +365,11 @@ bool TStockPatterns::SelectPattern(int n)
     }
     TRVRenumberGrid();
     TRVInvalidateDisplay();
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     if (StockPatternHooks.ArrangeAfterLoad)
         StockPatternHooks.ArrangeAfterLoad();
     TRVComputeHotSpots();
-    GridUpdating = false;
+    Doc().status().GridUpdating = false;
     if (StockPatternHooks.RefreshAfterLoad)
         StockPatternHooks.RefreshAfterLoad();
     return true;

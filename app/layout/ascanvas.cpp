@@ -1,8 +1,10 @@
 // The drawing surface in inches and the printer page as the surface unit keeps it.
 #include "ascanvas.h"
 
+#include "document.h"
 #include "printersource.h"
 #include "prompter.h"
+#include "viewstate.h"
 
 #include <QColor>
 #include <QFont>
@@ -118,10 +120,11 @@ void TAsCanvas::SetTargetView(QPainter *painter)
     Unbind();
     m_kind = TTargetKind::View;
     m_painter = painter;
-    const double ppi = InchesPerPixel > 0 ? 1.0 / InchesPerPixel : ScreenPixelsPerInch;
+    const double ppi =
+        Doc().view().InchesPerPixel > 0 ? 1.0 / Doc().view().InchesPerPixel : ScreenPixelsPerInch;
     Bound(ppi, ppi);
-    if (InchesPerPixel > 0)
-        InchesPerPixelX = InchesPerPixelY = InchesPerPixel;
+    if (Doc().view().InchesPerPixel > 0)
+        InchesPerPixelX = InchesPerPixelY = Doc().view().InchesPerPixel;
 }
 
 void TAsCanvas::SetTargetPrinter(QPainter *painter, QPagedPaintDevice *device)

@@ -2,7 +2,7 @@
 // polish steps, the page question and the run's progress, cancel and give-up.
 //
 // A trial is the composer's relayout (title block, paper fit, clue flow, grid tiles) of the run's
-// own copy of the settings, without any window work; LayoutSettings takes the copy once, when a
+// own copy of the settings, without any window work; Doc().settings() takes the copy once, when a
 // layout fitted. Within one run the same trial often comes back (the squeezed stages repeat
 // theirs for every step, and with AutoClueColumns off every stage does), so each trial's result
 // is kept under the values the relayout reads, and a repeat writes back what the relayout would
@@ -12,11 +12,15 @@
 #include "ascanvas.h"
 #include "checkpts.h"
 #include "cluespg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "hourglass.h"
 #include "inputguard.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "wysiwyg.h"
 
 #include <QCoreApplication>
@@ -305,7 +309,7 @@ void relayout(TLayoutSettings &s)
         ++g_info.Relayouts;
     ComputeTitleBlockHeight(s);
     FitLayoutToPaper(s);
-    if (CluesNeedRebuild)
+    if (Doc().status().CluesNeedRebuild)
         RebuildClueGrids();
     ClueFlow_InvalidateAll();
     ClueFlow_EstablishAll(s);
@@ -406,8 +410,8 @@ bool GridFitsPaper(const TLayoutSettings &s, double cellWidth, double cellHeight
 {
     if (DocControls.WordBankCB && s.WordBankMode == 1 && s.WordBankPage == s.PuzzlePage)
         bottom += s.asWordBankHeight + 0.1;
-    return Columns * cellWidth + left + right <= s.PaperWidth &&
-           Rows * cellHeight + top + bottom <= s.PaperHeight;
+    return Doc().puzzle().Columns * cellWidth + left + right <= s.PaperWidth &&
+           Doc().puzzle().Rows * cellHeight + top + bottom <= s.PaperHeight;
 }
 
 bool CurrentGridFitsPaper(const TLayoutSettings &s)
@@ -421,15 +425,15 @@ int CountPrintedPages(TLayoutSettings &s)
     relayout(s);
     if (!g_run.Active && AutoLayoutHooks.InvalidateView)
         AutoLayoutHooks.InvalidateView();
-    return GridTileColumns * GridTileRows + PageCount - 1;
+    return Doc().page().GridTileColumns * Doc().page().GridTileRows + Doc().page().PageCount - 1;
 }
 
-int CountPrintedPages() { return CountPrintedPages(LayoutSettings); }
+int CountPrintedPages() { return CountPrintedPages(Doc().settings()); }
 
 int FitQuality(TLayoutSettings &s)
 {
     const int n = CountPrintedPages(s);
-    if (GridTileColumns > 1 || GridTileRows > 1 || !CurrentGridFitsPaper(s))
+    if (Doc().page().GridTileColumns > 1 || Doc().page().GridTileRows > 1 || !CurrentGridFitsPaper(s))
         return 0;
     // Clue lines past the last page are lost, whatever page count the composer settles on.
     if (OverflowLineCount > 0 || n > 3)
@@ -440,12 +444,12 @@ int FitQuality(TLayoutSettings &s)
     return clean ? 5 : 4;
 }
 
-int FitQuality() { return FitQuality(LayoutSettings); }
+int FitQuality() { return FitQuality(Doc().settings()); }
 
 bool Fits(TLayoutSettings &s, int columns, int clueSize, int leading, double cellWidth, double cellHeight,
           double top, double leftRight, double bottom, int titleSize, int subtitleSize, int fqr)
 {
-    if (ConstructCanceled)
+    if (Doc().status().ConstructCanceled)
         return true;
     CheckAutoLayoutClock();
     const TPageRect m = FrameAdjustedMargins(s, top, leftRight, bottom);
@@ -594,7 +598,7 @@ void Improve_TitleFontSize(const TLayoutSettings &s, const QString &text, int &s
 
 void Improve_TitleFontSize(const QString &text, int &size)
 {
-    Improve_TitleFontSize(LayoutSettings, text, size);
+    Improve_TitleFontSize(Doc().settings(), text, size);
 }
 
 void Improve_TopBottomMargins(TLayoutSettings &s, int fqr)
@@ -649,7 +653,7 @@ void Improve_CenterPuzzleGrid(TLayoutSettings &s, int fqr)
     if (!s.AutoCenter)
         return;
     const double old = s.PuzzleLeft;
-    s.PuzzleLeft = s.PaperWidth / 2 - Columns * s.CellWidth / 2 - s.MarginLeft;
+    s.PuzzleLeft = s.PaperWidth / 2 - Doc().puzzle().Columns * s.CellWidth / 2 - s.MarginLeft;
     if (TCurrent(s).fits(fqr))
         return;
     s.PuzzleLeft = old;
@@ -664,7 +668,7 @@ int DefaultWordBankPage(const TLayoutSettings &s)
     return s.AutoLayoutPageChoice == 3 ? 3 - s.PuzzlePage : 1;
 }
 
-int DefaultWordBankPage() { return DefaultWordBankPage(LayoutSettings); }
+int DefaultWordBankPage() { return DefaultWordBankPage(Doc().settings()); }
 
 int ApplyPageChoice(TPageChoice choice, bool remember)
 {
@@ -673,26 +677,26 @@ int ApplyPageChoice(TPageChoice choice, bool remember)
     switch (choice) {
     case TPageChoice::OnePage:
         if (remember) {
-            AskBeforeUsingTwoPages = false;
-            AutoLayoutPageChoice = 2;
+            Doc().settings().AskBeforeUsingTwoPages = false;
+            Doc().settings().AutoLayoutPageChoice = 2;
         }
-        SeparateClues = false;
-        WordBankPage = 1;
+        Doc().settings().SeparateClues = false;
+        Doc().settings().WordBankPage = 1;
         return 2;
     case TPageChoice::TwoPages:
         if (remember) {
-            AskBeforeUsingTwoPages = false;
-            AutoLayoutPageChoice = 1;
+            Doc().settings().AskBeforeUsingTwoPages = false;
+            Doc().settings().AutoLayoutPageChoice = 1;
         }
-        SeparateClues = false;
-        WordBankPage = DefaultWordBankPage();
+        Doc().settings().SeparateClues = false;
+        Doc().settings().WordBankPage = DefaultWordBankPage();
         return 3;
     case TPageChoice::SeparatePages:
         if (remember) {
-            AskBeforeUsingTwoPages = false;
-            AutoLayoutPageChoice = 3;
+            Doc().settings().AskBeforeUsingTwoPages = false;
+            Doc().settings().AutoLayoutPageChoice = 3;
         }
-        SeparateClues = true;
+        Doc().settings().SeparateClues = true;
         return 3;
     }
     return 3;
@@ -702,9 +706,9 @@ TPageChooser *SetPageChooser(TPageChooser *chooser) { return std::exchange(g_cho
 
 int AskPageChoice()
 {
-    if (AutoLayoutPageChoice == 2)
+    if (Doc().settings().AutoLayoutPageChoice == 2)
         return 5;
-    if (AutoLayoutPageChoice != 1 || !AskBeforeUsingTwoPages || !g_chooser)
+    if (Doc().settings().AutoLayoutPageChoice != 1 || !Doc().settings().AskBeforeUsingTwoPages || !g_chooser)
         return 3;
     // A title edit takes the answer this puzzle's question already had.
     if (g_titleEditRunning && g_titleEditAnswer == TTitleEditAnswer::Chosen)
@@ -784,14 +788,14 @@ void AutoLayoutGiveUp(bool twoPages)
 void RunAutoLayout(int flags)
 {
     if (!DocControls.AutoLayout) {
-        AutoLayoutPending = false;
+        Doc().status().AutoLayoutPending = false;
         return;
     }
     if (g_run.Active)
         return;
     g_info = TAutoLayoutRunInfo{};
     // A cancel left from an earlier job (a cancelled build runs the expert next) is not ours.
-    ConstructCanceled = false;
+    Doc().status().ConstructCanceled = false;
     const bool keepTab = (flags & AutoLayoutKeepViewTab) && AutoLayoutHooks.ViewTabCaption;
     const QString tab = keepTab ? AutoLayoutHooks.ViewTabCaption() : QString();
     g_run.ProgressShown = false;
@@ -801,7 +805,7 @@ void RunAutoLayout(int flags)
     DoAutoLayout();
     HideAutoLayoutProgress();
     // The cancel ended this run; it must not end the next build or run too.
-    ConstructCanceled = false;
+    Doc().status().ConstructCanceled = false;
     if (g_info.Outcome == TAutoLayoutOutcome::GaveUp)
         AutoLayoutGiveUp(g_info.Quality == 2);
     if (keepTab && AutoLayoutHooks.ShowViewTab)
@@ -809,25 +813,25 @@ void RunAutoLayout(int flags)
 }
 
 // The question is modal and the page is painted behind it: it shows the layout from before the
-// run, which LayoutSettings still holds, not a trial's half-fitted values. The answer goes to
-// LayoutSettings, as the form's buttons do: the page mode it asked to remember stays there, and
+// run, which Doc().settings() still holds, not a trial's half-fitted values. The answer goes to
+// Doc().settings(), as the form's buttons do: the page mode it asked to remember stays there, and
 // the clue placement it chose goes on to the trial, with which the search goes on.
 int askPageChoiceOverRunStart(TLayoutSettings &trial)
 {
-    if (AutoLayoutPageChoice != 1 || !AskBeforeUsingTwoPages || !g_chooser)
+    if (Doc().settings().AutoLayoutPageChoice != 1 || !Doc().settings().AskBeforeUsingTwoPages || !g_chooser)
         return AskPageChoice();
-    // A copy is laid out, so that what the composer settles does not stay in LayoutSettings.
-    TLayoutSettings shown = LayoutSettings;
+    // A copy is laid out, so that what the composer settles does not stay in Doc().settings().
+    TLayoutSettings shown = Doc().settings();
     relayout(shown);
     if (AutoLayoutHooks.InvalidateView)
         AutoLayoutHooks.InvalidateView();
-    const bool separate = SeparateClues;
-    const int bankPage = WordBankPage;
+    const bool separate = Doc().settings().SeparateClues;
+    const int bankPage = Doc().settings().WordBankPage;
     const int q = AskPageChoice();
-    trial.AutoLayoutPageChoice = AutoLayoutPageChoice;
-    trial.AskBeforeUsingTwoPages = AskBeforeUsingTwoPages;
-    trial.SeparateClues = std::exchange(SeparateClues, separate);
-    trial.WordBankPage = std::exchange(WordBankPage, bankPage);
+    trial.AutoLayoutPageChoice = Doc().settings().AutoLayoutPageChoice;
+    trial.AskBeforeUsingTwoPages = Doc().settings().AskBeforeUsingTwoPages;
+    trial.SeparateClues = std::exchange(Doc().settings().SeparateClues, separate);
+    trial.WordBankPage = std::exchange(Doc().settings().WordBankPage, bankPage);
     return q;
 }
 
@@ -839,9 +843,9 @@ bool DoAutoLayout()
     g_run.Active = true;
     g_run.Cache.clear();
     g_run.PumpClock.invalidate();
-    AutoLayoutPending = true;
-    // The trials change a copy of the settings; LayoutSettings takes the layout that fitted.
-    TLayoutSettings trial = LayoutSettings;
+    Doc().status().AutoLayoutPending = true;
+    // The trials change a copy of the settings; Doc().settings() takes the layout that fitted.
+    TLayoutSettings trial = Doc().settings();
     trial.WordBankPage = DefaultWordBankPage(trial);
     g_run.FrameBandTotal = SumValuesAfterEquals(trial.FrameStyle);
     trial.SeparateClues = trial.AutoLayoutPageChoice == 3;
@@ -885,7 +889,7 @@ bool DoAutoLayout()
             ok = AutoLayout_TryStage(trial, 90, AutoLayoutSquished, q);
         }
 
-        if (ok && !ConstructCanceled) {
+        if (ok && !Doc().status().ConstructCanceled) {
             Improve_SideMargins(trial, q);
             Improve_TitleFontSize(trial, DocControls.PuzzleTitle, trial.TitleFontSize);
             Improve_TitleFontSize(trial, DocControls.PuzzleSubtitle, trial.SubtitleFontSize);
@@ -902,7 +906,7 @@ bool DoAutoLayout()
         if (AutoLayoutHooks.Progress)
             AutoLayoutHooks.Progress(100, g_info.Trials);
         // A cancel during the polish counts too: its later trials all "fitted".
-        const bool canceled = ConstructCanceled;
+        const bool canceled = Doc().status().ConstructCanceled;
 
         g_info.Quality = q;
         if (canceled) {
@@ -914,15 +918,15 @@ bool DoAutoLayout()
             g_info.Outcome = TAutoLayoutOutcome::Fitted;
             if (trial.AutoMargins)
                 applyBorderMargins(trial);
-            LayoutSettings = trial;
+            Doc().settings() = trial;
         }
         // The page model of the kept values: the last trial may have been a rejected one.
-        relayout(LayoutSettings);
+        relayout(Doc().settings());
         if (g_info.Outcome == TAutoLayoutOutcome::Fitted) {
-            const int bankPage = PageCount == 2 ? 1 : 3 - PuzzlePage;
-            if (bankPage != WordBankPage) {
-                WordBankPage = bankPage;
-                relayout(LayoutSettings);
+            const int bankPage = Doc().page().PageCount == 2 ? 1 : 3 - Doc().settings().PuzzlePage;
+            if (bankPage != Doc().settings().WordBankPage) {
+                Doc().settings().WordBankPage = bankPage;
+                relayout(Doc().settings());
             }
         }
         ok = g_info.Outcome == TAutoLayoutOutcome::Fitted;
@@ -930,9 +934,9 @@ bool DoAutoLayout()
         g_run.Active = false;
         g_run.Trial = nullptr;
     }
-    AutoLayoutPending = false;
+    Doc().status().AutoLayoutPending = false;
     if (AutoLayoutHooks.SetPageCount)
-        AutoLayoutHooks.SetPageCount(PageCount);
+        AutoLayoutHooks.SetPageCount(Doc().page().PageCount);
     if (AutoLayoutHooks.InvalidateView)
         AutoLayoutHooks.InvalidateView();
     return ok;
@@ -940,12 +944,12 @@ bool DoAutoLayout()
 
 void AutoLayoutAfterTitleEdit()
 {
-    if (AutoLayoutPending || g_titleEditRunning || g_run.Active || !DocControls.AutoLayout ||
-        !AutoLayout_OnSpill)
+    if (Doc().status().AutoLayoutPending || g_titleEditRunning || g_run.Active || !DocControls.AutoLayout ||
+        !Doc().settings().AutoLayout_OnSpill)
         return;
     g_titleEditRunning = true;
     const int n = CountPrintedPages();
-    if (n > 2 && (AutoLayoutPageChoice != 3 || n > 3)) {
+    if (n > 2 && (Doc().settings().AutoLayoutPageChoice != 3 || n > 3)) {
         TakeCheckPoint(TCheckPointKind::Layout, QStringLiteral("formatting by Auto-Layout expert"));
         RunAutoLayout(AutoLayoutKeepViewTab);
     }
@@ -962,4 +966,4 @@ void SetAutoLayoutClock(std::function<qint64()> nowMs) { g_clock = std::move(now
 
 const TAutoLayoutRunInfo &LastAutoLayoutRun() { return g_info; }
 
-const TLayoutSettings &AutoLayoutTrialSettings() { return g_run.Trial ? *g_run.Trial : LayoutSettings; }
+const TLayoutSettings &AutoLayoutTrialSettings() { return g_run.Trial ? *g_run.Trial : Doc().settings(); }

@@ -24,9 +24,9 @@ constexpr int AutoLayoutKeepViewTab = 2;     // show the current view tab again 
 /** The entry point: nothing unless the main window's AutoLayoutCB (DocControls.AutoLayout) is
  *  ticked. Callers take their own checkpoint first. Does nothing while a run is in progress. */
 void RunAutoLayout(int flags);
-/** The search and polish of one run, on a copy of LayoutSettings with the word-bank page of the
- *  page mode; true when a layout was found and LayoutSettings took it, false after a give-up or a
- *  cancel, which leave LayoutSettings as it was (but a page mode the question asked to keep). */
+/** The search and polish of one run, on a copy of Doc().settings() with the word-bank page of the
+ *  page mode; true when a layout was found and Doc().settings() took it, false after a give-up or a
+ *  cancel, which leave Doc().settings() as it was (but a page mode the question asked to keep). */
 bool DoAutoLayout();
 /** After a title or subtitle edit: re-runs the expert (with its checkpoint) when the puzzle now
  *  spills onto more pages than the page mode allows and AutoLayout_OnSpill is on. Such a run
@@ -37,7 +37,7 @@ void ForgetTitleEditPageAnswer();
 
 // ---- Trials ---------------------------------------------------------------------------------------
 // The trials, the polish and the page model work on the settings given: a run's own copy, which
-// LayoutSettings takes when a layout fitted.
+// Doc().settings() takes when a layout fitted.
 
 /** One trial: stores in s the candidate values whose Auto switch is on (margins replaced by the
  *  border's when it has bands) and tells whether the page reaches the required quality fqr.
@@ -58,7 +58,7 @@ bool AutoLayout_TryStage(TLayoutSettings &s, int progressBase, int strategy, int
 
 /** The fit quality of the settings after a full relayout: 0 the grid does not fit, 1 more than
  *  two puzzle pages or clue lines lost past the last page, 2/3 two puzzle pages with/without a
- *  widow, 4/5 one puzzle page with/without a widow. Without settings: of LayoutSettings. */
+ *  widow, 4/5 one puzzle page with/without a widow. Without settings: of Doc().settings(). */
 int FitQuality(TLayoutSettings &s);
 int FitQuality();
 /** Relays the page out (title block, paper fit, clue flow, grid tiles; no window work, no
@@ -79,7 +79,7 @@ TPageRect FrameAdjustedMargins(const TLayoutSettings &s, double top, double left
 void Improve_SideMargins(TLayoutSettings &s, int fqr);
 /** Shrinks size by a point at a time (at most 99 times, never below 1) while the text, measured
  *  in inches in TitleFont and TitleStyle, is wider than the paper between the margins less 0.2.
- *  Without settings: those of LayoutSettings. */
+ *  Without settings: those of Doc().settings(). */
 void Improve_TitleFontSize(const TLayoutSettings &s, const QString &text, int &size);
 void Improve_TitleFontSize(const QString &text, int &size);
 void Improve_TopBottomMargins(TLayoutSettings &s, int fqr);
@@ -198,8 +198,8 @@ struct TAutoLayoutRunInfo {
     qint64 ProgressShownAfterMs = -1;
 };
 const TAutoLayoutRunInfo &LastAutoLayoutRun();
-/** During a run the settings its trials lay out (LayoutSettings keeps those from before the run
- *  until a layout fits); LayoutSettings outside a run. */
+/** During a run the settings its trials lay out (Doc().settings() keeps those from before the run
+ *  until a layout fits); Doc().settings() outside a run. */
 const TLayoutSettings &AutoLayoutTrialSettings();
 
 /** The column counts in the order trials take them. */

@@ -2,10 +2,12 @@
 #include "pageparts.h"
 
 #include "cp1252.h"
+#include "document.h"
 #include "emfwriter.h"
 #include "globals.h"
 #include "layoutsettings.h"
 #include "printing.h"
+#include "puzzleinfo.h"
 #include "wysiwyg.h"
 
 #include <QClipboard>
@@ -23,7 +25,11 @@ constexpr double kPngPixelsPerInch = 200;
 
 const TOutputProfile &profile() { return GraphicProfile; }
 
-bool wordBankOn(int page) { return page == WordBankPage && DocControls.WordBankCB && WordBankMode == 1; }
+bool wordBankOn(int page)
+{
+    return page == Doc().settings().WordBankPage && DocControls.WordBankCB &&
+           Doc().settings().WordBankMode == 1;
+}
 
 // The title and subtitle lines where the page model sets them.
 void mergeTitles(TPartsBounds &bounds)
@@ -35,11 +41,13 @@ void mergeTitles(TPartsBounds &bounds)
 void mergeGrid(TPartsBounds &bounds, bool solution)
 {
     const TPageRect first = solution ? CellPageRectFor(1, 1) : CellPageRect(1, 1);
-    const TPageRect last = solution ? CellPageRectFor(Columns, Rows) : CellPageRect(Columns, Rows);
+    const TPageRect last = solution ? CellPageRectFor(Doc().puzzle().Columns, Doc().puzzle().Rows)
+                                    : CellPageRect(Doc().puzzle().Columns, Doc().puzzle().Rows);
     TPageRect grid{first.Left, first.Top, last.Right, last.Bottom};
     bounds.Merge(grid);
-    if (!solution && !CreditsLine.isEmpty())
-        bounds.Merge({grid.Left, grid.Bottom, grid.Left, grid.Bottom + CreditsFontSize / 72.0 * 1.25});
+    if (!solution && !Doc().settings().CreditsLine.isEmpty())
+        bounds.Merge({grid.Left, grid.Bottom, grid.Left,
+                      grid.Bottom + Doc().settings().CreditsFontSize / 72.0 * 1.25});
 }
 
 void mergeLine(TPartsBounds &bounds, int line, int page)
@@ -85,13 +93,13 @@ TPartsBounds PagePartsBounds(int page, int flags)
     TPartsBounds bounds;
     if ((flags & PartTitles) && PageRuleB(page))
         mergeTitles(bounds);
-    if ((flags & PartGrid) && page == PuzzlePage)
+    if ((flags & PartGrid) && page == Doc().settings().PuzzlePage)
         mergeGrid(bounds, false);
     if (flags & PartClues)
         mergeClues(bounds, page);
     if ((flags & PartWordBank) && wordBankOn(page))
         bounds.Merge({WordBankRect.Left, WordBankRect.Top, WordBankRect.Right,
-                      WordBankRect.Bottom + ClueTextFontSize / 72.0});
+                      WordBankRect.Bottom + Doc().settings().ClueTextFontSize / 72.0});
     if (flags & PartSolution)
         mergeGrid(bounds, true);
     return bounds;
@@ -102,7 +110,7 @@ void RenderPageParts(TAsCanvas &cv, int page, int flags)
     ClueFlow_EnsureCurrent();
     if ((flags & PartTitles) && PageRuleB(page))
         PrintTitles(cv, profile());
-    if ((flags & PartGrid) && page == PuzzlePage) {
+    if ((flags & PartGrid) && page == Doc().settings().PuzzlePage) {
         PrintGrid(cv, profile(), TGridPart::Puzzle);
         PrintCreditsLine(cv, profile());
     }

@@ -3,12 +3,18 @@
 
 #include "alphabet.h"
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
 #include "filefolders.h"
 #include "globals.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
+#include "preferences.h"
 #include "printersource.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
+#include "viewstate.h"
 #include "wysiwyg.h"
 
 #include <QBuffer>
@@ -63,7 +69,7 @@ bool onSheet(int linePage, int page) { return linePage == page; }
 // The cell's grid-line thickness for the part.
 double lineThickness(TGridPart part)
 {
-    return part == TGridPart::Solution ? GetGridPageValue() : GridLineThickness;
+    return part == TGridPart::Solution ? GetGridPageValue() : Doc().settings().GridLineThickness;
 }
 
 TPageRect cellRect(int column, int row, TGridPart part)
@@ -83,9 +89,10 @@ void PrintPageBorder(TAsCanvas &cv, const TOutputProfile &profile)
 {
     if (!profile.Border)
         return;
-    QString bands = TextAfterChar(QLatin1Char('='), FrameStyle);
-    TPageRect outer = {FrameOutside.Left, FrameOutside.Top, PaperWidth - FrameOutside.Right,
-                       PaperHeight - FrameOutside.Bottom};
+    QString bands = TextAfterChar(QLatin1Char('='), Doc().settings().FrameStyle);
+    TPageRect outer = {Doc().settings().FrameOutside.Left, Doc().settings().FrameOutside.Top,
+                       Doc().settings().PaperWidth - Doc().settings().FrameOutside.Right,
+                       Doc().settings().PaperHeight - Doc().settings().FrameOutside.Bottom};
     for (int i = 0; i < 99 && bands.trimmed().size() >= 3; ++i) {
         bool isBand = false;
         double width = 0;
@@ -125,52 +132,58 @@ void PrintTitles(TAsCanvas &cv, const TOutputProfile &profile, TSpan *spans)
     // The screen erases what an earlier text left.
     for (int part = 0; part < 2; ++part)
         if (!drawn[part] && spans && SpanNotEmpty(spans[part]))
-            spans[part] = cv.TextOut(QString(), MarginLeft, MarginTop, spans[part]);
+            spans[part] =
+                cv.TextOut(QString(), Doc().settings().MarginLeft, Doc().settings().MarginTop, spans[part]);
 }
 
 void PrintWorksheetLine(TAsCanvas &cv, const TOutputProfile &profile, TSpan *span)
 {
-    if (!profile.WorksheetLine || (WorksheetLine.isEmpty() && !(span && SpanNotEmpty(*span))))
+    if (!profile.WorksheetLine ||
+        (Doc().settings().WorksheetLine.isEmpty() && !(span && SpanNotEmpty(*span))))
         return;
-    setFont(cv, profile, WorksheetFontName, WorksheetFontSize, fsItalic, 0);
-    const double x = (PaperWidth - cv.TextWidth(WorksheetLine)) / 2;
-    const double y = FrameOutside.Top - WorksheetFontSize / 72.0 * 1.12;
-    const TSpan drawn = cv.TextOut(WorksheetLine, x, y, span ? *span : TSpan());
+    setFont(cv, profile, Doc().settings().WorksheetFontName, Doc().settings().WorksheetFontSize, fsItalic, 0);
+    const double x = (Doc().settings().PaperWidth - cv.TextWidth(Doc().settings().WorksheetLine)) / 2;
+    const double y = Doc().settings().FrameOutside.Top - Doc().settings().WorksheetFontSize / 72.0 * 1.12;
+    const TSpan drawn = cv.TextOut(Doc().settings().WorksheetLine, x, y, span ? *span : TSpan());
     if (span)
         *span = drawn;
 }
 
 void PrintSolutionHeader(TAsCanvas &cv, const TOutputProfile &profile)
 {
-    if (!profile.SolutionHeader || SolutionHeaderText.isEmpty() || SolutionHeaderFontSize == 0)
+    if (!profile.SolutionHeader || Doc().settings().SolutionHeaderText.isEmpty() ||
+        Doc().settings().SolutionHeaderFontSize == 0)
         return;
-    setFont(cv, profile, SolutionHeaderFont, SolutionHeaderFontSize, SolutionHeaderStyle,
-            SolutionHeaderColor);
+    setFont(cv, profile, Doc().settings().SolutionHeaderFont, Doc().settings().SolutionHeaderFontSize,
+            Doc().settings().SolutionHeaderStyle, Doc().settings().SolutionHeaderColor);
     // Over the solution grid, wherever that grid stands.
     const TPageRect first = CellPageRectFor(1, 1);
-    cv.TextOut(SolutionHeaderText, first.Left, first.Top - SolutionHeaderFontSize / 72.0);
+    cv.TextOut(Doc().settings().SolutionHeaderText, first.Left,
+               first.Top - Doc().settings().SolutionHeaderFontSize / 72.0);
 }
 
 void PrintCreditsLine(TAsCanvas &cv, const TOutputProfile &profile)
 {
-    if (!profile.CreditsLine || CreditsLine.isEmpty())
+    if (!profile.CreditsLine || Doc().settings().CreditsLine.isEmpty())
         return;
-    setFont(cv, profile, CreditsFont, CreditsFontSize, 0, clPuzzleGrid);
+    setFont(cv, profile, Doc().settings().CreditsFont, Doc().settings().CreditsFontSize, 0,
+            Doc().settings().clPuzzleGrid);
     const TPageRect first = CellPageRect(1, 1);
-    const TPageRect last = CellPageRect(Columns, Rows);
-    cv.TextOut(CreditsLine, first.Left, last.Bottom + CreditsFontSize / 72.0 * 0.25);
+    const TPageRect last = CellPageRect(Doc().puzzle().Columns, Doc().puzzle().Rows);
+    cv.TextOut(Doc().settings().CreditsLine, first.Left,
+               last.Bottom + Doc().settings().CreditsFontSize / 72.0 * 0.25);
     cv.Font.Color = 0;
 }
 
 void PrintGridBackground(TAsCanvas &cv, int columns, int rows, TGridPart part)
 {
-    if (RemovedCellColor == PageColor)
+    if (Doc().settings().RemovedCellColor == Doc().prefs().PageColor)
         return;
     const TPageRect first = cellRect(1, 1, part);
     const TPageRect last = cellRect(columns, rows, part);
     const double half = lineThickness(part) * 0.5;
     cv.FillRect(first.Left - half, first.Top - half, last.Right + half + kCellClearance,
-                last.Bottom + half + kCellClearance, RemovedCellColor);
+                last.Bottom + half + kCellClearance, Doc().settings().RemovedCellColor);
 }
 
 void PrintCellFrame(TAsCanvas &cv, int column, int row, TGridPart part)
@@ -178,7 +191,8 @@ void PrintCellFrame(TAsCanvas &cv, int column, int row, TGridPart part)
     const QChar code = GetCellLetter(column, row);
     if (code.unicode() == TRV_REMOVED)
         return;
-    const TColor pen = part == TGridPart::Solution ? clSolutionGrid : clPuzzleGrid;
+    const TColor pen =
+        part == TGridPart::Solution ? Doc().settings().clSolutionGrid : Doc().settings().clPuzzleGrid;
     cv.Pen.Color = pen;
     cv.SetPenWidth(lineThickness(part));
     cv.Brush.Clear = false;
@@ -187,7 +201,7 @@ void PrintCellFrame(TAsCanvas &cv, int column, int row, TGridPart part)
     else if (code.unicode() == TRV_EDGE)
         cv.Brush.Color = 0x008000;
     else
-        cv.Brush.Color = OpenCellColor;
+        cv.Brush.Color = Doc().page().OpenCellColor;
     const TPageRect r = cellRect(column, row, part);
     cv.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
 }
@@ -201,9 +215,10 @@ void printNumber(TAsCanvas &cv, const TOutputProfile &profile, int column, int r
     if (n <= 0)
         return;
     const double inner = part == TGridPart::Solution ? SolutionCellInner : PuzzleCellInner;
-    const double points = inner * CellNumberPercent / 100.0 * 72.0;
-    setFont(cv, profile, PuzzleNumberFont, points, 0,
-            part == TGridPart::Solution ? clSolutionNumber : clPuzzleNumber);
+    const double points = inner * Doc().settings().CellNumberPercent / 100.0 * 72.0;
+    setFont(cv, profile, Doc().settings().PuzzleNumberFont, points, 0,
+            part == TGridPart::Solution ? Doc().settings().clSolutionNumber
+                                        : Doc().settings().clPuzzleNumber);
     const TPageRect r = cellRect(column, row, part);
     const double inset = lineThickness(part) / 2;
     const double left = r.Left + inset + kCellClearance;
@@ -240,10 +255,12 @@ void PrintSolutionLetter(TAsCanvas &cv, const TOutputProfile &profile, int colum
     const TColor engineColour = ColorIndexToColor(TRVGetFontColor(fromColumn, fromRow));
     const bool theme =
         engineColour == 0x0000FF || engineColour == 0xFF0000 || TRVIsCellFixed(fromColumn, fromRow) != 0;
-    const double points = SolutionCellInner * CellLetterPercent / 100.0 * 72.0;
-    const TFontStyles style = theme && SolutionThemeBold ? fsBold : 0;
-    const TColor colour = theme && SolutionThemeColor && engineColour != 0 ? engineColour : clSolutionLetter;
-    setFont(cv, profile, SolutionFont, points, style, colour);
+    const double points = SolutionCellInner * Doc().settings().CellLetterPercent / 100.0 * 72.0;
+    const TFontStyles style = theme && Doc().settings().SolutionThemeBold ? fsBold : 0;
+    const TColor colour = theme && Doc().settings().SolutionThemeColor && engineColour != 0
+                              ? engineColour
+                              : Doc().settings().clSolutionLetter;
+    setFont(cv, profile, Doc().settings().SolutionFont, points, style, colour);
     const TPageRect r = CellPageRectFor(column, row);
     const double inset = GetGridPageValue() / 2;
     const double boxLeft = r.Left + inset + kCellClearance;
@@ -252,8 +269,8 @@ void PrintSolutionLetter(TAsCanvas &cv, const TOutputProfile &profile, int colum
     const double boxBottom = r.Bottom - inset - kCellClearance;
     const double height = points * profile.FontScale / 72.0;
     double y = boxTop + (boxBottom - boxTop - 0.95 * height) * 0.5 + kCellClearance;
-    if (NumberedSolution)
-        y += SolutionCellInner * CellNumberPercent / 100.0 / 3;
+    if (Doc().settings().NumberedSolution)
+        y += SolutionCellInner * Doc().settings().CellNumberPercent / 100.0 / 3;
     const QString text(c);
     const double x = (boxLeft + boxRight - cv.TextWidth(text)) / 2;
     cv.Brush.Clear = true;
@@ -265,23 +282,23 @@ void PrintGrid(TAsCanvas &cv, const TOutputProfile &profile, TGridPart part)
     const bool clear = cv.Brush.Clear;
     const TColor brush = cv.Brush.Color;
     if (part == TGridPart::Puzzle) {
-        PrintGridBackground(cv, Columns, Rows, part);
-        for (int r = 1; r <= Rows; ++r)
-            for (int c = 1; c <= Columns; ++c)
+        PrintGridBackground(cv, Doc().puzzle().Columns, Doc().puzzle().Rows, part);
+        for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+            for (int c = 1; c <= Doc().puzzle().Columns; ++c)
                 PrintCellFrame(cv, c, r, part);
-        for (int r = 1; r <= Rows; ++r)
-            for (int c = 1; c <= Columns; ++c)
+        for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+            for (int c = 1; c <= Doc().puzzle().Columns; ++c)
                 PrintCellNumber(cv, profile, c, r);
     }
     if (part == TGridPart::Solution) {
-        PrintGridBackground(cv, Columns, Rows, part);
-        for (int r = 1; r <= Rows; ++r)
-            for (int c = 1; c <= Columns; ++c)
+        PrintGridBackground(cv, Doc().puzzle().Columns, Doc().puzzle().Rows, part);
+        for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+            for (int c = 1; c <= Doc().puzzle().Columns; ++c)
                 PrintCellFrame(cv, c, r, part);
-        for (int r = 1; r <= Rows; ++r)
-            for (int c = 1; c <= Columns; ++c) {
+        for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+            for (int c = 1; c <= Doc().puzzle().Columns; ++c) {
                 PrintSolutionLetter(cv, profile, c, r);
-                if (NumberedSolution)
+                if (Doc().settings().NumberedSolution)
                     PrintSolutionNumber(cv, profile, c, r);
             }
     }
@@ -297,10 +314,12 @@ void PrintClueHeading(TAsCanvas &cv, const TOutputProfile &profile, int page, in
         return;
     // Line 1 is the across heading, unless there are no across clues and the down heading
     // moved up to it.
-    QString text = line == 1 && hasClues(CluesAcrossSG) ? AcrossText : DownText;
-    if (AcrDwnCapitals)
+    QString text =
+        line == 1 && hasClues(CluesAcrossSG) ? Doc().settings().AcrossText : Doc().settings().DownText;
+    if (Doc().settings().AcrDwnCapitals)
         text = text.toUpper();
-    setFont(cv, profile, AcrDwnFont, AcrDwnFontSize, AcrDwnBold ? fsBold : 0, clClues);
+    setFont(cv, profile, Doc().settings().AcrDwnFont, Doc().settings().AcrDwnFontSize,
+            Doc().settings().AcrDwnBold ? fsBold : 0, Doc().settings().clClues);
     cv.TextOut(text, rect.Left, rect.Top);
 }
 
@@ -315,22 +334,23 @@ int PrintClue(TAsCanvas &cv, const TOutputProfile &profile, int page, TClueGrid 
         return 0;
     const TClueRow &clue = grid->Row(row);
     const QStringList lines = clue.Lines.isEmpty() ? QStringList{QString()} : clue.Lines;
-    const bool theme = !FreeformMode && clue.ThemeWord;
+    const bool theme = !Doc().puzzle().FreeformMode && clue.ThemeWord;
 
     int linePage = 0;
     TPageRect rect;
     if (ClueFlow_GetPlacement(first, &linePage, &rect) && onSheet(linePage, page)) {
         if (eraseWidth > 0)
             cv.FillRect(rect.Left, rect.Top, rect.Right + eraseWidth, rect.Bottom, cv.Brush.Color);
-        setFont(cv, profile, ClueNumberFont, ClueNumberFontSize, ClueNumberStyle & fsBold, clClues);
+        setFont(cv, profile, Doc().settings().ClueNumberFont, Doc().settings().ClueNumberFontSize,
+                Doc().settings().ClueNumberStyle & fsBold, Doc().settings().clClues);
         const QString number = ExtractDigitRun(grid->Cell(0, row));
         const double end = rect.Left + NumberColumnWidthInches - cv.TextWidth(QStringLiteral("0"));
         const double x = std::max(rect.Left, end - cv.TextWidth(number));
-        cv.TextOut(number, x, rect.Top + LineHeightBase - ClueNumberFontSize / 72.0);
+        cv.TextOut(number, x, rect.Top + LineHeightBase - Doc().settings().ClueNumberFontSize / 72.0);
     }
     LastPrintedLine = first;
-    const TFontStyles style = theme ? ClueThemeStyle : 0;
-    const TColor colour = theme && ClueThemeInColor ? 0x0000FF : clClues;
+    const TFontStyles style = theme ? Doc().settings().ClueThemeStyle : 0;
+    const TColor colour = theme && Doc().settings().ClueThemeInColor ? 0x0000FF : Doc().settings().clClues;
     for (int i = 0; i < lines.size(); ++i) {
         if (!ClueFlow_GetPlacement(first + i, &linePage, &rect))
             break; // beyond the last page: counted by the page model
@@ -340,18 +360,18 @@ int PrintClue(TAsCanvas &cv, const TOutputProfile &profile, int page, TClueGrid 
         if (eraseWidth > 0 && i > 0)
             cv.FillRect(rect.Left, rect.Top, rect.Right + eraseWidth, rect.Bottom, cv.Brush.Color);
         QString text = lines.at(i);
-        if (theme && ClueThemeAllCaps)
+        if (theme && Doc().settings().ClueThemeAllCaps)
             text = text.toUpper();
-        setFont(cv, profile, ClueTextFont, ClueTextFontSize, style, colour);
+        setFont(cv, profile, Doc().settings().ClueTextFont, Doc().settings().ClueTextFontSize, style, colour);
         cv.TextOut(text, rect.Left + NumberColumnWidthInches,
-                   rect.Top + LineHeightBase - ClueTextFontSize / 72.0);
+                   rect.Top + LineHeightBase - Doc().settings().ClueTextFontSize / 72.0);
     }
     return first + int(lines.size()) - 1;
 }
 
 void PrintCluesOfPage(TAsCanvas &cv, const TOutputProfile &profile, int page)
 {
-    if (ClueLayoutDirty || !SequenceReady || CluesNeedRebuild)
+    if (Doc().status().ClueLayoutDirty || !SequenceReady || Doc().status().CluesNeedRebuild)
         return;
     LastPrintedLine = 0;
     if (hasClues(CluesAcrossSG)) {
@@ -369,15 +389,19 @@ void PrintCluesOfPage(TAsCanvas &cv, const TOutputProfile &profile, int page)
 
 void PrintWordBank(TAsCanvas &cv, const TOutputProfile &profile, int page)
 {
-    if (!DocControls.WordBankCB || WordBankMode != 1 || page != WordBankPage)
+    if (!DocControls.WordBankCB || Doc().settings().WordBankMode != 1 ||
+        page != Doc().settings().WordBankPage)
         return;
     double x = WordBankRect.Left;
     double y = WordBankRect.Top + 0.2;
-    setFont(cv, profile, ClueTextFont, ClueTextFontSize, fsBold, clWordBank);
-    cv.TextOut(WordBankHeader, x, y);
-    x += cv.TextWidth(WordBankHeader + QStringLiteral("  "));
-    setFont(cv, profile, ClueTextFont, ClueTextFontSize, 0, clWordBank);
-    const double step = cv.TextHeight(QStringLiteral("X")) * std::max(1, LeadingPercentage) / 100.0;
+    setFont(cv, profile, Doc().settings().ClueTextFont, Doc().settings().ClueTextFontSize, fsBold,
+            Doc().settings().clWordBank);
+    cv.TextOut(Doc().settings().WordBankHeader, x, y);
+    x += cv.TextWidth(Doc().settings().WordBankHeader + QStringLiteral("  "));
+    setFont(cv, profile, Doc().settings().ClueTextFont, Doc().settings().ClueTextFontSize, 0,
+            Doc().settings().clWordBank);
+    const double step =
+        cv.TextHeight(QStringLiteral("X")) * std::max(1, Doc().settings().LeadingPercentage) / 100.0;
     for (const QString &line : WordBankList) {
         cv.TextOut(line, x, y);
         y += step;
@@ -394,9 +418,9 @@ void printPageHead(TAsCanvas &cv, const TOutputProfile &profile, int page)
         PrintPageBorder(cv, profile);
     if (PageRuleB(page))
         PrintTitles(cv, profile);
-    if (page == PuzzlePage)
+    if (page == Doc().settings().PuzzlePage)
         PrintWorksheetLine(cv, profile);
-    if (page == PageCount)
+    if (page == Doc().page().PageCount)
         PrintSolutionHeader(cv, profile);
 }
 
@@ -405,36 +429,36 @@ void printPageHead(TAsCanvas &cv, const TOutputProfile &profile, int page)
 void PaintPage(TAsCanvas &cv, const TOutputProfile &profile, int page)
 {
     printPageHead(cv, profile, page);
-    if (page == PuzzlePage) {
+    if (page == Doc().settings().PuzzlePage) {
         PrintGrid(cv, profile, TGridPart::Puzzle);
         PrintCreditsLine(cv, profile);
     }
     PrintCluesOfPage(cv, profile, page);
     PrintWordBank(cv, profile, page);
-    if (page == PageCount && page != PuzzlePage)
+    if (page == Doc().page().PageCount && page != Doc().settings().PuzzlePage)
         PrintGrid(cv, profile, TGridPart::Solution);
 }
 
 QImage RenderPageImage(int page, double zoomPercent, double pixelsPerInch)
 {
     const double ipp = 1.0 / std::max(1.0, pixelsPerInch * zoomPercent / 100.0);
-    const TPageRect savedRect = ViewPageRect;
-    const double savedIpp = InchesPerPixel;
-    InchesPerPixel = ipp;
-    ViewPageRect = {0, 0, PaperWidth, PaperHeight};
-    QImage image(std::max(1, RoundToPixel(PaperWidth / ipp)), std::max(1, RoundToPixel(PaperHeight / ipp)),
-                 QImage::Format_RGB32);
-    image.fill(toQColor(PageColor));
+    const TPageRect savedRect = Doc().view().ViewPageRect;
+    const double savedIpp = Doc().view().InchesPerPixel;
+    Doc().view().InchesPerPixel = ipp;
+    Doc().view().ViewPageRect = {0, 0, Doc().settings().PaperWidth, Doc().settings().PaperHeight};
+    QImage image(std::max(1, RoundToPixel(Doc().settings().PaperWidth / ipp)),
+                 std::max(1, RoundToPixel(Doc().settings().PaperHeight / ipp)), QImage::Format_RGB32);
+    image.fill(toQColor(Doc().prefs().PageColor));
     {
         QPainter painter(&image);
         TAsCanvas cv;
         cv.SetTargetView(&painter);
-        cv.Brush.Color = PageColor;
+        cv.Brush.Color = Doc().prefs().PageColor;
         ClueFlow_EnsureCurrent();
         PaintPage(cv, ScreenProfile, page);
     }
-    ViewPageRect = savedRect;
-    InchesPerPixel = savedIpp;
+    Doc().view().ViewPageRect = savedRect;
+    Doc().view().InchesPerPixel = savedIpp;
     return image;
 }
 
@@ -449,8 +473,8 @@ TPrintDialogs *SetPrintDialogs(TPrintDialogs *dialogs)
 
 bool AutoLayoutOfferRule(int n)
 {
-    switch (AutoLayoutPageChoice) {
-    case 1: return n > 3 || (n > 2 && AskBeforeUsingTwoPages);
+    switch (Doc().settings().AutoLayoutPageChoice) {
+    case 1: return n > 3 || (n > 2 && Doc().settings().AskBeforeUsingTwoPages);
     case 2: return n > 2;
     case 3: return n > 3;
     default: return false;
@@ -476,24 +500,24 @@ bool printSheets(TAsCanvas &cv, const TOutputProfile &profile, int from, int to,
     for (int p = from; p <= to; ++p) {
         if (stop())
             return false;
-        TileOriginX = MarginLeft;
-        TileOriginY = MarginTop;
+        TileOriginX = Doc().settings().MarginLeft;
+        TileOriginY = Doc().settings().MarginTop;
         cv.ViewLeft = cv.ViewTop = 0;
         sheet();
         printPageHead(cv, profile, p);
-        if (p == PuzzlePage) {
-            for (int j = 1; j <= GridTileRows; ++j)
-                for (int k = 1; k <= GridTileColumns; ++k) {
+        if (p == Doc().settings().PuzzlePage) {
+            for (int j = 1; j <= Doc().page().GridTileRows; ++j)
+                for (int k = 1; k <= Doc().page().GridTileColumns; ++k) {
                     if (j > 1 || k > 1)
                         sheet();
-                    TileOriginX = PrintableWidth() * (k - 1) + MarginLeft;
-                    TileEndX = PrintableWidth() * k + MarginLeft;
-                    TileOriginY = PrintableHeight() * (j - 1) + MarginTop;
-                    TileEndY = PrintableHeight() * j + MarginTop;
-                    cv.ViewLeft = TileOriginX - MarginLeft;
-                    cv.ViewTop = TileOriginY - MarginTop;
+                    TileOriginX = PrintableWidth() * (k - 1) + Doc().settings().MarginLeft;
+                    TileEndX = PrintableWidth() * k + Doc().settings().MarginLeft;
+                    TileOriginY = PrintableHeight() * (j - 1) + Doc().settings().MarginTop;
+                    TileEndY = PrintableHeight() * j + Doc().settings().MarginTop;
+                    cv.ViewLeft = TileOriginX - Doc().settings().MarginLeft;
+                    cv.ViewTop = TileOriginY - Doc().settings().MarginTop;
                     PrintGrid(cv, profile, TGridPart::Puzzle);
-                    if (k == 1 && j == GridTileRows)
+                    if (k == 1 && j == Doc().page().GridTileRows)
                         PrintCreditsLine(cv, profile);
                     if (j == 1 && k == 1) {
                         // The clues of the grid page go with the first tile, which shows the
@@ -509,7 +533,7 @@ bool printSheets(TAsCanvas &cv, const TOutputProfile &profile, int from, int to,
             PrintCluesOfPage(cv, profile, p);
             PrintWordBank(cv, profile, p);
         }
-        if (p == PageCount && p != PuzzlePage)
+        if (p == Doc().page().PageCount && p != Doc().settings().PuzzlePage)
             PrintGrid(cv, profile, TGridPart::Solution);
     }
     return !stop();
@@ -522,7 +546,8 @@ bool printCopy(QPainter &painter, QPrinter &printer, bool sheetOpen)
     TAsCanvas cv;
     cv.SetTargetPrinter(&painter, &printer);
     const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
-    const int to = printer.toPage() > 0 ? std::min(printer.toPage(), PageCount) : PageCount;
+    const int to =
+        printer.toPage() > 0 ? std::min(printer.toPage(), Doc().page().PageCount) : Doc().page().PageCount;
     return printSheets(
         cv, PrinterProfile, from, to, sheetOpen, [&] { printer.newPage(); },
         [&] { return aborted(printer); });
@@ -561,9 +586,9 @@ void RenderPdfDocument(TAsCanvas &cv, TPdfPages pages, const std::function<void(
     ClueFlow_EnsureCurrent();
     // Pens are written in hundredths of an inch, from 0.01 to 5 inches.
     cv.PenInHundredths = true;
-    int last = PageCount;
+    int last = Doc().page().PageCount;
     if (pages == TPdfPages::Puzzle)
-        last = PageCount - 1;
+        last = Doc().page().PageCount - 1;
     const int first = pages == TPdfPages::Solution ? last : 1;
     printSheets(cv, PdfProfile, first, last, false, newPage, [] { return false; });
 }
@@ -578,7 +603,8 @@ bool TRaveCanvas::SaveToPdf(const QString &fileName, TPdfPages pages, QString *e
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setResolution(1200);
-        writer.setPageSize(QPageSize(QSizeF(PaperWidth, PaperHeight), QPageSize::Inch));
+        writer.setPageSize(
+            QPageSize(QSizeF(Doc().settings().PaperWidth, Doc().settings().PaperHeight), QPageSize::Inch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(PdfDocumentTitle(fileName));
         writer.setCreator(QStringLiteral("Tarvel"));
@@ -628,7 +654,7 @@ static void relayoutForPrinter()
 bool OfferAutoLayout()
 {
     ClueFlow_EnsureCurrent();
-    const int n = PageCount;
+    const int n = Doc().page().PageCount;
     if (!PrintHooks.RunAutoLayout || !DocControls.AutoLayout || !AutoLayoutOfferRule(n))
         return true;
     const Prompter::Button answer = askConfirmation(
@@ -657,7 +683,7 @@ void PrintPuzzle()
         relayoutForPrinter();
     if (PrintsToFileOnly()) {
         // The file's sheets are the puzzle's paper.
-        SetPrinterPaper(*printer, PaperWidth, PaperHeight);
+        SetPrinterPaper(*printer, Doc().settings().PaperWidth, Doc().settings().PaperHeight);
         if (printer->outputFileName().isEmpty())
             printer->setOutputFileName(defaultPdfName());
     }
@@ -670,7 +696,7 @@ void PrintPuzzle()
         return;
     printer->setFromTo(0, 0);
     printer->setCopyCount(1);
-    if (!g_dialogs->PrintDialog(*printer, 1, PageCount))
+    if (!g_dialogs->PrintDialog(*printer, 1, Doc().page().PageCount))
         return;
     // Another printer or paper chosen in the dialog.
     if (!PrintsToFileOnly() && RefreshPrinterMetrics())
@@ -720,14 +746,14 @@ void RunPrinterSetup()
     // becomes the paper of the pages and of the PDF.
     const bool fileOnly = PrintsToFileOnly();
     if (fileOnly)
-        SetPrinterPaper(*printer, PaperWidth, PaperHeight);
+        SetPrinterPaper(*printer, Doc().settings().PaperWidth, Doc().settings().PaperHeight);
     if (!g_dialogs || !g_dialogs->PrinterSetupDialog(*printer))
         return;
     if (fileOnly) {
         const QRectF sheet = printer->pageLayout().fullRect(QPageLayout::Inch);
         if (sheet.width() >= 2 && sheet.width() <= 50 && sheet.height() >= 2 && sheet.height() <= 50) {
-            PaperWidth = sheet.width();
-            PaperHeight = sheet.height();
+            Doc().settings().PaperWidth = sheet.width();
+            Doc().settings().PaperHeight = sheet.height();
         }
     }
     RefreshPrinterMetrics();

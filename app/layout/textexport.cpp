@@ -3,13 +3,14 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "document.h"
 #include "layoutsettings.h"
 
 #include <map>
 
 namespace {
 
-QString heading(const QString &text) { return AcrDwnCapitals ? UpperCaseText(text) : text; }
+QString heading(const QString &text) { return Doc().settings().AcrDwnCapitals ? UpperCaseText(text) : text; }
 
 /** The clue number of an answer key as its digits without leading zeros; empty when the key
  *  has no number or the number is 0. Kept as digits so that no number is too large to sort. */
@@ -60,8 +61,8 @@ QString directionPart(const TClueGrid *grid, const QString &headingText)
 QString withHeaderAndCase(const QString &text, bool upperCase)
 {
     QString result = text;
-    if (!SolutionHeaderText.isEmpty())
-        result = heading(SolutionHeaderText) + QStringLiteral("  ") + result;
+    if (!Doc().settings().SolutionHeaderText.isEmpty())
+        result = heading(Doc().settings().SolutionHeaderText) + QStringLiteral("  ") + result;
     return upperCase ? UpperCaseText(result) : result;
 }
 
@@ -91,16 +92,17 @@ void collectByNumber(const TClueGrid *grid, int direction, const QString &marker
 void BuildCluesText(bool alignSmallNumbers, const QString &separator, QStringList &lines)
 {
     lines.clear();
-    lines << heading(AcrossText) << QString();
+    lines << heading(Doc().settings().AcrossText) << QString();
     appendClueLines(CluesAcrossSG, alignSmallNumbers, separator, lines);
-    lines << QString() << heading(DownText) << QString();
+    lines << QString() << heading(Doc().settings().DownText) << QString();
     appendClueLines(CluesDownSG, alignSmallNumbers, separator, lines);
 }
 
 QString BuildSolutionTextByDirection(bool upperCase)
 {
-    return withHeaderAndCase(directionPart(CluesAcrossSG, AcrossText) + QStringLiteral(";  ") +
-                                 directionPart(CluesDownSG, DownText),
+    return withHeaderAndCase(directionPart(CluesAcrossSG, Doc().settings().AcrossText) +
+                                 QStringLiteral(";  ") +
+                                 directionPart(CluesDownSG, Doc().settings().DownText),
                              upperCase);
 }
 

@@ -12,9 +12,15 @@
 #include "globals.h"
 #include "layoutsettings.h"
 
+#include "docstatus.h"
+#include "document.h"
+#include "pagemetrics.h"
+#include "preferences.h"
 #include "printersource.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
+#include "viewstate.h"
 
 #include <QDataStream>
 #include <QFont>
@@ -97,8 +103,8 @@ struct TMeasuring {
 };
 TMeasuring g_measure;
 
-int devicePpiX() { return DevicePixelsPerInchX > 0 ? DevicePixelsPerInchX : 300; }
-int devicePpiY() { return DevicePixelsPerInchY > 0 ? DevicePixelsPerInchY : 300; }
+int devicePpiX() { return Doc().page().DevicePixelsPerInchX > 0 ? Doc().page().DevicePixelsPerInchX : 300; }
+int devicePpiY() { return Doc().page().DevicePixelsPerInchY > 0 ? Doc().page().DevicePixelsPerInchY : 300; }
 
 // The image text is measured on, at the device resolution.
 QImage &measuringImage()
@@ -314,18 +320,18 @@ int g_reportedPageCount = -1; // the count the window was last told
 // layouts (the first flow or ClueFlow_EnsureCurrent after it tells).
 void reportPageCount(bool changed)
 {
-    if (AutoLayoutPending || !(changed || PageCount != g_reportedPageCount))
+    if (Doc().status().AutoLayoutPending || !(changed || Doc().page().PageCount != g_reportedPageCount))
         return;
-    g_reportedPageCount = PageCount;
+    g_reportedPageCount = Doc().page().PageCount;
     if (LayoutHooks.PageCountChanged)
-        LayoutHooks.PageCountChanged(PageCount);
+        LayoutHooks.PageCountChanged(Doc().page().PageCount);
 }
 
 void setPageCount(const TLayoutSettings &s)
 {
     const int count = std::max(LastCluePage(s) + 1, composePuzzlePage(s) + 1);
-    const bool changed = count != PageCount;
-    PageCount = SolutionPage = count;
+    const bool changed = count != Doc().page().PageCount;
+    Doc().page().PageCount = Doc().page().SolutionPage = count;
     reportPageCount(changed);
 }
 
@@ -354,18 +360,19 @@ TFlowInputs currentFlowInputs(const TLayoutSettings &s)
     const TPrinterMetrics &pm = CachedPrinterMetrics();
     out << pm.Printer << pm.DpiX << pm.DpiY << pm.PaperWidthPx << pm.PaperHeightPx << pm.OffsetXPx
         << pm.OffsetYPx;
-    out << DevicePixelsPerInchX << DevicePixelsPerInchY << s.PaperWidth << s.PaperHeight << s.MarginLeft
-        << s.MarginTop << s.MarginRight << s.MarginBottom;
-    out << s.CellWidth << s.CellHeight << s.PuzzleLeft << s.PuzzleTop << PuzzleLineInset
-        << s.GridLineThickness << Columns << Rows << s.CellWidthSol << s.CellHeightSol
-        << s.GridLineThicknessSol << s.AlignSolution << s.SolutionLeft << s.SolutionTop << SolutionLineInset;
+    out << Doc().page().DevicePixelsPerInchX << Doc().page().DevicePixelsPerInchY << s.PaperWidth
+        << s.PaperHeight << s.MarginLeft << s.MarginTop << s.MarginRight << s.MarginBottom;
+    out << s.CellWidth << s.CellHeight << s.PuzzleLeft << s.PuzzleTop << Doc().page().PuzzleLineInset
+        << s.GridLineThickness << Doc().puzzle().Columns << Doc().puzzle().Rows << s.CellWidthSol
+        << s.CellHeightSol << s.GridLineThicknessSol << s.AlignSolution << s.SolutionLeft << s.SolutionTop
+        << Doc().page().SolutionLineInset;
     out << s.ClueColumns << s.SeparateClues << s.PuzzlePage << s.LeadingPercentage << s.ClueNumberFont
         << s.ClueNumberFontSize << s.ClueNumberStyle << s.ClueTextFont << s.ClueTextFontSize
         << s.ClueThemeStyle << s.ClueThemeAllCaps << s.NewColumnDown << s.AcrDwnFontSize << ClueNumberDigits;
-    out << s.TitleFontSize << s.SubtitleFontSize << s.SubtitleExtraSpacing << TitleBlockHeight
-        << int(s.PutTitleOnCode) << s.CellNumberPercent << s.CellLetterPercent << PencilSize;
+    out << s.TitleFontSize << s.SubtitleFontSize << s.SubtitleExtraSpacing << Doc().page().TitleBlockHeight
+        << int(s.PutTitleOnCode) << s.CellNumberPercent << s.CellLetterPercent << Doc().prefs().PencilSize;
     out << s.WordBankMode << s.WordBankSort << s.WordBankPage << s.WordBankHeader << DocControls.WordBankCB
-        << DocControls.PuzzleTitle << DocControls.PuzzleSubtitle << FreeformMode;
+        << DocControls.PuzzleTitle << DocControls.PuzzleSubtitle << Doc().puzzle().FreeformMode;
     out << (wordBankAtBottom(s) ? BuildWordBankText(s) : QString());
     if (CluesAcrossSG) {
         in.AcrossChanges = CluesAcrossSG->ChangeCount();
@@ -500,22 +507,22 @@ int InchesToDevicePixels(double inches)
 
 void ComputeGridTiles(const TLayoutSettings &s)
 {
-    GridTileColumns = GridTileRows = 1;
+    Doc().page().GridTileColumns = Doc().page().GridTileRows = 1;
     const double printableWidth = PrintableWidth(s);
     const double printableHeight = PrintableHeight(s);
-    const double gridRight = CellPageLeft(s, Columns + 1) + PuzzleLineInset;
-    const double gridBottom = CellPageTop(s, Rows + 1) + PuzzleLineInset;
+    const double gridRight = CellPageLeft(s, Doc().puzzle().Columns + 1) + Doc().page().PuzzleLineInset;
+    const double gridBottom = CellPageTop(s, Doc().puzzle().Rows + 1) + Doc().page().PuzzleLineInset;
     auto tiles = [](double extent, double printable) {
         if (!(printable > 0) || !std::isfinite(printable) || !std::isfinite(extent))
             return 1;
         const double n = std::ceil(extent / printable - 1e-9);
         return std::isfinite(n) ? int(std::clamp(n, 1.0, 50.0)) : 1;
     };
-    GridTileColumns = tiles(gridRight - s.MarginLeft, printableWidth);
-    GridTileRows = tiles(gridBottom - s.MarginTop, printableHeight);
+    Doc().page().GridTileColumns = tiles(gridRight - s.MarginLeft, printableWidth);
+    Doc().page().GridTileRows = tiles(gridBottom - s.MarginTop, printableHeight);
 }
 
-void ComputeGridTiles() { ComputeGridTiles(LayoutSettings); }
+void ComputeGridTiles() { ComputeGridTiles(Doc().settings()); }
 
 void WYSIWYGChange(TLayoutSettings &s)
 {
@@ -541,7 +548,7 @@ void WYSIWYGChange(TLayoutSettings &s)
         return size;
     };
     PuzzleNumberSize = gridFont(PuzzleCellInner, s.CellNumberPercent);
-    PencilLetterSize = gridFont(PuzzleCellInner, PencilSize);
+    PencilLetterSize = gridFont(PuzzleCellInner, Doc().prefs().PencilSize);
     SolutionLetterSize = gridFont(SolutionCellInner, s.CellLetterPercent);
     SolutionNumberSize = gridFont(SolutionCellInner, s.CellNumberPercent);
     PrinterInfoReady = true;
@@ -550,7 +557,7 @@ void WYSIWYGChange(TLayoutSettings &s)
     ComputeGridTiles(s);
 }
 
-void WYSIWYGChange() { WYSIWYGChange(LayoutSettings); }
+void WYSIWYGChange() { WYSIWYGChange(Doc().settings()); }
 
 // ---- Title block ------------------------------------------------------------------------------
 
@@ -684,15 +691,15 @@ TTitleBlock ComposeTitleBlock(const TLayoutSettings &s)
     return block;
 }
 
-TTitleBlock ComposeTitleBlock() { return ComposeTitleBlock(LayoutSettings); }
+TTitleBlock ComposeTitleBlock() { return ComposeTitleBlock(Doc().settings()); }
 
 void ComputeTitleBlockHeight(const TLayoutSettings &s)
 {
-    TitleBlockHeight = ComposeTitleBlock(s).Height;
+    Doc().page().TitleBlockHeight = ComposeTitleBlock(s).Height;
     UpdateGridPosition(s);
 }
 
-void ComputeTitleBlockHeight() { ComputeTitleBlockHeight(LayoutSettings); }
+void ComputeTitleBlockHeight() { ComputeTitleBlockHeight(Doc().settings()); }
 
 // ---- Boxes ------------------------------------------------------------------------------------
 
@@ -703,7 +710,7 @@ void WordBank_Layout(const TLayoutSettings &s)
     WordBankList = breakWordBank(s, BuildWordBankText(s), width);
 }
 
-void WordBank_Layout() { WordBank_Layout(LayoutSettings); }
+void WordBank_Layout() { WordBank_Layout(Doc().settings()); }
 
 void ClueBoxes_Setup(TLayoutSettings &s)
 {
@@ -719,13 +726,14 @@ void ClueBoxes_Setup(TLayoutSettings &s)
     const double marginTop = composeMargin(s.MarginTop);
     const double marginBottom = composeMargin(s.MarginBottom);
     const int columns = composeColumns(s);
-    const double titleHeight = finiteOr(TitleBlockHeight, 0);
+    const double titleHeight = finiteOr(Doc().page().TitleBlockHeight, 0);
 
     s.PuzzleClueGap = cellHeight * 1.2;
     s.ClueColumnGap = cellWidth * 0.75;
 
     const TPageRect first = CellPageRect(s, 1, 1);
-    const TPageRect last = CellPageRect(s, std::max(1, Columns), std::max(1, Rows));
+    const TPageRect last =
+        CellPageRect(s, std::max(1, Doc().puzzle().Columns), std::max(1, Doc().puzzle().Rows));
     GridKeepOutRect.Left = first.Left - s.ClueColumnGap;
     GridKeepOutRect.Top = first.Top - s.PuzzleClueGap;
     GridKeepOutRect.Right = last.Right + s.ClueColumnGap;
@@ -792,7 +800,7 @@ void ClueBoxes_Setup(TLayoutSettings &s)
     LineMap_Setup(s);
 }
 
-void ClueBoxes_Setup() { ClueBoxes_Setup(LayoutSettings); }
+void ClueBoxes_Setup() { ClueBoxes_Setup(Doc().settings()); }
 
 void LineMap_Setup(const TLayoutSettings &s)
 {
@@ -810,7 +818,7 @@ void LineMap_Setup(const TLayoutSettings &s)
         }
 }
 
-void LineMap_Setup() { LineMap_Setup(LayoutSettings); }
+void LineMap_Setup() { LineMap_Setup(Doc().settings()); }
 
 // ---- Clue flow --------------------------------------------------------------------------------
 
@@ -827,7 +835,7 @@ void ClueFlow_MeasureClues(TLayoutSettings &s)
     ClueWrapWidth = std::max(1, InchesToDevicePixels(ClueColumnWidth) - NumberColumnWidth);
 }
 
-void ClueFlow_MeasureClues() { ClueFlow_MeasureClues(LayoutSettings); }
+void ClueFlow_MeasureClues() { ClueFlow_MeasureClues(Doc().settings()); }
 
 int FindWrapPoint(const QString &text, int start, int count)
 {
@@ -854,7 +862,7 @@ int ClueFlow_EstablishOne(const TLayoutSettings &s, TClueGrid *grid, int row)
         InternalError(QStringLiteral("Printer info is not initialized."));
     ensureClueFonts(s);
     TClueRow &clue = grid->Row(row);
-    const bool theme = !FreeformMode && clue.ThemeWord;
+    const bool theme = !Doc().puzzle().FreeformMode && clue.ThemeWord;
     const QFontMetricsF &fm = theme ? *g_measure.theme : *g_measure.text;
     QString text = clue.Cells[1];
     if (theme && s.ClueThemeAllCaps)
@@ -918,7 +926,7 @@ int ClueFlow_EstablishOne(const TLayoutSettings &s, TClueGrid *grid, int row)
 
 int ClueFlow_EstablishOne(TClueGrid *grid, int row)
 {
-    return ClueFlow_EstablishOne(LayoutSettings, grid, row);
+    return ClueFlow_EstablishOne(Doc().settings(), grid, row);
 }
 
 int ClueFlow_LinesOf(TClueGrid *grid, int row)
@@ -965,30 +973,31 @@ void ClueFlow_EstablishAll(TLayoutSettings &s)
     recordFlowInputs(s);
 }
 
-void ClueFlow_EstablishAll() { ClueFlow_EstablishAll(LayoutSettings); }
+void ClueFlow_EstablishAll() { ClueFlow_EstablishAll(Doc().settings()); }
 
 void ClueFlow_Renumber()
 {
     numberClues(ClueFlow_LinesOf);
-    finishSequence(LayoutSettings);
+    finishSequence(Doc().settings());
 }
 
 void ClueFlow_EnsureCurrent()
 {
-    const bool stale = ClueLayoutDirty || !SequenceReady || !g_haveFlowInputs ||
-                       !(currentFlowInputs(LayoutSettings) == g_flowInputs);
-    ClueLayoutDirty = false;
+    const bool stale = Doc().status().ClueLayoutDirty || !SequenceReady || !g_haveFlowInputs ||
+                       !(currentFlowInputs(Doc().settings()) == g_flowInputs);
+    Doc().status().ClueLayoutDirty = false;
     if (!stale) {
         reportPageCount(false);
         return;
     }
     ClueFlow_InvalidateAll();
-    ClueFlow_EstablishAll(LayoutSettings);
+    ClueFlow_EstablishAll(Doc().settings());
 }
 
 void ClueFlow_ClueWasChanged(TClueGrid *grid, int row)
 {
-    if (ClueLayoutDirty || !ClueBoxesReady || !SequenceReady || CluesNeedRebuild)
+    if (Doc().status().ClueLayoutDirty || !ClueBoxesReady || !SequenceReady ||
+        Doc().status().CluesNeedRebuild)
         return;
     if (!grid || row < 1 || !grid->ValidRow(row))
         return;
@@ -996,21 +1005,21 @@ void ClueFlow_ClueWasChanged(TClueGrid *grid, int row)
         // Rows came or went (or the grids were made anew) since the last flow: the row may have
         // no line number yet, so the whole flow is made again rather than this one clue.
         ClueFlow_InvalidateAll();
-        ClueFlow_EstablishAll(LayoutSettings);
-        if (!GridUpdating && LayoutHooks.PaintCluesStartingFrom)
+        ClueFlow_EstablishAll(Doc().settings());
+        if (!Doc().status().GridUpdating && LayoutHooks.PaintCluesStartingFrom)
             LayoutHooks.PaintCluesStartingFrom(CluesAcrossSG, 0);
         return;
     }
-    TLayoutSettings &s = LayoutSettings;
+    TLayoutSettings &s = Doc().settings();
     const int before = ClueFlow_LinesOf(grid, row);
     ClueFlow_MeasureClues(s);
     const int after = ClueFlow_EstablishOne(s, grid, row);
     if (before != after) {
         ClueFlow_Renumber();
-        if (!GridUpdating && LayoutHooks.PaintCluesStartingFrom)
+        if (!Doc().status().GridUpdating && LayoutHooks.PaintCluesStartingFrom)
             LayoutHooks.PaintCluesStartingFrom(grid, row);
-    } else if (!GridUpdating && ClueBoxesReady && SequenceReady && !CluesNeedRebuild &&
-               LayoutHooks.DrawOneClue) {
+    } else if (!Doc().status().GridUpdating && ClueBoxesReady && SequenceReady &&
+               !Doc().status().CluesNeedRebuild && LayoutHooks.DrawOneClue) {
         LayoutHooks.DrawOneClue(grid, row);
     }
     setPageCount(s);
@@ -1030,7 +1039,7 @@ void ClueFlow_InvalidateAll()
 
 bool ClueFlow_GetPlacement(int line, int *page, TPageRect *rect)
 {
-    return placeLine(LayoutSettings, line, page, rect, true);
+    return placeLine(Doc().settings(), line, page, rect, true);
 }
 
 int DownHeadingLine()
@@ -1082,10 +1091,10 @@ int LastCluePage(const TLayoutSettings &s)
     // and empty clue columns (word slots whose clue rows are not made yet, a freeform puzzle
     // without words). Only a grid without word slots is worth a word to the user.
     const bool noClueRows = !hasClueRows(CluesAcrossSG) && !hasClueRows(CluesDownSG);
-    if (noClueRows && (FreeformMode || TRVGetWLCountTotal() > 0))
+    if (noClueRows && (Doc().puzzle().FreeformMode || TRVGetWLCountTotal() > 0))
         return 1;
     // Clue grids waiting for their rebuild are no error either.
-    if (!CluesNeedRebuild) {
+    if (!Doc().status().CluesNeedRebuild) {
         if (TRVGetWLCountTotal() > 0) {
             if (!g_cluesEndReported) {
                 g_cluesEndReported = true;
@@ -1108,7 +1117,7 @@ int LastCluePage(const TLayoutSettings &s)
     return 2;
 }
 
-int LastCluePage() { return LastCluePage(LayoutSettings); }
+int LastCluePage() { return LastCluePage(Doc().settings()); }
 
 bool NoWidows(const TLayoutSettings &s)
 {
@@ -1132,7 +1141,7 @@ bool NoWidows(const TLayoutSettings &s)
     return test3 && !(test2 && !test1);
 }
 
-bool NoWidows() { return NoWidows(LayoutSettings); }
+bool NoWidows() { return NoWidows(Doc().settings()); }
 
 // ---- Relayout ---------------------------------------------------------------------------------
 
@@ -1141,11 +1150,11 @@ void RelayoutPage()
     const bool titleOnly = LayoutHooks.TitleChanged && LayoutHooks.TitleChanged();
     if (!titleOnly && LayoutHooks.FormResize)
         LayoutHooks.FormResize();
-    FitLayoutToPaper(LayoutSettings);
-    if (CluesNeedRebuild)
+    FitLayoutToPaper(Doc().settings());
+    if (Doc().status().CluesNeedRebuild)
         RebuildClueGrids();
     ClueFlow_InvalidateAll();
-    ClueFlow_EstablishAll(LayoutSettings);
+    ClueFlow_EstablishAll(Doc().settings());
     if (LayoutHooks.RedrawView)
         LayoutHooks.RedrawView();
 }
@@ -1187,27 +1196,27 @@ void FitLayoutToPaper(TLayoutSettings &s)
             notes += QStringLiteral(" Altering top and bottom margins.");
         }
     }
-    if (!notes.isEmpty() && !AutoLayoutPending)
+    if (!notes.isEmpty() && !Doc().status().AutoLayoutPending)
         queueMessage(
             TMessageKind::PaperTooSmall,
             QStringLiteral("This new paper size does not provide enough room for the current layout. ") +
                 notes);
 }
 
-void FitLayoutToPaper() { FitLayoutToPaper(LayoutSettings); }
+void FitLayoutToPaper() { FitLayoutToPaper(Doc().settings()); }
 
 void SetCurrentPage(int page)
 {
-    CurrentPage = std::clamp(page, 1, std::max(1, PageCount));
+    Doc().view().CurrentPage = std::clamp(page, 1, std::max(1, Doc().page().PageCount));
     if (LayoutHooks.CurrentPageChanged)
-        LayoutHooks.CurrentPageChanged(CurrentPage);
+        LayoutHooks.CurrentPageChanged(Doc().view().CurrentPage);
 }
 
 // ---- Messages ---------------------------------------------------------------------------------
 
 void ShowPendingLayoutMessages()
 {
-    if (AutoLayoutPending || g_showingMessages || g_pending.empty())
+    if (Doc().status().AutoLayoutPending || g_showingMessages || g_pending.empty())
         return;
     g_showingMessages = true;
     // Taken first: a box's event loop may paint and queue new messages for the next time.

@@ -56,7 +56,7 @@ extern int ClueWrapCount;
 
 // ---- Composer ---------------------------------------------------------------------------------
 // The composer lays out the settings it is given; the forms without settings lay out
-// LayoutSettings. Where it takes them to change, it writes back what it settles: the paper of the
+// Doc().settings(). Where it takes them to change, it writes back what it settles: the paper of the
 // printer (WYSIWYGChange), the gaps and the word-bank height (ClueBoxes_Setup), and the columns
 // and margins that make room on the paper (FitLayoutToPaper).
 

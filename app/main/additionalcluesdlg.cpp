@@ -3,8 +3,10 @@
 #include "ui_additionalcluesdlg.h"
 
 #include "checkpts.h"
+#include "document.h"
 #include "globals.h"
 #include "myoverrides.h"
+#include "preferences.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,7 +40,7 @@ void TAdditionalCluesDlg::FormShow()
 {
     if (m_labelEdit)
         AdditionalCluesCustomLabelEd->setText(m_labelEdit->text());
-    TakeDialogColor(this, ColorScheme);
+    TakeDialogColor(this, Doc().prefs().ColorScheme);
 }
 
 void TAdditionalCluesDlg::OkBtnClick()

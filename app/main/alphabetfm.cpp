@@ -4,8 +4,10 @@
 
 #include "alphabet.h"
 #include "cp1252.h"
+#include "document.h"
 #include "globals.h"
 #include "myoverrides.h"
+#include "preferences.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -184,7 +186,7 @@ void TAlphabetFm::FormShow()
         const QSignalBlocker block(LanguageCmBx);
         LanguageCmBx->setCurrentIndex(LanguageCmBx->findText(QStringLiteral("English")));
     }
-    TakeDialogColor(this, ColorScheme);
+    TakeDialogColor(this, Doc().prefs().ColorScheme);
     showAlphabet(true);
 }
 

@@ -2,7 +2,9 @@
 #include "autopatconfirmdlg.h"
 #include "ui_autopatconfirmdlg.h"
 
+#include "document.h"
 #include "globals.h"
+#include "preferences.h"
 #include "uidialogs.h"
 
 #include <QToolTip>
@@ -37,11 +39,14 @@ TAutoPatConfirmDlg::TAutoPatConfirmDlg(QWidget *parent)
 
 TAutoPatConfirmDlg::~TAutoPatConfirmDlg() = default;
 
-void TAutoPatConfirmDlg::Prepare() { m_ui->NoAutoPatternWarningCB->setChecked(!AutoPatternNotice); }
+void TAutoPatConfirmDlg::Prepare()
+{
+    m_ui->NoAutoPatternWarningCB->setChecked(!Doc().prefs().AutoPatternNotice);
+}
 
 void TAutoPatConfirmDlg::NoAutoPatternWarningCBClick()
 {
-    AutoPatternNotice = !m_ui->NoAutoPatternWarningCB->isChecked();
+    Doc().prefs().AutoPatternNotice = !m_ui->NoAutoPatternWarningCB->isChecked();
 }
 
 std::function<TAutoPatAnswer(QWidget *parent)> ShowAutoPatternNotice = [](QWidget *parent) {

@@ -3,6 +3,8 @@
 #include "ui_constructingdlg.h"
 
 #include "autolayout.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "myoverrides.h"
 #include "openingscreen.h"
@@ -112,7 +114,7 @@ void TConstructingDlg::ShowForAutoLayout()
 void TConstructingDlg::CancelBtnClick()
 {
     TRVUserCancel();
-    ConstructCanceled = true;
+    Doc().status().ConstructCanceled = true;
 }
 
 void TConstructingDlg::reject()

@@ -1,7 +1,9 @@
 #include "exitwhenopened.h"
 
+#include "document.h"
 #include "globals.h"
 #include "mainfm.h"
+#include "windowstate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +29,7 @@ void ExitWhenOpenedIfAsked()
             std::fflush(stderr);
             std::_Exit(3);
         }
-        if (closing || !MainFormReady || FirstIdle || !MainFm)
+        if (closing || !Doc().window().MainFormReady || Doc().window().FirstIdle || !MainFm)
             return;
         closing = true;
         // The engine reads its dictionary from the current folder, which start-up moved to the

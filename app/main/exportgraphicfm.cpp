@@ -1,13 +1,16 @@
 #include "exportgraphicfm.h"
 
 #include "ascanvas.h"
+#include "document.h"
 #include "filefolders.h"
 #include "globals.h"
 #include "hintfm.h"
 #include "layoutsettings.h"
 #include "myoverrides.h"
+#include "pagemetrics.h"
 #include "pageparts.h"
 #include "paintbox.h"
+#include "preferences.h"
 #include "prompter.h"
 #include "ui_exportgraphicfm.h"
 #include "uidialogs.h"
@@ -88,7 +91,7 @@ bool TExportGraphicFm::eventFilter(QObject *watched, QEvent *event)
 
 void TExportGraphicFm::FormShow()
 {
-    TakeDialogColor(this, ColorScheme);
+    TakeDialogColor(this, Doc().prefs().ColorScheme);
     RefreshPages();
 }
 
@@ -96,22 +99,23 @@ int TExportGraphicFm::SelectedPage() const { return std::max(1, ExportPageCmBx->
 
 void TExportGraphicFm::RefreshPages()
 {
-    if (ExportPageCmBx->count() != PageCount) {
+    if (ExportPageCmBx->count() != Doc().page().PageCount) {
         // Rebuilt only when the count changes, and quietly: the list's own change signal would
         // otherwise come back here.
         const QSignalBlocker quiet(ExportPageCmBx);
         const int previous = ExportPageCmBx->currentIndex() + 1;
         const bool wasLast = previous > 0 && previous == ExportPageCmBx->count();
         ExportPageCmBx->clear();
-        for (int n = 1; n <= PageCount; ++n) {
+        for (int n = 1; n <= Doc().page().PageCount; ++n) {
             QString caption = QStringLiteral("Page %1").arg(n);
-            if (n == PuzzlePage)
+            if (n == Doc().settings().PuzzlePage)
                 caption += QStringLiteral(" (Puzzle)");
-            else if (n == SolutionPage)
+            else if (n == Doc().page().SolutionPage)
                 caption += QStringLiteral(" (Solution)");
             ExportPageCmBx->addItem(caption);
         }
-        const int page = wasLast ? PageCount : std::clamp(previous, 1, std::max(1, PageCount - 1));
+        const int page = wasLast ? Doc().page().PageCount
+                                 : std::clamp(previous, 1, std::max(1, Doc().page().PageCount - 1));
         ExportPageCmBx->setCurrentIndex(page - 1);
     }
     UpdateBoxes();
@@ -122,10 +126,10 @@ void TExportGraphicFm::UpdateBoxes()
 {
     const int p = SelectedPage();
     IncludeTitleCB->setEnabled(PageRuleB(p));
-    IncludeGridCB->setEnabled(p == PuzzlePage || p == SolutionPage);
-    const bool cluesOnPage2 = SeparateClues && PuzzlePage == 1;
-    IncludeCluesCB->setEnabled(!(p >= SolutionPage || (p == 1 && cluesOnPage2)));
-    IncludeWordbankCB->setEnabled(p == WordBankPage && DocControls.WordBankCB);
+    IncludeGridCB->setEnabled(p == Doc().settings().PuzzlePage || p == Doc().page().SolutionPage);
+    const bool cluesOnPage2 = Doc().settings().SeparateClues && Doc().settings().PuzzlePage == 1;
+    IncludeCluesCB->setEnabled(!(p >= Doc().page().SolutionPage || (p == 1 && cluesOnPage2)));
+    IncludeWordbankCB->setEnabled(p == Doc().settings().WordBankPage && DocControls.WordBankCB);
 }
 
 int TExportGraphicFm::Flags() const
@@ -133,7 +137,7 @@ int TExportGraphicFm::Flags() const
     const int p = SelectedPage();
     auto on = [](const QCheckBox *box) { return box->isEnabled() && box->isChecked(); };
     int flags = 0;
-    if (p < SolutionPage) {
+    if (p < Doc().page().SolutionPage) {
         if (on(IncludeGridCB))
             flags |= PartGrid;
         if (on(IncludeCluesCB))

@@ -3,9 +3,11 @@
 #include "ui_exporttextfm.h"
 
 #include "cp1252.h"
+#include "document.h"
 #include "filefolders.h"
 #include "globals.h"
 #include "myoverrides.h"
+#include "preferences.h"
 #include "prompter.h"
 #include "textexport.h"
 #include "uidialogs.h"
@@ -94,7 +96,7 @@ void TExportTextFm::showEvent(QShowEvent *event)
 void TExportTextFm::FormShow()
 {
     RefreshPreview();
-    TakeDialogColor(this, ColorScheme);
+    TakeDialogColor(this, Doc().prefs().ColorScheme);
 }
 
 void TExportTextFm::updateEnables()

@@ -7,10 +7,14 @@
 #include "borderstyledelegate.h"
 #include "checkpts.h"
 #include "cluespg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "filetextguard.h"
 #include "layoutentries.h"
 #include "mainfm.h"
 #include "myoverrides.h"
+#include "pagemetrics.h"
+#include "preferences.h"
 #include "prompter.h"
 #include "registry.h"
 #include "uidialogs.h"
@@ -619,7 +623,7 @@ void TLayoutDlg::LoadFromSettings()
     m_wordBankChanged = false;
     m_hintBlinks = 10;
 
-    m_work = LayoutSettings;
+    m_work = Doc().settings();
     const TLayoutSettings &s = m_work;
 
     // Auto-Layout.
@@ -726,7 +730,7 @@ void TLayoutDlg::StoreToSettings()
 {
     Ui::TLayoutDlg &ui = *m_ui;
     // The stored settings with the typed values of the entries and what the other controls show.
-    TLayoutSettings s = LayoutSettings;
+    TLayoutSettings s = Doc().settings();
     for (auto &entry : m_entries)
         entry->Set(s, entry->Get(m_work));
 
@@ -813,11 +817,12 @@ void TLayoutDlg::StoreToSettings()
     s.WordBankSort = ui.WordBankSortCmBx->currentIndex();
     s.WordBankHeader = ui.WordBankHeaderCmBx->currentText();
     s.WordBankPage = WordBankPageFor(s.AutoLayoutPageChoice, s.PuzzlePage);
-    m_wordBankChanged = s.WordBankMode != WordBankModeIndex(WordBankMode) ||
-                        s.WordBankSort != WordBankSortIndex(WordBankSort) ||
-                        QString::compare(s.WordBankHeader, WordBankHeader, Qt::CaseInsensitive) != 0 ||
-                        ui.WordBankCB->isChecked() != DocControls.WordBankCB;
-    LayoutSettings = s;
+    m_wordBankChanged =
+        s.WordBankMode != WordBankModeIndex(Doc().settings().WordBankMode) ||
+        s.WordBankSort != WordBankSortIndex(Doc().settings().WordBankSort) ||
+        QString::compare(s.WordBankHeader, Doc().settings().WordBankHeader, Qt::CaseInsensitive) != 0 ||
+        ui.WordBankCB->isChecked() != DocControls.WordBankCB;
+    Doc().settings() = s;
 
     DocControls.AutoLayout = ui.AutoLayoutCB->isChecked();
     if (Hooks.SetAutoLayoutChecked)
@@ -839,7 +844,7 @@ void TLayoutDlg::StoreToSettings()
     else if (DocHooks.SetModified)
         DocHooks.SetModified();
     else
-        PuzzleModified = true;
+        Doc().status().PuzzleModified = true;
 }
 
 bool TLayoutDlg::ApplyWordBankChange()
@@ -977,7 +982,9 @@ bool TLayoutDlg::Apply(bool runExpert)
     TakeCheckPoint(TCheckPointKind::Layout, QStringLiteral("manual layout & fonts change"));
     StoreToSettings();
     if (Hooks.ShowViewTabIfOther)
-        Hooks.ShowViewTabIfOther(ApplyViewTabCaption(m_activeTab, PuzzlePage, SeparateClues, SolutionPage));
+        Hooks.ShowViewTabIfOther(ApplyViewTabCaption(m_activeTab, Doc().settings().PuzzlePage,
+                                                     Doc().settings().SeparateClues,
+                                                     Doc().page().SolutionPage));
     if (m_ui->Autolayout_OnApplyCB->isChecked() || runExpert) {
         TakeCheckPoint(TCheckPointKind::Layout, QStringLiteral("adjustment by Auto-Layout expert"));
         ApplyWordBankChange();
@@ -1248,7 +1255,7 @@ void TLayoutDlg::ChooseSolutionHeaderFont()
         PackFontStyle(font.bold(), font.italic(), font.underline(), font.strikeOut());
 }
 
-void TLayoutDlg::ApplyDialogColor() { TakeDialogColor(this, ColorScheme); }
+void TLayoutDlg::ApplyDialogColor() { TakeDialogColor(this, Doc().prefs().ColorScheme); }
 
 void TLayoutDlg::showEvent(QShowEvent *event)
 {

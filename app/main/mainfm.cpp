@@ -12,6 +12,8 @@
 #include "constructingdlg.h"
 #include "cp1252.h"
 #include "desktopimage.h"
+#include "docstatus.h"
+#include "document.h"
 #include "documentcontrols.h"
 #include "fades.h"
 #include "filefolders.h"
@@ -26,6 +28,7 @@
 #include "myoverrides.h"
 #include "openingscreen.h"
 #include "pataux.h"
+#include "preferences.h"
 #include "preferencesdlg.h"
 #include "prefsstore.h"
 #include "printing.h"
@@ -36,7 +39,9 @@
 #include "uidialogs.h"
 #include "viewpaint.h"
 #include "viewport.h"
+#include "viewstate.h"
 #include "webbrowserfm.h"
+#include "windowstate.h"
 #include "wysiwyg.h"
 
 #include <QAbstractItemModel>
@@ -461,7 +466,7 @@ void TMainFm::FormCreate()
 
     // The puzzle file type is registered at every close unless the preferences did it before
     // (nothing is written per user when the program's system-wide entry is installed).
-    RegisterFileTypeOnClose = true;
+    Doc().window().RegisterFileTypeOnClose = true;
 
     // Recent files.
     m_recentFiles = std::make_unique<TRecentFiles>(QStringLiteral("Software\\Halvard, Inc.\\TRV\\Recent"),
@@ -519,8 +524,8 @@ void TMainFm::FormCreate()
     RegisterEngineCallbacks();
 
     // View defaults.
-    PencilFont = QStringLiteral("Comic Sans MS");
-    View = vmPageWidth;
+    Doc().prefs().PencilFont = QStringLiteral("Comic Sans MS");
+    Doc().view().View = vmPageWidth;
     mViewPuzzle->setChecked(true);
     ArrangePanels();
     ConnectView();
@@ -528,7 +533,7 @@ void TMainFm::FormCreate()
     InstallLayoutHooks();
     CreateSmallForms();
     PixelsPerInch = ViewPort->logicalDpiX() > 0 ? ViewPort->logicalDpiX() : 96;
-    SetZoomAndCentre(Zoom, PaperWidth / 2, PaperHeight / 2);
+    SetZoomAndCentre(Zoom, Doc().settings().PaperWidth / 2, Doc().settings().PaperHeight / 2);
     TRVSetShowHotSpots(0);
 
     // The document name; the file dialogs find their folders from it (filefolders.h).
@@ -551,9 +556,9 @@ void TMainFm::FormCreate()
     SetAutoClueSymmetrical(true);
     SetAutoClueFreeform(true);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    DesktopColor = 128;
-    PageColor = 0xFFFFFF;
-    RemovedCellColor = 0xFFFFFF;
+    Doc().prefs().DesktopColor = 128;
+    Doc().prefs().PageColor = 0xFFFFFF;
+    Doc().settings().RemovedCellColor = 0xFFFFFF;
 
     // Settings.
     if (!LoadRegistrySettings())
@@ -565,29 +570,29 @@ void TMainFm::FormCreate()
         SwitchToSymmetrical(false);
     else
         SwitchToFreeform(false);
-    SetViewMode(View, 0);
+    SetViewMode(Doc().view().View, 0);
     DesktopPanel->SetColor(DesktopPanelColor);
     // The start-up grid's clue rows, as New and reading a file build them, so that saving the
     // start-up puzzle and reading it back give the same file.
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
 
     // Titles.
     DocControls.PuzzleTitle.clear();
     DocControls.PuzzleSubtitle.clear();
-    TitleFont = QStringLiteral("Times New Roman");
-    TitleFontSize = 36;
-    SubtitleFont = QStringLiteral("Times New Roman");
-    SubtitleFontSize = 16;
-    PutTitleOnCode = 2;
-    AcrossText = QStringLiteral("Across");
-    DownText = QStringLiteral("Down");
-    CreditsFont = QStringLiteral("Times New Roman");
-    CreditsFontSize = 7;
-    CreditsLine = DefaultCreditsLine();
-    WorksheetLine.clear();
-    WorksheetFontName = QStringLiteral("Arial");
-    WorksheetFontSize = 11;
+    Doc().settings().TitleFont = QStringLiteral("Times New Roman");
+    Doc().settings().TitleFontSize = 36;
+    Doc().settings().SubtitleFont = QStringLiteral("Times New Roman");
+    Doc().settings().SubtitleFontSize = 16;
+    Doc().settings().PutTitleOnCode = 2;
+    Doc().settings().AcrossText = QStringLiteral("Across");
+    Doc().settings().DownText = QStringLiteral("Down");
+    Doc().settings().CreditsFont = QStringLiteral("Times New Roman");
+    Doc().settings().CreditsFontSize = 7;
+    Doc().settings().CreditsLine = DefaultCreditsLine();
+    Doc().settings().WorksheetLine.clear();
+    Doc().settings().WorksheetFontName = QStringLiteral("Arial");
+    Doc().settings().WorksheetFontSize = 11;
 
     // The pattern-edit tool starts off; hot spots; the first page tab.
     PatternEditSpBtnClick();
@@ -595,7 +600,7 @@ void TMainFm::FormCreate()
     TRVComputeHotSpots();
     // The first page, in the view mode the settings stored.
     SetPageCount(2, 2);
-    switch (View) {
+    switch (Doc().view().View) {
     case vmPenciled: ShowPenciledView(); break;
     case vmClues: ShowCluesView(); break;
     case vmSolution: ShowSolutionView(); break;
@@ -626,7 +631,7 @@ void TMainFm::FormCreate()
     ShowDocumentControls();
     UpdateTrafficLight();
     FormShow();
-    PuzzleModified = false;
+    Doc().status().PuzzleModified = false;
 }
 
 void TMainFm::LoadGlyphsAndCursors()
@@ -721,7 +726,7 @@ void TMainFm::ShowErrorForm(const QString &text)
 
 void TMainFm::ApplyColorScheme(int color)
 {
-    ColorScheme = color;
+    Doc().prefs().ColorScheme = color;
     SpeedBarPanel->SetColor(color);
     ClientPanel->SetColor(color);
     // Everything on the client area takes the colour with texts that stand out from it; the menu
@@ -848,7 +853,7 @@ static QSize screenSize()
 void TMainFm::ClampWindowRect()
 {
     // The screen the rectangle's centre is on, else the primary one.
-    const QRect rect(Left, Top, Width, Height);
+    const QRect rect(Doc().window().Left, Doc().window().Top, Doc().window().Width, Doc().window().Height);
     const QScreen *screen = QGuiApplication::screenAt(rect.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -856,10 +861,10 @@ void TMainFm::ClampWindowRect()
     // The frame is known once the window exists on the screen.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QRect r = ClampedWindowRect(rect, available, frame);
-    Left = r.left();
-    Top = r.top();
-    Width = r.width();
-    Height = r.height();
+    Doc().window().Left = r.left();
+    Doc().window().Top = r.top();
+    Doc().window().Width = r.width();
+    Doc().window().Height = r.height();
 }
 
 void TMainFm::MaximizeOnSmallScreen()
@@ -869,7 +874,7 @@ void TMainFm::MaximizeOnSmallScreen()
         ApplyWindowState(2);
 }
 
-void TMainFm::ChoosePencilFont(const QString &name) { PencilFont = InstalledPencilFont(name); }
+void TMainFm::ChoosePencilFont(const QString &name) { Doc().prefs().PencilFont = InstalledPencilFont(name); }
 
 void TMainFm::RefreshPanelBackgrounds()
 {
@@ -934,27 +939,33 @@ void TMainFm::MainNotebookPagesClick() {}
 
 void TMainFm::SetAutoClueSymmetrical(bool on)
 {
-    AutoClueSymmetrical = on;
+    Doc().prefs().AutoClueSymmetrical = on;
     mClueAutomaticallySymmetrical->setChecked(on);
 }
 
 void TMainFm::SetAutoClueFreeform(bool on)
 {
-    AutoClueFreeform = on;
+    Doc().prefs().AutoClueFreeform = on;
     mClueAutomaticallyFreeform->setChecked(on);
 }
 
-void TMainFm::mClueAutomaticallySymmetricalClick() { SetAutoClueSymmetrical(!AutoClueSymmetrical); }
+void TMainFm::mClueAutomaticallySymmetricalClick()
+{
+    SetAutoClueSymmetrical(!Doc().prefs().AutoClueSymmetrical);
+}
 
-void TMainFm::mClueAutomaticallyFreeformClick() { SetAutoClueFreeform(!AutoClueFreeform); }
+void TMainFm::mClueAutomaticallyFreeformClick() { SetAutoClueFreeform(!Doc().prefs().AutoClueFreeform); }
 
 void TMainFm::SetModified()
 {
-    PuzzleModified = true;
+    Doc().status().PuzzleModified = true;
     RefreshExportForms();
 }
 
-bool TMainFm::IsModified() const { return PuzzleModified || (ClueEditor && !ClueEditor->IsSaved()); }
+bool TMainFm::IsModified() const
+{
+    return Doc().status().PuzzleModified || (ClueEditor && !ClueEditor->IsSaved());
+}
 
 int TMainFm::QuerySaveChanges()
 {
@@ -991,9 +1002,9 @@ void TMainFm::ScheduleIdle()
 void TMainFm::OnIdleEvent()
 {
     ++m_idlePasses;
-    if (MainFormReady) {
-        if (FirstIdle) {
-            FirstIdle = false;
+    if (Doc().window().MainFormReady) {
+        if (Doc().window().FirstIdle) {
+            Doc().window().FirstIdle = false;
             // The first run: the tour chooses the default puzzle type.
             if (!SetupLoose && !SetupTight)
                 ShowQuickTour();
@@ -1004,8 +1015,8 @@ void TMainFm::OnIdleEvent()
     }
     IdleSpellingCheck();
     IdleWordsPage();
-    IgnoreWordBankCBClick = false;
-    WordBankCBCheckpointing = false;
+    Doc().status().IgnoreWordBankCBClick = false;
+    Doc().status().WordBankCBCheckpointing = false;
 }
 
 bool TMainFm::eventFilter(QObject *watched, QEvent *event)
@@ -1071,7 +1082,7 @@ bool TMainFm::event(QEvent *event)
 
 bool TMainFm::FormCanResize()
 {
-    if (MainFormReady && !m_alphaSwitchedOff) {
+    if (Doc().window().MainFormReady && !m_alphaSwitchedOff) {
         m_alphaSwitchedOff = true;
         setWindowOpacity(1.0);
     }
@@ -1087,7 +1098,7 @@ void TMainFm::resizeEvent(QResizeEvent *event)
 
 void TMainFm::FormResize()
 {
-    if (!QCoreApplication::closingDown() && !MainFormClosing) {
+    if (!QCoreApplication::closingDown() && !Doc().window().MainFormClosing) {
         if (ClueEditor)
             ClueEditor->Relayout();
         PseudoFormResize();
@@ -1106,20 +1117,20 @@ void TMainFm::PseudoFormResize()
 
 void TMainFm::RememberWindowRect()
 {
-    if (windowState() != Qt::WindowNoState || MainFormBoundsRestored)
+    if (windowState() != Qt::WindowNoState || Doc().window().MainFormBoundsRestored)
         return;
-    Top = y();
-    Left = x();
-    Width = width();
-    Height = height();
+    Doc().window().Top = y();
+    Doc().window().Left = x();
+    Doc().window().Width = width();
+    Doc().window().Height = height();
 }
 
 void TMainFm::RestoreRememberedRect() { RestoreMainFormBounds(); }
 
 void TMainFm::ApplyWindowState(int state)
 {
-    WindowState = state == 2 ? 2 : 0;
-    setWindowState(WindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    Doc().window().WindowState = state == 2 ? 2 : 0;
+    setWindowState(Doc().window().WindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
 void TMainFm::paintEvent(QPaintEvent *event)
@@ -1156,7 +1167,7 @@ bool TMainFm::FormCloseQuery()
     const int answer = QuerySaveChanges();
     const bool canClose = answer == 7 || (answer == 6 && !IsModified());
     if (canClose) {
-        MainFormClosing = true;
+        Doc().window().MainFormClosing = true;
         WriteRegistry();
     }
     return canClose;
@@ -1165,7 +1176,7 @@ bool TMainFm::FormCloseQuery()
 void TMainFm::FormClose()
 {
     // Start-up asked for the ".trv" association; the browser windows go with the window.
-    if (RegisterFileTypeOnClose)
+    if (Doc().window().RegisterFileTypeOnClose)
         RegisterFileType();
     delete DirectoryBrowser.data();
     delete PlayBrowser.data();

@@ -12,14 +12,19 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "constructingdlg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "hourglass.h"
 #include "lines.h"
 #include "loose.h"
 #include "myoverrides.h"
+#include "preferences.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "stockpat.h"
 #include "trv600.h"
+#include "viewstate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -156,14 +161,14 @@ void TMainFm::EraseLettersAllSpBtnClick()
     TakeCheckPoint(TCheckPointKind::Letters, fixedToo ? QStringLiteral("erase fixed letters")
                                                       : QStringLiteral("erase all filler letters"));
     ShowKeyCursor(KeyCursorCol, KeyCursorRow, false);
-    GridUpdating = true;
+    Doc().status().GridUpdating = true;
     TRVClearGridLetters(fixedToo ? 1 : 0);
     SendThemeWordsToEngine();
     TRVCorrectAllThemeWordLocations(0);
-    GridUpdating = false;
+    Doc().status().GridUpdating = false;
     TRVInvalidateDisplay();
     InvalidateView();
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     UpdateWordSlotCount();
     VPKeyCursorUpdate();
@@ -218,8 +223,8 @@ void TMainFm::UpdateTrafficLight()
 
 bool TMainFm::IsGridBlank() const
 {
-    for (int r = 1; r <= Rows; ++r)
-        for (int c = 1; c <= Columns; ++c)
+    for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+        for (int c = 1; c <= Doc().puzzle().Columns; ++c)
             if (TRVGetCell(c, r) != TRV_EMPTY)
                 return false;
     return true;
@@ -228,13 +233,13 @@ bool TMainFm::IsGridBlank() const
 void TMainFm::ChangeAllEnabledFlags(bool enable)
 {
     QCoreApplication::processEvents();
-    const bool wasUpdating = GridUpdating;
-    GridUpdating = true;
+    const bool wasUpdating = Doc().status().GridUpdating;
+    Doc().status().GridUpdating = true;
     ClientPanel->setEnabled(enable);
     for (QAction *item : menuBar()->actions())
         item->setEnabled(enable);
     QCoreApplication::processEvents();
-    GridUpdating = wasUpdating;
+    Doc().status().GridUpdating = wasUpdating;
 }
 
 void TMainFm::ConstructingDlgTimerTimer()
@@ -249,7 +254,7 @@ bool TMainFm::ChooseAutoPattern()
     PatternWasChosen = true;
     const bool blank = IsGridBlank();
     bool automatic = RedLight && blank;
-    if (RedLight && !blank && AutoPatternNotice) {
+    if (RedLight && !blank && Doc().prefs().AutoPatternNotice) {
         switch (ShowAutoPatternNotice(this)) {
         case TAutoPatAnswer::Cancel: return false;
         case TAutoPatAnswer::GetPattern: automatic = true; break;
@@ -278,7 +283,8 @@ bool TMainFm::AutoSelectStockPattern()
     if (!patterns.ParseStockPatFile())
         return false;
     patterns.SetThemeWords(ThemeWordsFromWordList());
-    const int n = patterns.PickBestStockPattern(Columns, Rows, GlueRandomCB->isChecked());
+    const int n =
+        patterns.PickBestStockPattern(Doc().puzzle().Columns, Doc().puzzle().Rows, GlueRandomCB->isChecked());
     return n > 0 && patterns.SelectPattern(n);
 }
 
@@ -335,9 +341,9 @@ void TMainFm::ConstructSpBtnClick()
         const QString tab = ViewTabCaption();
         ConstructFreeformPuzzle(random);
         RebuildClueGrids();
-        GridUpdating = true;
+        Doc().status().GridUpdating = true;
         ShowViewTab(tab);
-        GridUpdating = false;
+        Doc().status().GridUpdating = false;
         InvalidateView();
         QCoreApplication::processEvents();
         return;
@@ -347,7 +353,7 @@ void TMainFm::ConstructSpBtnClick()
     bool clearedGrid = false;
     if (GridHasNoOpenCells()) {
         // A full grid starts again: letters only when its pattern was chosen, else everything.
-        GridUpdating = true;
+        Doc().status().GridUpdating = true;
         QCoreApplication::processEvents();
         if (PatternWasChosen) {
             EraseFixedLettersNext = false;
@@ -356,9 +362,9 @@ void TMainFm::ConstructSpBtnClick()
             ClearPatternBtnClick();
             clearedGrid = true;
         }
-        GridUpdating = true;
+        Doc().status().GridUpdating = true;
         QCoreApplication::processEvents();
-        GridUpdating = false;
+        Doc().status().GridUpdating = false;
         UpdateTrafficLight();
     }
     if (!ChooseAutoPattern()) {
@@ -401,9 +407,9 @@ void TMainFm::BuildSymmetrical(TConstructingDlg *dialog, bool random, int &resul
         ~CleanUp()
         {
             if (!tab.contains(QLatin1String("Penciled-In Grid*"))) {
-                GridUpdating = true;
+                Doc().status().GridUpdating = true;
                 w->ShowViewTab(tab);
-                GridUpdating = false;
+                Doc().status().GridUpdating = false;
                 w->InvalidateView();
             } else {
                 w->SelectViewTab(QStringLiteral("Penciled-In Grid*"));
@@ -415,7 +421,7 @@ void TMainFm::BuildSymmetrical(TConstructingDlg *dialog, bool random, int &resul
             w->VPKeyCursorUpdate();
             if (result != TRV_USER_CANCELLED && ConstructingDlg)
                 ConstructingDlg->hide();
-            ConstructCanceled = false;
+            Doc().status().ConstructCanceled = false;
         }
     } cleanUp{this, tab, result};
 
@@ -425,7 +431,7 @@ void TMainFm::BuildSymmetrical(TConstructingDlg *dialog, bool random, int &resul
     try {
         dialog->ShowProgress(0, 0);
         // A Cancel before the engine starts would be forgotten by it.
-        result = ConstructCanceled
+        result = Doc().status().ConstructCanceled
                      ? TRV_USER_CANCELLED
                      : TRVConstructKeepingThemeWords(random ? (TRV_CONSTRUCT_RANDOM | TRV_RIPUP_ALLOWED)
                                                             : TRV_RIPUP_ALLOWED,
@@ -507,14 +513,14 @@ void TMainFm::ClearPatternBtnClick()
 {
     // Clear Grid: every cell open and empty, hot spots off, the words sent again.
     TakeCheckPoint(TCheckPointKind::Pattern, QStringLiteral("clear pattern"));
-    const bool wasUpdating = GridUpdating;
-    GridUpdating = true;
+    const bool wasUpdating = Doc().status().GridUpdating;
+    Doc().status().GridUpdating = true;
     DocControls.ShowHotSpots = false;
     mainfm::setCheckedQuietly(ShowHotSpotsCB, false);
     TRVSetShowHotSpots(0);
     TRVClearGrid();
     TRVRenumberGrid();
-    GridUpdating = wasUpdating;
+    Doc().status().GridUpdating = wasUpdating;
     SendThemeWordsToEngine();
     TRVCorrectAllThemeWordLocations(0);
     TRVInvalidateDisplay();
@@ -522,7 +528,7 @@ void TMainFm::ClearPatternBtnClick()
     UpdateWordSlotCount();
     UpdateTrafficLight();
     UpdateThemeFitCount();
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     ShowGridPageState();
     if (ClueEditor)
@@ -558,7 +564,7 @@ void TMainFm::ConstructFreeformPuzzle(bool random)
     }
 
     THourglass busy;
-    ConstructCanceled = false;
+    Doc().status().ConstructCanceled = false;
     TakeCheckPoint(TCheckPointKind::Layout, QStringLiteral("construct freeform puzzle"));
     ClearGridUnlessOpen();
     TConstructingDlg *dialog = PrepareConstructingDialog();
@@ -569,13 +575,13 @@ void TMainFm::ConstructFreeformPuzzle(bool random)
 
     TFreeformOptions options;
     options.AutoSize = SizeAutoRB->isChecked();
-    options.Columns = Columns;
-    options.Rows = Rows;
+    options.Columns = Doc().puzzle().Columns;
+    options.Rows = Doc().puzzle().Rows;
     if (!options.AutoSize)
         options.GridCells = ReadFreeformGridCells();
     options.EveryPuzzleDifferent = random;
     options.Seed = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
-    options.Cancelled = [] { return ConstructCanceled; };
+    options.Cancelled = [] { return Doc().status().ConstructCanceled; };
     options.Progress = [dialog](int percent) { dialog->ShowProgress(percent, 0); };
     options.SizeShown = [dialog](int columns, int rows) {
         dialog->PuzzleSizeLbl->show();
@@ -604,7 +610,7 @@ void TMainFm::ConstructFreeformPuzzle(bool random)
             w->VPKeyCursorUpdate();
             if (!result.Cancelled)
                 dialog->hide();
-            ConstructCanceled = false;
+            Doc().status().ConstructCanceled = false;
         }
     } cleanUp{this, dialog, result};
     try {
@@ -628,7 +634,7 @@ void TMainFm::ConstructFreeformPuzzle(bool random)
 
 void TMainFm::FinishFreeformBuild()
 {
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     // Only the set-up: the puzzle just built must stay.
     if (!m_freeformSetUpApplied)
@@ -637,7 +643,7 @@ void TMainFm::FinishFreeformBuild()
     ::RunAutoLayout(AutoLayoutShowProgressNow);
     TRVSetShowHotSpots(ShowHotSpotsCB->isChecked() ? 1 : 0);
     SetModified();
-    SetViewMode(View, 0);
+    SetViewMode(Doc().view().View, 0);
     ArrangePanels();
     TRVInvalidateDisplay();
     InvalidateView();

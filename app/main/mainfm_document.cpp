@@ -14,6 +14,8 @@ using namespace mainfm;
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "constructingdlg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
 #include "filetextguard.h"
 #include "globals.h"
@@ -21,10 +23,13 @@ using namespace mainfm;
 #include "layoutsettings.h"
 #include "lines.h"
 #include "myoverrides.h"
+#include "pagemetrics.h"
 #include "pataux.h"
+#include "puzzleinfo.h"
 #include "stockpat.h"
 #include "trv600.h"
 #include "viewpaint.h"
+#include "viewstate.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -67,7 +72,7 @@ void TMainFm::InstallDocumentHooks()
         ComputeTitleBlockHeight();
     };
     FileHooks.AfterFileRead = [this] {
-        SetViewMode(View, 0);
+        SetViewMode(Doc().view().View, 0);
         ArrangePanels();
         TRVInvalidateDisplay();
         InvalidateView();
@@ -149,7 +154,7 @@ void TMainFm::ShowDocumentControls()
 {
     setTextQuietly(TitleEd, DocControls.PuzzleTitle);
     setTextQuietly(SubtitleEd, DocControls.PuzzleSubtitle);
-    setCheckedQuietly(FreeformMode ? LooseRB : TightRB, true);
+    setCheckedQuietly(Doc().puzzle().FreeformMode ? LooseRB : TightRB, true);
     setCheckedQuietly(GlueRandomCB, DocControls.EveryPuzzleDifferent);
     mBuildDifferent->setChecked(DocControls.EveryPuzzleDifferent);
     setCheckedQuietly(AutoLayoutCB, DocControls.AutoLayout);
@@ -171,12 +176,12 @@ void TMainFm::ShowDocumentControls()
     }
     // Freeform puzzles have the size choice; symmetrical ones the mode's name and the display
     // flags.
-    LoosePatternPnl->setVisible(FreeformMode);
+    LoosePatternPnl->setVisible(Doc().puzzle().FreeformMode);
     for (QWidget *symmetricalOnly : {static_cast<QWidget *>(CurrentSymModeLabel),
                                      SymmetryPanel->findChild<QWidget *>(QStringLiteral("SymmetryLbl")),
                                      static_cast<QWidget *>(FlagsPanel)})
         if (symmetricalOnly)
-            symmetricalOnly->setVisible(!FreeformMode);
+            symmetricalOnly->setVisible(!Doc().puzzle().FreeformMode);
     UpdateSymmetryButtons();
     UpdateWordSlotCount();
     RedrawThemePageSummay();
@@ -187,17 +192,17 @@ void TMainFm::ShowDocumentControls()
 void TMainFm::TitlesChanged()
 {
     // A title the user types must show on the page that holds it.
-    if (!PageRuleB(CurrentPage)) {
-        PutTitleOnCode = 2;
-        if (!PageRuleB(CurrentPage))
-            PutTitleOnCode = 8;
+    if (!PageRuleB(Doc().view().CurrentPage)) {
+        Doc().settings().PutTitleOnCode = 2;
+        if (!PageRuleB(Doc().view().CurrentPage))
+            Doc().settings().PutTitleOnCode = 8;
     }
-    const double before = TitleBlockHeight;
+    const double before = Doc().page().TitleBlockHeight;
     if (FileHooks.ComputeTitleBlockHeight)
         FileHooks.ComputeTitleBlockHeight();
     // A title block of another height moves the grid and the clues: lay the page out again. The
     // expert acts on a spill when the edit is done, so that its question never comes mid-typing.
-    if (!LoadingPuzzle && TitleBlockHeight != before) {
+    if (!Doc().status().LoadingPuzzle && Doc().page().TitleBlockHeight != before) {
         m_titleChanged = true;
         RelayoutPage();
         m_titleChanged = false;
@@ -267,7 +272,7 @@ void TMainFm::ExchangeAcrossDownSpBtnClick()
     // The key cursor stays on its letter, which changed places with the grid.
     std::swap(KeyCursorCol, KeyCursorRow);
     RedrawView();
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     ::RunAutoLayout(AutoLayoutKeepViewTab);
     ShowDocumentControls();

@@ -3,11 +3,13 @@
 #include "mainfm.h"
 
 #include "cp1252.h"
+#include "document.h"
 #include "exportgraphicfm.h"
 #include "exporttextfm.h"
 #include "filefolders.h"
 #include "globals.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
 #include "pageparts.h"
 #include "pdfpagechoicefm.h"
 #include "printing.h"
@@ -143,19 +145,19 @@ void TMainFm::mExportTextClick()
     form->raise();
 }
 
-void TMainFm::mEditCopyPuzzleGridClick() { CopyPagePartsToClipboard(PuzzlePage, PartGrid); }
+void TMainFm::mEditCopyPuzzleGridClick() { CopyPagePartsToClipboard(Doc().settings().PuzzlePage, PartGrid); }
 
 void TMainFm::mEditCopyPuzzleAllClick()
 {
-    CopyPagePartsToClipboard(PuzzlePage, PartGrid | PartClues | PartWordBank);
-    if (PageCount > 2)
+    CopyPagePartsToClipboard(Doc().settings().PuzzlePage, PartGrid | PartClues | PartWordBank);
+    if (Doc().page().PageCount > 2)
         ShowBalloon(
             QStringLiteral("This menu option copies the page with the unsolved grid on it. To copy/paste the "
                            "other page of clues, pull down the Export menu and select \"as graphic\". "),
             geometry().left() + 80, 30, geometry().top() + 60);
 }
 
-void TMainFm::mEditCopySolutionClick() { CopyPagePartsToClipboard(SolutionPage, PartSolution); }
+void TMainFm::mEditCopySolutionClick() { CopyPagePartsToClipboard(Doc().page().SolutionPage, PartSolution); }
 
 void TMainFm::mEditCopyCluesClick()
 {

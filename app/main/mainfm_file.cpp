@@ -7,19 +7,25 @@
 #include "autolayout.h"
 #include "checkpts.h"
 #include "cluesedit.h"
+#include "docstatus.h"
+#include "document.h"
 #include "filefolders.h"
 #include "fileio.h"
 #include "globals.h"
 #include "hintfm.h"
 #include "httpclient.h"
 #include "myoverrides.h"
+#include "pagemetrics.h"
 #include "paintbox.h"
+#include "preferences.h"
 #include "prompter.h"
 #include "puzzlefiles.h"
+#include "puzzleinfo.h"
 #include "recentfiles.h"
 #include "trv600.h"
 #include "uidialogs.h"
 #include "viewpaint.h"
+#include "viewstate.h"
 #include "wysiwyg.h"
 
 #include <QAction>
@@ -154,7 +160,7 @@ void TMainFm::OpenWithDialog(const QString &caption, const QString &folder)
 bool TMainFm::OpenPuzzleFileOrUrl(const QString &name, bool askToSave)
 {
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    GridUpdating = true;
+    Doc().status().GridUpdating = true;
     bool opened = false;
     if (isWebAddress(name)) {
         opened = OpenPuzzleFromWeb(name, askToSave);
@@ -166,7 +172,7 @@ bool TMainFm::OpenPuzzleFileOrUrl(const QString &name, bool askToSave)
             AfterPuzzleOpened(name);
     }
     if (!opened) {
-        GridUpdating = false;
+        Doc().status().GridUpdating = false;
         InvalidateView();
     }
     QApplication::restoreOverrideCursor();
@@ -196,7 +202,7 @@ void TMainFm::AfterPuzzleOpened(const QString &name)
     ForgetTitleEdits();
     SendThemeWordsToEngine();
     TRVCorrectAllThemeWordLocations(0);
-    GridUpdating = false;
+    Doc().status().GridUpdating = false;
     ShowViewTab(QStringLiteral("Page 1"));
     InvalidateView();
     UpdateThemeFitCount();
@@ -209,7 +215,7 @@ void TMainFm::AfterPuzzleOpened(const QString &name)
     // What was recovered is not the file: it is unsaved, and the damaged file is no recent
     // document to reopen.
     if (partial)
-        PuzzleModified = true;
+        Doc().status().PuzzleModified = true;
     else
         m_recentFiles->AddFile(name);
 }
@@ -353,15 +359,15 @@ void TMainFm::mFileCloseClick()
         return;
     LoadWordBankSettings();
     ForgetTitleEdits();
-    GridUpdating = true;
+    Doc().status().GridUpdating = true;
 
     // The document's settings for a new puzzle.
-    PutTitleOnCode = 2;
-    PutFrameOnCode = 7;
-    AutoLayoutPageChoice = 1;
-    SeparateClues = false;
-    AlignSolution = true;
-    NumberedSolution = false;
+    Doc().settings().PutTitleOnCode = 2;
+    Doc().settings().PutFrameOnCode = 7;
+    Doc().settings().AutoLayoutPageChoice = 1;
+    Doc().settings().SeparateClues = false;
+    Doc().settings().AlignSolution = true;
+    Doc().settings().NumberedSolution = false;
     KeyCursorCol = KeyCursorRow = 1;
     {
         const QSignalBlocker quietTitle(TitleEd);
@@ -371,22 +377,23 @@ void TMainFm::mFileCloseClick()
     }
     DocControls.PuzzleTitle.clear();
     DocControls.PuzzleSubtitle.clear();
-    TitleColor = SubtitleColor = 0;
-    TitleStyle = DefaultTitleStyle;
-    SubtitleStyle = DefaultSubtitleStyle;
-    CreditsLine = DefaultCreditsLine();
-    AcrossText = QStringLiteral("Across");
-    DownText = QStringLiteral("Down");
-    clPuzzleGrid = clPuzzleNumber = clSolutionGrid = clSolutionLetter = clSolutionNumber = clClues =
-        clWordBank = 0;
-    WorksheetFontName = QStringLiteral("Arial");
-    WorksheetFontSize = 11;
-    WorksheetLine.clear();
+    Doc().settings().TitleColor = Doc().settings().SubtitleColor = 0;
+    Doc().settings().TitleStyle = DefaultTitleStyle;
+    Doc().settings().SubtitleStyle = DefaultSubtitleStyle;
+    Doc().settings().CreditsLine = DefaultCreditsLine();
+    Doc().settings().AcrossText = QStringLiteral("Across");
+    Doc().settings().DownText = QStringLiteral("Down");
+    Doc().settings().clPuzzleGrid = Doc().settings().clPuzzleNumber = Doc().settings().clSolutionGrid =
+        Doc().settings().clSolutionLetter = Doc().settings().clSolutionNumber = Doc().settings().clClues =
+            Doc().settings().clWordBank = 0;
+    Doc().settings().WorksheetFontName = QStringLiteral("Arial");
+    Doc().settings().WorksheetFontSize = 11;
+    Doc().settings().WorksheetLine.clear();
     DocControls.EveryPuzzleDifferent = true;
-    const bool symmetrical = !FreeformMode;
+    const bool symmetrical = !Doc().puzzle().FreeformMode;
     DocControls.FlagOneLetterSlots = DocControls.FlagTwoLetterSlots = symmetrical;
     DocControls.Exchanged = false;
-    FrameStyle = QStringLiteral("None = None 0, None 12632256, None 0");
+    Doc().settings().FrameStyle = QStringLiteral("None = None 0, None 12632256, None 0");
     SetDefaultLayout();
     ShowDocumentControls();
 
@@ -397,13 +404,13 @@ void TMainFm::mFileCloseClick()
         SwitchToSymmetrical(true);
     else
         SwitchToFreeform(true);
-    SymSpBtnClick(FreeformMode ? SymNoneSpBtn : SymStandardSpBtn);
+    SymSpBtnClick(Doc().puzzle().FreeformMode ? SymNoneSpBtn : SymStandardSpBtn);
     PatternEditSpBtn->setChecked(false);
     PatternCursor = 0;
     VP_UpdatePageCursor();
-    FrameInside = DefaultFrameInside;
-    FrameOutside = DefaultFrameOutside;
-    GridUpdating = false;
+    Doc().settings().FrameInside = DefaultFrameInside;
+    Doc().settings().FrameOutside = DefaultFrameOutside;
+    Doc().status().GridUpdating = false;
 
     ShowViewTabIfOther(QStringLiteral("Page 1"));
     UpdateWordSlotCount();
@@ -417,17 +424,17 @@ void TMainFm::mFileCloseClick()
     CustomViewExists = false;
     SetPageCount(2, 2);
 
-    SolutionHeaderFont = QStringLiteral("Arial");
-    SolutionHeaderFontSize = 14;
-    SolutionHeaderStyle = 0;
-    SolutionHeaderColor = 0;
+    Doc().settings().SolutionHeaderFont = QStringLiteral("Arial");
+    Doc().settings().SolutionHeaderFontSize = 14;
+    Doc().settings().SolutionHeaderStyle = 0;
+    Doc().settings().SolutionHeaderColor = 0;
     mMakeAnother->setEnabled(false);
     DocumentLoaded = false;
     SetAlphabet(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
     if (AutoLayoutCB->isChecked())
         RunAutoLayout(AutoLayoutKeepViewTab);
     InvalidateView();
-    PuzzleModified = false;
+    Doc().status().PuzzleModified = false;
 }
 
 void TMainFm::MakeDocumentUntitled()
@@ -541,12 +548,12 @@ void TMainFm::MainNotebookTabsSpacerPnlMouseDown(int x)
 
 void TMainFm::PageArrowClick(int step)
 {
-    if (PageCount < 1)
+    if (Doc().page().PageCount < 1)
         return;
-    int page = CurrentPage + step;
+    int page = Doc().view().CurrentPage + step;
     if (page < 1)
-        page = PageCount;
-    else if (page > PageCount)
+        page = Doc().page().PageCount;
+    else if (page > Doc().page().PageCount)
         page = 1;
     SetCurrentPage(page);
     ShowViewTab(QStringLiteral("Page %1").arg(page));
@@ -560,7 +567,7 @@ void TMainFm::PastelPaletteImageClick()
 {
     if (!OtherCluesTabUnlocked) {
         OtherCluesTabUnlocked = true;
-        SetupPagesForType(!FreeformMode);
+        SetupPagesForType(!Doc().puzzle().FreeformMode);
         return;
     }
     for (QTableView *grid : {CluesAcrossSG, CluesDownSG, CluesAlternateSG})
@@ -570,4 +577,4 @@ void TMainFm::PastelPaletteImageClick()
         }
 }
 
-void TMainFm::FormShow() { ApplyColorScheme(ColorScheme); }
+void TMainFm::FormShow() { ApplyColorScheme(Doc().prefs().ColorScheme); }

@@ -5,6 +5,7 @@
 
 #include "aboutfm.h"
 #include "cluesedit.h"
+#include "document.h"
 #include "filetypes.h"
 #include "hintfm.h"
 #include "nextstepfm.h"
@@ -12,6 +13,7 @@
 #include "prefsstore.h"
 #include "trv600.h"
 #include "uidialogs.h"
+#include "windowstate.h"
 
 #include <QAction>
 #include <QMenu>
@@ -42,7 +44,7 @@ void TMainFm::CreateSmallForms()
     hooks.SetAutoClueSymmetrical = [this](bool on) { SetAutoClueSymmetrical(on); };
     hooks.SetAutoClueFreeform = [this](bool on) { SetAutoClueFreeform(on); };
     hooks.WriteRegistry = [] { WriteRegistry(); };
-    hooks.IsClosing = [] { return MainFormClosing; };
+    hooks.IsClosing = [] { return Doc().window().MainFormClosing; };
     hooks.ShowBalloon = [this](const QString &text, int x, int seconds, int y) {
         ShowBalloon(text, x, seconds, y);
     };

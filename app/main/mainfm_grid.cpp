@@ -6,11 +6,16 @@
 #include "checkpts.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 #include "viewpaint.h"
 #include "viewport.h"
+#include "viewstate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,31 +40,31 @@ void stepCell(int key, int &c, int &r)
 {
     switch (key) {
     case Qt::Key_Right:
-        if (++c > Columns) {
+        if (++c > Doc().puzzle().Columns) {
             c = 1;
-            if (++r > Rows)
+            if (++r > Doc().puzzle().Rows)
                 r = 1;
         }
         break;
     case Qt::Key_Left:
         if (--c < 1) {
-            c = Columns;
+            c = Doc().puzzle().Columns;
             if (--r < 1)
-                r = Rows;
+                r = Doc().puzzle().Rows;
         }
         break;
     case Qt::Key_Down:
-        if (++r > Rows) {
+        if (++r > Doc().puzzle().Rows) {
             r = 1;
-            if (++c > Columns)
+            if (++c > Doc().puzzle().Columns)
                 c = 1;
         }
         break;
     case Qt::Key_Up:
         if (--r < 1) {
-            r = Rows;
+            r = Doc().puzzle().Rows;
             if (--c < 1)
-                c = Columns;
+                c = Doc().puzzle().Columns;
         }
         break;
     default: break;
@@ -100,7 +105,7 @@ void TMainFm::UpdateViewCursor()
 {
     if (!ViewPort)
         return;
-    const bool gridPage = CurrentPage == PuzzlePage;
+    const bool gridPage = Doc().view().CurrentPage == Doc().settings().PuzzlePage;
     int number = 0;
     if (PatternEditSpBtn->isChecked() && gridPage)
         number = PatternCursor;
@@ -169,7 +174,8 @@ bool TMainFm::ViewHasFocus() const { return ViewPortFocus && ViewPortFocus->hasF
 
 void TMainFm::VPKeyCursorUpdate()
 {
-    const bool show = ViewHasFocus() && CurrentPage == PuzzlePage && (ViewTool == 1 || ViewTool == 2);
+    const bool show = ViewHasFocus() && Doc().view().CurrentPage == Doc().settings().PuzzlePage &&
+                      (ViewTool == 1 || ViewTool == 2);
     ShowKeyCursor(KeyCursorCol, KeyCursorRow, show);
 }
 
@@ -195,7 +201,7 @@ void TMainFm::DrawKeyCursor(int column, int row)
     TViewPort::TKeyCursorMark mark;
     mark.Shown = m_keyCursorDrawn;
     mark.Cell = CellRect(column, row);
-    mark.Inset = std::max(1, GridLinePixelWidth);
+    mark.Inset = std::max(1, Doc().view().GridLinePixelWidth);
     mark.Direction = TypingDirection;
     ViewPort->SetKeyCursorMark(mark);
 }
@@ -276,25 +282,25 @@ bool TMainFm::FormKeyPress(QChar key)
 bool TMainFm::CellAtPoint(int x, int y, int *column, int *row) const
 {
     *column = *row = -1;
-    if (Columns < 1 || Rows < 1)
+    if (Doc().puzzle().Columns < 1 || Doc().puzzle().Rows < 1)
         return false;
     const TPixelRect first = CellPixelRect(1, 1);
-    const TPixelRect last = CellPixelRect(Columns, Rows);
+    const TPixelRect last = CellPixelRect(Doc().puzzle().Columns, Doc().puzzle().Rows);
     if (x < first.Left || x >= last.Right || y < first.Top || y >= last.Bottom)
         return false;
     // An estimate from the cell size, corrected cell by cell (at most across the whole grid).
-    const double cellX = std::max(1e-9, (last.Right - first.Left) / double(Columns));
-    const double cellY = std::max(1e-9, (last.Bottom - first.Top) / double(Rows));
-    int c = std::clamp(int((x - first.Left) / cellX) + 1, 1, Columns);
-    int r = std::clamp(int((y - first.Top) / cellY) + 1, 1, Rows);
-    for (int steps = 0; steps < Columns + Rows; ++steps) {
+    const double cellX = std::max(1e-9, (last.Right - first.Left) / double(Doc().puzzle().Columns));
+    const double cellY = std::max(1e-9, (last.Bottom - first.Top) / double(Doc().puzzle().Rows));
+    int c = std::clamp(int((x - first.Left) / cellX) + 1, 1, Doc().puzzle().Columns);
+    int r = std::clamp(int((y - first.Top) / cellY) + 1, 1, Doc().puzzle().Rows);
+    for (int steps = 0; steps < Doc().puzzle().Columns + Doc().puzzle().Rows; ++steps) {
         const TPixelRect cell = CellPixelRect(c, r);
         int dc = x < cell.Left ? -1 : (x >= cell.Right ? 1 : 0);
         int dr = y < cell.Top ? -1 : (y >= cell.Bottom ? 1 : 0);
         if (dc == 0 && dr == 0)
             break;
-        c = std::clamp(c + dc, 1, Columns);
-        r = std::clamp(r + dr, 1, Rows);
+        c = std::clamp(c + dc, 1, Doc().puzzle().Columns);
+        r = std::clamp(r + dr, 1, Doc().puzzle().Rows);
     }
     *column = c;
     *row = r;
@@ -318,7 +324,7 @@ void TMainFm::ViewPortMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
     ViewPortFocus->setFocus(Qt::MouseFocusReason);
     int c = -1, r = -1;
     const bool overCell = CellAtPoint(at.x(), at.y(), &c, &r);
-    const bool gridPage = CurrentPage == PuzzlePage;
+    const bool gridPage = Doc().view().CurrentPage == Doc().settings().PuzzlePage;
     const bool right = button == Qt::RightButton;
 
     if ((ViewTool == 1 || ViewTool == 2) && overCell) {
@@ -344,7 +350,7 @@ void TMainFm::ViewPortMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
         TRVMouseEvent('D');
         TRVSetCell(c, r, m_paintCode);
         SetModified();
-        CluesNeedRebuild = true;
+        Doc().status().CluesNeedRebuild = true;
         m_pressCol = m_lastCol = c;
         m_pressRow = m_lastRow = r;
         return;
@@ -387,12 +393,14 @@ void TMainFm::ViewPortMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
         // The page point under the pointer stays where it is.
         double px = 0, py = 0;
         PixelToPage(at.x(), at.y(), &px, &py);
-        double x = px + (ViewCenterX - px) / factor;
-        double y = py + (ViewCenterY - py) / factor;
+        double x = px + (Doc().view().ViewCenterX - px) / factor;
+        double y = py + (Doc().view().ViewCenterY - py) / factor;
         x = std::clamp(x, 0.0,
-                       std::max(PaperWidth, GridTileColumns * PrintableWidth() + PageRightMarginSum()));
+                       std::max(Doc().settings().PaperWidth,
+                                Doc().page().GridTileColumns * PrintableWidth() + PageRightMarginSum()));
         y = std::clamp(y, 0.0,
-                       std::max(PaperHeight, GridTileRows * PrintableHeight() + PageBottomMarginSum()));
+                       std::max(Doc().settings().PaperHeight,
+                                Doc().page().GridTileRows * PrintableHeight() + PageBottomMarginSum()));
         FreeZoom(Zoom * factor, x, y);
         TRVInvalidateDisplay();
         InvalidateView();
@@ -422,11 +430,11 @@ void TMainFm::ViewPortMouseMove(Qt::MouseButtons buttons, const QPoint &at)
     int c = -1, r = -1;
     if (!CellAtPoint(at.x(), at.y(), &c, &r))
         return;
-    const bool gridPage = CurrentPage == PuzzlePage;
+    const bool gridPage = Doc().view().CurrentPage == Doc().settings().PuzzlePage;
     if (PatternEditSpBtn->isChecked() && gridPage) {
         if ((c != m_lastCol || r != m_lastRow) && PassesCornerRule(c, r, at)) {
             TRVSetCell(c, r, m_paintCode);
-            CluesNeedRebuild = true;
+            Doc().status().CluesNeedRebuild = true;
             m_lastCol = c;
             m_lastRow = r;
         }
@@ -459,12 +467,12 @@ void TMainFm::ViewPortMouseMove(Qt::MouseButtons buttons, const QPoint &at)
 
 void TMainFm::ViewPortMouseUp(Qt::MouseButton, const QPoint &)
 {
-    const bool gridPage = CurrentPage == PuzzlePage;
+    const bool gridPage = Doc().view().CurrentPage == Doc().settings().PuzzlePage;
     if (PatternEditSpBtn->isChecked() && m_pressCol >= 0 && gridPage) {
         TRVMouseEvent('U');
         UpdateWordSlotCount();
         m_pressCol = m_pressRow = -1;
-        CluesNeedRebuild = true;
+        Doc().status().CluesNeedRebuild = true;
         if (!m_workBitmap.isNull()) {
             QPainter canvas(&m_workBitmap);
             VP_DrawAllClues(canvas);
@@ -504,7 +512,8 @@ void TMainFm::DrawWordBand(int direction)
     const int dr = direction == 2 ? 1 : 0;
     int c0 = m_pressCol, r0 = m_pressRow, c1 = m_pressCol, r1 = m_pressRow;
     auto part = [](int c, int r) {
-        return c >= 1 && c <= Columns && r >= 1 && r <= Rows && IsLetterOrOpen(GetCellLetter(c, r));
+        return c >= 1 && c <= Doc().puzzle().Columns && r >= 1 && r <= Doc().puzzle().Rows &&
+               IsLetterOrOpen(GetCellLetter(c, r));
     };
     while (part(c0 - dc, r0 - dr)) {
         c0 -= dc;
@@ -514,7 +523,7 @@ void TMainFm::DrawWordBand(int direction)
         c1 += dc;
         r1 += dr;
     }
-    ViewPort->SetWordBand(CellRect(c0, r0) | CellRect(c1, r1), GridLinePixelWidth);
+    ViewPort->SetWordBand(CellRect(c0, r0) | CellRect(c1, r1), Doc().view().GridLinePixelWidth);
 }
 
 QString TMainFm::TakeWordAt(int column, int row, int direction)
@@ -524,7 +533,8 @@ QString TMainFm::TakeWordAt(int column, int row, int direction)
     const int dc = direction == 1 ? 1 : 0;
     const int dr = direction == 2 ? 1 : 0;
     auto part = [](int c, int r) {
-        return c >= 1 && c <= Columns && r >= 1 && r <= Rows && IsLetterOrOpen(GetCellLetter(c, r));
+        return c >= 1 && c <= Doc().puzzle().Columns && r >= 1 && r <= Doc().puzzle().Rows &&
+               IsLetterOrOpen(GetCellLetter(c, r));
     };
     int c = column, r = row;
     while (part(c - dc, r - dr)) {

@@ -9,17 +9,23 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "docevents.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "hourglass.h"
 #include "layoutsettings.h"
 #include "myoverrides.h"
 #include "pataux.h"
+#include "preferences.h"
+#include "puzzleinfo.h"
 #include "sizefm.h"
 #include "symmetrymodesdlg.h"
 #include "trv600.h"
 #include "uidialogs.h"
 #include "viewpaint.h"
 #include "viewport.h"
+#include "viewstate.h"
+#include "windowstate.h"
 #include "wordsizes.h"
 
 #include <QAction>
@@ -415,7 +421,7 @@ void TMainFm::mGridEditingSymmetryModeClick() { ChangeSymModeClick(); }
 
 void TMainFm::ChangePuzzleType(int type)
 {
-    const int current = FreeformMode ? 0 : 1;
+    const int current = Doc().puzzle().FreeformMode ? 0 : 1;
     // The button and menu tick of the current type stay until the switch is allowed.
     setCheckedQuietly(current == 0 ? LooseRB : TightRB, true);
     mGridFreeform->setChecked(current == 0);
@@ -441,12 +447,12 @@ void TMainFm::SwitchToFreeform(bool resetGrid, bool keepGrid)
     // call (a freeform build, a freeform file opened over a freeform puzzle) must not replace
     // them with freeform's.
     const bool leavingSymmetrical = !LooseRB->isChecked();
-    FreeformMode = true;
+    Doc().puzzle().FreeformMode = true;
     m_freeformSetUpApplied = true;
     setCheckedQuietly(LooseRB, true);
-    CellWidth = CellHeight = 0.35;
-    PuzzleLeft = CenteredGridLeft();
-    if (MainFormReady && !keepGrid)
+    Doc().settings().CellWidth = Doc().settings().CellHeight = 0.35;
+    Doc().settings().PuzzleLeft = CenteredGridLeft();
+    if (Doc().window().MainFormReady && !keepGrid)
         ResetGridForType(resetGrid);
     if (leavingSymmetrical) {
         m_savedSymmetrical.Valid = true;
@@ -468,11 +474,11 @@ void TMainFm::SwitchToFreeform(bool resetGrid, bool keepGrid)
 
 void TMainFm::SwitchToSymmetrical(bool resetGrid)
 {
-    FreeformMode = false;
+    Doc().puzzle().FreeformMode = false;
     setCheckedQuietly(TightRB, true);
-    CellWidth = CellHeight = 0.25;
-    PuzzleLeft = 0;
-    if (MainFormReady)
+    Doc().settings().CellWidth = Doc().settings().CellHeight = 0.25;
+    Doc().settings().PuzzleLeft = 0;
+    if (Doc().window().MainFormReady)
         ResetGridForType(resetGrid);
     if (m_savedSymmetrical.Valid) {
         DocControls.FlagOneLetterSlots = m_savedSymmetrical.Uncrossed;
@@ -489,14 +495,16 @@ void TMainFm::SwitchToSymmetrical(bool resetGrid)
 
 void TMainFm::ResetGridForType(bool showPenciled)
 {
-    GridUpdating = true;
+    Doc().status().GridUpdating = true;
     KeyCursorCol = KeyCursorRow = 1;
     DocControls.Exchanged = false;
     setCheckedQuietly(ExchangeAcrossDownSpBtn, false);
     UpdateViewCursor();
     VP_UpdatePageCursor();
-    AutoCellSize = AutoCellShape = AutoCenter = AutoClueColumns = AutoClueSize = AutoClueSpacing =
-        AutoMargins = AutoNewColumn = AutoTitleSize = AutoLayout_OnApply = AutoLayout_OnSpill = true;
+    Doc().settings().AutoCellSize = Doc().settings().AutoCellShape = Doc().settings().AutoCenter =
+        Doc().settings().AutoClueColumns = Doc().settings().AutoClueSize = Doc().settings().AutoClueSpacing =
+            Doc().settings().AutoMargins = Doc().settings().AutoNewColumn = Doc().settings().AutoTitleSize =
+                Doc().settings().AutoLayout_OnApply = Doc().settings().AutoLayout_OnSpill = true;
     DocControls.LooseAutoSize = true;
     setCheckedQuietly(SizeAutoRB, true);
     TRVResizeGrid(15, 15);
@@ -509,9 +517,9 @@ void TMainFm::ResetGridForType(bool showPenciled)
     ClearClueGrids();
     CreateClueGrids();
     ::CurrentCluesSL->Clear();
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
-    GridUpdating = false;
+    Doc().status().GridUpdating = false;
     if (showPenciled)
         ShowViewTab(QStringLiteral("Penciled"));
     InvalidateView();
@@ -527,7 +535,7 @@ void TMainFm::ResetGridForType(bool showPenciled)
         SetModified();
     } else {
         ClueEditor->MarkSaved();
-        PuzzleModified = false;
+        Doc().status().PuzzleModified = false;
     }
 }
 
@@ -569,7 +577,10 @@ void TMainFm::SetupPagesForType(bool symmetrical)
     RedrawThemePageSummay();
 }
 
-double TMainFm::CenteredGridLeft() const { return (PaperWidth - Columns * 0.35) / 2 - MarginLeft; }
+double TMainFm::CenteredGridLeft() const
+{
+    return (Doc().settings().PaperWidth - Doc().puzzle().Columns * 0.35) / 2 - Doc().settings().MarginLeft;
+}
 
 void TMainFm::FreeformLnkClick()
 {
@@ -650,7 +661,7 @@ void TMainFm::ChangeSymModeClick()
 
 void TMainFm::DisplayFlagClicked(QCheckBox *box, bool &flag, int filterOn, int filterOff)
 {
-    if (LoadingPuzzle)
+    if (Doc().status().LoadingPuzzle)
         return;
     flag = box->isChecked();
     if (flag && !IsPenciledViewActive())
@@ -712,7 +723,7 @@ void TMainFm::ShowGridPageState()
     mViewTwoLetterWords->setChecked(DocControls.FlagTwoLetterSlots);
     mViewHotSpots->setChecked(DocControls.ShowHotSpots);
     const QSignalBlocker quiet(BlockColorCmBx);
-    BlockColorCmBx->setCurrentIndex(qBound(0, BlockedCellColor, kCustomBlockColor));
+    BlockColorCmBx->setCurrentIndex(qBound(0, Doc().settings().BlockedCellColor, kCustomBlockColor));
 }
 
 // ---- Removed-cell colour --------------------------------------------------------------------------
@@ -722,8 +733,8 @@ void TMainFm::BlockColorCmBxChange(QObject *sender)
     const int item = BlockColorCmBx->currentIndex();
     if (item < 0 || item == kCustomBlockColor)
         return; // a custom colour comes from the colour dialog
-    BlockedCellColor = item;
-    RemovedCellColor = item == 0 ? PageColor : kBlockColors[item];
+    Doc().settings().BlockedCellColor = item;
+    Doc().settings().RemovedCellColor = item == 0 ? Doc().prefs().PageColor : kBlockColors[item];
     if (sender) {
         TRVInvalidateDisplay();
         InvalidateView();
@@ -735,13 +746,13 @@ void TMainFm::BlockColorCmBxCloseUp()
 {
     if (BlockColorCmBx->currentIndex() != kCustomBlockColor)
         return;
-    TColor colour = RemovedCellColor;
+    TColor colour = Doc().settings().RemovedCellColor;
     if (!uiDialogs().ChooseColor(this, &colour)) {
         ShowGridPageState(); // the list shows the colour in use again
         return;
     }
-    BlockedCellColor = kCustomBlockColor;
-    RemovedCellColor = colour;
+    Doc().settings().BlockedCellColor = kCustomBlockColor;
+    Doc().settings().RemovedCellColor = colour;
     TRVInvalidateDisplay();
     InvalidateView();
     SetModified();
@@ -795,16 +806,16 @@ bool TMainFm::ResizePuzzle(int columns, int rows)
         setCheckedQuietly(ShowHotSpotsCB, false);
         TRVSetShowHotSpots(0);
     }
-    GridUpdating = true;
+    Doc().status().GridUpdating = true;
     TRVClearGrid();
     TRVResizeGrid(columns, rows);
     SetPuzzleDimensions(columns, rows, false);
     UpdateThemeFitCount();
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     PseudoFormResize();
-    GridUpdating = false;
-    SetViewMode(View, 2);
+    Doc().status().GridUpdating = false;
+    SetViewMode(Doc().view().View, 2);
     ShowGridPageState();
     UpdateWordSlotCount();
     SetModified();
@@ -846,7 +857,8 @@ TWordSizesGeometry TMainFm::WordSizesLayout() const
     for (int length = 1; length <= TWordSizesGeometry::MaxRows; ++length)
         counts[size_t(length)] = TRVGetWLCount(length);
     const int room = MainNotebookPages->height() - WordSizesPanel->y() - 16;
-    return ComputeWordSizesGeometry(TRVGetWLCountTotal(), counts, Columns, Rows, PaintBoxWS->width(), room);
+    return ComputeWordSizesGeometry(TRVGetWLCountTotal(), counts, Doc().puzzle().Columns, Doc().puzzle().Rows,
+                                    PaintBoxWS->width(), room);
 }
 
 void TMainFm::PaintBoxWSPaint(QPainter &canvas)

@@ -2,8 +2,10 @@
 #include "globals.h"
 #include "mainfm.h"
 
+#include "document.h"
 #include "preferencesdlg.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "tourdlg.h"
 #include "uidialogs.h"
 
@@ -55,7 +57,7 @@ void TMainFm::ShowQuickTour()
         // The guard of the puzzle-type buttons: the same type changes nothing, another asks
         // about unsaved work first and takes a checkpoint.
         ChangePuzzleType(type);
-        return FreeformMode == (type == 0);
+        return Doc().puzzle().FreeformMode == (type == 0);
     };
     hooks.SavePreferences = [this] { PreferencesDlg->SavePreferences(); };
     TTourDlg tour(hooks, this);

@@ -3,12 +3,16 @@
 #include "mainfm.h"
 
 #include "checkpts.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
+#include "pagemetrics.h"
 #include "printdialogs.h"
 #include "printersource.h"
 #include "printing.h"
 #include "viewpaint.h"
 #include "viewport.h"
+#include "viewstate.h"
 #include "wysiwyg.h"
 
 #include <QFileInfo>
@@ -29,7 +33,7 @@ void TMainFm::InstallLayoutHooks()
         m_pageCountPending = true;
         QTimer::singleShot(0, this, [this] {
             m_pageCountPending = false;
-            SetPageCount(PageCount, 2);
+            SetPageCount(Doc().page().PageCount, 2);
         });
     };
     LayoutHooks.CurrentPageChanged = [this](int page) { CurrentPageShown(page); };
@@ -64,7 +68,7 @@ void TMainFm::CurrentPageShown(int page)
 {
     SBPage->setText(QStringLiteral("Page %1").arg(page));
     VP_UpdatePageCursor();
-    if (RepaintOnPageChange)
+    if (Doc().view().RepaintOnPageChange)
         InvalidateView();
 }
 
@@ -90,7 +94,7 @@ void TMainFm::ShowLayoutMessagesLater()
     m_layoutMessagesPending = true;
     QTimer::singleShot(0, this, [this] {
         m_layoutMessagesPending = false;
-        if (!AutoLayoutPending)
+        if (!Doc().status().AutoLayoutPending)
             ShowPendingLayoutMessages();
     });
 }

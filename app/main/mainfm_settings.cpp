@@ -3,11 +3,16 @@
 #include "mainfm.h"
 
 #include "cluespg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
 #include "namevaluelines.h"
+#include "preferences.h"
 #include "prefsstore.h"
 #include "registry.h"
+#include "viewstate.h"
+#include "windowstate.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -79,63 +84,63 @@ bool TMainFm::LoadRegistrySettings()
     if (!TRegistryKey::ProgramKeyExists()) {
         // No key yet: nearly the whole screen.
         const QSize screen = screenSize();
-        Top = 50;
-        Left = 50;
-        Width = screen.width() - 100;
-        Height = screen.height() - 100;
+        Doc().window().Top = 50;
+        Doc().window().Left = 50;
+        Doc().window().Width = screen.width() - 100;
+        Doc().window().Height = screen.height() - 100;
         if (windowState() == Qt::WindowNoState)
             RestoreRememberedRect();
         return false;
     }
 
     // Absent values keep the window's own rectangle.
-    Top = y();
-    Left = x();
-    Width = width();
-    Height = height();
+    Doc().window().Top = y();
+    Doc().window().Left = x();
+    Doc().window().Width = width();
+    Doc().window().Height = height();
     TRegistryKey key;
-    key.ReadInteger(QStringLiteral("Top"), &Top);
-    key.ReadInteger(QStringLiteral("Left"), &Left);
-    key.ReadInteger(QStringLiteral("Width"), &Width);
-    key.ReadInteger(QStringLiteral("Height"), &Height);
+    key.ReadInteger(QStringLiteral("Top"), &Doc().window().Top);
+    key.ReadInteger(QStringLiteral("Left"), &Doc().window().Left);
+    key.ReadInteger(QStringLiteral("Width"), &Doc().window().Width);
+    key.ReadInteger(QStringLiteral("Height"), &Doc().window().Height);
     ClampWindowRect();
     ApplyWindowState(key.ReadInteger(QStringLiteral("WindowState"), 2));
-    View = key.ReadInteger(QStringLiteral("View"), vmPenciled);
+    Doc().view().View = key.ReadInteger(QStringLiteral("View"), vmPenciled);
     ShowNotebookPage(0);
     QString pencilFont;
     if (key.ReadString(QStringLiteral("PencilFont"), &pencilFont))
         ChoosePencilFont(pencilFont);
-    key.ReadInteger(QStringLiteral("PencilSize"), &PencilSize);
-    key.ReadInteger(QStringLiteral("PencilColor"), &PencilColor);
-    key.ReadInteger(QStringLiteral("DesktopColor"), &DesktopColor);
+    key.ReadInteger(QStringLiteral("PencilSize"), &Doc().prefs().PencilSize);
+    key.ReadInteger(QStringLiteral("PencilColor"), &Doc().prefs().PencilColor);
+    key.ReadInteger(QStringLiteral("DesktopColor"), &Doc().prefs().DesktopColor);
     ApplyColorScheme(key.ReadInteger(QStringLiteral("ColorScheme"), DefaultColorScheme));
-    DesktopColor = ColorScheme;
+    Doc().prefs().DesktopColor = Doc().prefs().ColorScheme;
     SetupLoose = key.ReadBool(QStringLiteral("SetupLoose"), false);
     SetupTight = key.ReadBool(QStringLiteral("SetupTight"), false);
     if (!SetupLoose && !SetupTight)
         MaximizeOnSmallScreen();
     if (windowState() == Qt::WindowNoState)
         RestoreRememberedRect();
-    key.ReadInteger(QStringLiteral("EditTextSize"), &EditTextSize);
-    PencilThemeColor = key.ReadBool(QStringLiteral("PencilThemeColor"), false);
-    PencilThemeBold = key.ReadBool(QStringLiteral("PencilThemeBold"), false);
-    PencilHideAnswer = key.ReadBool(QStringLiteral("PencilHideAnswer"), false);
-    AutoPatternNotice = key.ReadBool(QStringLiteral("AutoPatternNotice"), true);
+    key.ReadInteger(QStringLiteral("EditTextSize"), &Doc().prefs().EditTextSize);
+    Doc().prefs().PencilThemeColor = key.ReadBool(QStringLiteral("PencilThemeColor"), false);
+    Doc().prefs().PencilThemeBold = key.ReadBool(QStringLiteral("PencilThemeBold"), false);
+    Doc().prefs().PencilHideAnswer = key.ReadBool(QStringLiteral("PencilHideAnswer"), false);
+    Doc().prefs().AutoPatternNotice = key.ReadBool(QStringLiteral("AutoPatternNotice"), true);
     SetAutoClueSymmetrical(key.ReadBool(QStringLiteral("AutoClueSymmetrical"), true));
     SetAutoClueFreeform(key.ReadBool(QStringLiteral("AutoClueFreeform"), false));
     const bool positionStored = key.ValueExists(QStringLiteral("Top"));
 
     // The installation number and date are made once, on the first start that finds the key.
-    if (!key.ReadString(QStringLiteral("ConsistentRandomNumber"), &InstallNumber) ||
-        InstallNumber.isEmpty()) {
-        InstallNumber = QString::number(QRandomGenerator::global()->bounded(1000, 1000000000));
-        key.WriteString(QStringLiteral("ConsistentRandomNumber"), InstallNumber);
+    if (!key.ReadString(QStringLiteral("ConsistentRandomNumber"), &Doc().prefs().InstallNumber) ||
+        Doc().prefs().InstallNumber.isEmpty()) {
+        Doc().prefs().InstallNumber = QString::number(QRandomGenerator::global()->bounded(1000, 1000000000));
+        key.WriteString(QStringLiteral("ConsistentRandomNumber"), Doc().prefs().InstallNumber);
     }
-    if (!key.ReadString(QStringLiteral("InstalledOnlineVersionDate"), &InstallDate) ||
-        InstallDate.isEmpty()) {
+    if (!key.ReadString(QStringLiteral("InstalledOnlineVersionDate"), &Doc().prefs().InstallDate) ||
+        Doc().prefs().InstallDate.isEmpty()) {
         const QDate today = QDate::currentDate();
-        InstallDate = FormatStampDate(today.year(), today.month(), today.day());
-        key.WriteString(QStringLiteral("InstalledOnlineVersionDate"), InstallDate);
+        Doc().prefs().InstallDate = FormatStampDate(today.year(), today.month(), today.day());
+        key.WriteString(QStringLiteral("InstalledOnlineVersionDate"), Doc().prefs().InstallDate);
     }
     key.Flush();
     return positionStored;
@@ -163,18 +168,19 @@ void TMainFm::LoadFirstRunSettings()
 void TMainFm::ApplyFirstRunSettings(const TNameValueLines &list)
 {
     bool conversionError = false;
-    Top = iniInteger(list, "Top", Top, &conversionError);
-    Left = iniInteger(list, "Left", Left, &conversionError);
-    Width = iniInteger(list, "Width", Width, &conversionError);
-    Height = iniInteger(list, "Height", Height, &conversionError);
+    Doc().window().Top = iniInteger(list, "Top", Doc().window().Top, &conversionError);
+    Doc().window().Left = iniInteger(list, "Left", Doc().window().Left, &conversionError);
+    Doc().window().Width = iniInteger(list, "Width", Doc().window().Width, &conversionError);
+    Doc().window().Height = iniInteger(list, "Height", Doc().window().Height, &conversionError);
     ClampWindowRect();
     ApplyWindowState(iniInteger(list, "WindowState", 2, &conversionError));
-    View = iniInteger(list, "View", vmPenciled, &conversionError);
+    Doc().view().View = iniInteger(list, "View", vmPenciled, &conversionError);
     ShowNotebookPage(0);
     ChoosePencilFont(list.Value(QStringLiteral("PencilFont")));
-    PencilSize = iniInteger(list, "PencilSize", PencilSize, &conversionError);
-    PencilColor = iniInteger(list, "PencilColor", PencilColor, &conversionError);
-    DesktopColor = iniInteger(list, "DesktopColor", DesktopColor, &conversionError);
+    Doc().prefs().PencilSize = iniInteger(list, "PencilSize", Doc().prefs().PencilSize, &conversionError);
+    Doc().prefs().PencilColor = iniInteger(list, "PencilColor", Doc().prefs().PencilColor, &conversionError);
+    Doc().prefs().DesktopColor =
+        iniInteger(list, "DesktopColor", Doc().prefs().DesktopColor, &conversionError);
     ApplyColorScheme(iniInteger(list, "ColorScheme", DefaultColorScheme, &conversionError));
     SetupLoose = list.Value(QStringLiteral("SetupLoose")) == QLatin1String("T");
     SetupTight = list.Value(QStringLiteral("SetupTight")) == QLatin1String("T");
@@ -182,7 +188,8 @@ void TMainFm::ApplyFirstRunSettings(const TNameValueLines &list)
         MaximizeOnSmallScreen();
     if (windowState() == Qt::WindowNoState)
         RestoreRememberedRect();
-    EditTextSize = iniInteger(list, "EditTextSize", EditTextSize, &conversionError);
+    Doc().prefs().EditTextSize =
+        iniInteger(list, "EditTextSize", Doc().prefs().EditTextSize, &conversionError);
     ReadPreferenceFlags(list);
     if (conversionError) {
         const QSize screen = screenSize();
@@ -192,9 +199,9 @@ void TMainFm::ApplyFirstRunSettings(const TNameValueLines &list)
 
 void TMainFm::LoadWordBankSettings()
 {
-    WordBankMode = 1;
-    WordBankSort = 0;
-    WordBankHeader = QStringLiteral("WORD BANK:");
+    Doc().settings().WordBankMode = 1;
+    Doc().settings().WordBankSort = 0;
+    Doc().settings().WordBankHeader = QStringLiteral("WORD BANK:");
     bool stored = false;
     if (TRegistryKey::ProgramKeyExists()) {
         TRegistryKey key;
@@ -202,18 +209,18 @@ void TMainFm::LoadWordBankSettings()
         QString text;
         if (key.ReadString(QStringLiteral("WordBankMode"), &text)) {
             const int index = WordListPlaceNames.indexOf(text);
-            WordBankMode = index >= 0 ? index : 1;
+            Doc().settings().WordBankMode = index >= 0 ? index : 1;
         }
         if (key.ReadString(QStringLiteral("WordBankSort"), &text)) {
             const int index = WordListOrderNames.indexOf(text);
-            WordBankSort = index >= 0 ? index : 0;
+            Doc().settings().WordBankSort = index >= 0 ? index : 0;
         }
-        key.ReadString(QStringLiteral("WordBankHeader"), &WordBankHeader);
+        key.ReadString(QStringLiteral("WordBankHeader"), &Doc().settings().WordBankHeader);
     }
     DocControls.WordBankCB = stored; // a new puzzle starts with the stored choice
     if (stored != WordBankCB->isChecked()) {
         // The click this causes only clears the flag.
-        IgnoreWordBankCBClick = true;
+        Doc().status().IgnoreWordBankCBClick = true;
         WordBankCB->setChecked(stored);
     }
 }
@@ -224,10 +231,10 @@ void ReadPreferenceFlags(const TNameValueLines &list)
         return list.Value(QString::fromLatin1(name)) == QLatin1String("T");
     };
     const auto notF = [&](const QString &text) { return text != QLatin1String("F"); };
-    PencilThemeColor = isT("PencilThemeColor");
-    PencilThemeBold = isT("PencilThemeBold");
-    PencilHideAnswer = isT("PencilHideAnswer");
-    AutoPatternNotice = notF(list.Value(QStringLiteral("AutoPatternNotice")));
+    Doc().prefs().PencilThemeColor = isT("PencilThemeColor");
+    Doc().prefs().PencilThemeBold = isT("PencilThemeBold");
+    Doc().prefs().PencilHideAnswer = isT("PencilHideAnswer");
+    Doc().prefs().AutoPatternNotice = notF(list.Value(QStringLiteral("AutoPatternNotice")));
     QString symmetrical = list.Value(QStringLiteral("AutoClueSymmetrical"));
     if (symmetrical.isEmpty())
         symmetrical = list.Value(QStringLiteral("AutoClue"));
@@ -237,8 +244,8 @@ void ReadPreferenceFlags(const TNameValueLines &list)
         MainFm->SetAutoClueSymmetrical(autoSymmetrical);
         MainFm->SetAutoClueFreeform(autoFreeform);
     } else {
-        AutoClueSymmetrical = autoSymmetrical;
-        AutoClueFreeform = autoFreeform;
+        Doc().prefs().AutoClueSymmetrical = autoSymmetrical;
+        Doc().prefs().AutoClueFreeform = autoFreeform;
     }
 }
 
@@ -255,28 +262,28 @@ void WriteRegistry()
     int state = 0;
     if (MainFm && MainFm->isMaximized() && !MainFm->isMinimized())
         state = 2;
-    key.WriteInteger(QStringLiteral("Top"), Top);
-    key.WriteInteger(QStringLiteral("Left"), Left);
-    key.WriteInteger(QStringLiteral("Width"), Width);
-    key.WriteInteger(QStringLiteral("Height"), Height);
+    key.WriteInteger(QStringLiteral("Top"), Doc().window().Top);
+    key.WriteInteger(QStringLiteral("Left"), Doc().window().Left);
+    key.WriteInteger(QStringLiteral("Width"), Doc().window().Width);
+    key.WriteInteger(QStringLiteral("Height"), Doc().window().Height);
     key.WriteInteger(QStringLiteral("WindowState"), state);
-    key.WriteInteger(QStringLiteral("View"), View);
+    key.WriteInteger(QStringLiteral("View"), Doc().view().View);
     key.WriteInteger(QStringLiteral("NotebookPage"), MainFm ? MainFm->ActiveNotebookPage() : 0);
-    key.WriteString(QStringLiteral("PencilFont"), PencilFont);
-    key.WriteInteger(QStringLiteral("PencilSize"), PencilSize);
-    key.WriteInteger(QStringLiteral("PencilColor"), PencilColor);
-    key.WriteBool(QStringLiteral("PencilThemeColor"), PencilThemeColor);
-    key.WriteBool(QStringLiteral("PencilThemeBold"), PencilThemeBold);
-    key.WriteBool(QStringLiteral("PencilHideAnswer"), PencilHideAnswer);
+    key.WriteString(QStringLiteral("PencilFont"), Doc().prefs().PencilFont);
+    key.WriteInteger(QStringLiteral("PencilSize"), Doc().prefs().PencilSize);
+    key.WriteInteger(QStringLiteral("PencilColor"), Doc().prefs().PencilColor);
+    key.WriteBool(QStringLiteral("PencilThemeColor"), Doc().prefs().PencilThemeColor);
+    key.WriteBool(QStringLiteral("PencilThemeBold"), Doc().prefs().PencilThemeBold);
+    key.WriteBool(QStringLiteral("PencilHideAnswer"), Doc().prefs().PencilHideAnswer);
     key.WriteBool(QStringLiteral("SetupLoose"), SetupLoose);
     key.WriteBool(QStringLiteral("SetupTight"), SetupTight);
-    key.WriteInteger(QStringLiteral("DesktopColor"), DesktopColor);
-    key.WriteInteger(QStringLiteral("ColorScheme"), ColorScheme);
-    key.WriteInteger(QStringLiteral("RemovedCellColor"), PageColor);
-    key.WriteInteger(QStringLiteral("EditTextSize"), EditTextSize);
-    key.WriteBool(QStringLiteral("AutoPatternNotice"), AutoPatternNotice);
-    key.WriteBool(QStringLiteral("AutoClue"), AutoClueSymmetrical);
-    key.WriteBool(QStringLiteral("AutoClueSymmetrical"), AutoClueSymmetrical);
-    key.WriteBool(QStringLiteral("AutoClueFreeform"), AutoClueFreeform);
+    key.WriteInteger(QStringLiteral("DesktopColor"), Doc().prefs().DesktopColor);
+    key.WriteInteger(QStringLiteral("ColorScheme"), Doc().prefs().ColorScheme);
+    key.WriteInteger(QStringLiteral("RemovedCellColor"), Doc().prefs().PageColor);
+    key.WriteInteger(QStringLiteral("EditTextSize"), Doc().prefs().EditTextSize);
+    key.WriteBool(QStringLiteral("AutoPatternNotice"), Doc().prefs().AutoPatternNotice);
+    key.WriteBool(QStringLiteral("AutoClue"), Doc().prefs().AutoClueSymmetrical);
+    key.WriteBool(QStringLiteral("AutoClueSymmetrical"), Doc().prefs().AutoClueSymmetrical);
+    key.WriteBool(QStringLiteral("AutoClueFreeform"), Doc().prefs().AutoClueFreeform);
     key.Flush();
 }

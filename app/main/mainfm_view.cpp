@@ -6,12 +6,18 @@
 #include "alphabet.h"
 #include "ascanvas.h"
 #include "checkpts.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
 #include "myoverrides.h"
+#include "pagemetrics.h"
+#include "preferences.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 #include "viewpaint.h"
 #include "viewport.h"
+#include "viewstate.h"
 #include "wysiwyg.h"
 
 #include <QAction>
@@ -84,38 +90,42 @@ void TMainFm::SetZoomAndCentre(double zoom, double x, double y)
 {
     double ipp = FallbackInchesPerPixel;
     double used = FallbackZoom;
-    if (!QuantizeZoom(zoom, PixelsPerInch, CellWidth, &ipp, &used)) {
+    if (!QuantizeZoom(zoom, PixelsPerInch, Doc().settings().CellWidth, &ipp, &used)) {
         ipp = FallbackInchesPerPixel;
         used = FallbackZoom;
     }
     if (!std::isfinite(x) || !std::isfinite(y)) {
-        x = PaperWidth / 2;
-        y = PaperHeight / 2;
+        x = Doc().settings().PaperWidth / 2;
+        y = Doc().settings().PaperHeight / 2;
     }
     Zoom = used;
-    InchesPerPixel = ipp;
-    ViewCenterX = x;
-    ViewCenterY = y;
+    Doc().view().InchesPerPixel = ipp;
+    Doc().view().ViewCenterX = x;
+    Doc().view().ViewCenterY = y;
     const double halfWidth = ViewPort->width() * ipp / 2;
     const double halfHeight = ViewPort->height() * ipp / 2;
-    ViewPageRect = {x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
+    Doc().view().ViewPageRect = {x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
 
-    GridLinePixelWidth = std::max(1, RoundToPixel(GridLineThickness / ipp));
-    const double cellPixels = std::min(CellWidth, CellHeight) / ipp;
+    Doc().view().GridLinePixelWidth = std::max(1, RoundToPixel(Doc().settings().GridLineThickness / ipp));
+    const double cellPixels = std::min(Doc().settings().CellWidth, Doc().settings().CellHeight) / ipp;
     const double solutionPixels = std::min(GetCellWidth(), GetCellHeight()) / ipp;
-    ViewMetrics.PuzzleNumberPixelHeight = RoundToPixel(cellPixels * CellNumberPercent / 100);
-    ViewMetrics.PencilLetterPixelHeight = RoundToPixel(cellPixels * PencilSize / 100);
-    ViewMetrics.SolutionLetterPixelHeight = RoundToPixel(solutionPixels * CellLetterPercent / 100);
-    ViewMetrics.SolutionNumberPixelHeight = RoundToPixel(solutionPixels * CellNumberPercent / 100);
+    ViewMetrics.PuzzleNumberPixelHeight = RoundToPixel(cellPixels * Doc().settings().CellNumberPercent / 100);
+    ViewMetrics.PencilLetterPixelHeight = RoundToPixel(cellPixels * Doc().prefs().PencilSize / 100);
+    ViewMetrics.SolutionLetterPixelHeight =
+        RoundToPixel(solutionPixels * Doc().settings().CellLetterPercent / 100);
+    ViewMetrics.SolutionNumberPixelHeight =
+        RoundToPixel(solutionPixels * Doc().settings().CellNumberPercent / 100);
 
     // The sheets the grid spans; the grid page shows all of them.
     ComputeGridTiles();
     const double printableWidth = PrintableWidth();
     const double printableHeight = PrintableHeight();
-    TPageRect all = PageRect;
-    if (CurrentPage == PuzzlePage) {
-        all.Right = std::max(PaperWidth, PageRightMarginSum() + GridTileColumns * printableWidth);
-        all.Bottom = std::max(PaperHeight, PageBottomMarginSum() + GridTileRows * printableHeight);
+    TPageRect all = Doc().page().PageRect;
+    if (Doc().view().CurrentPage == Doc().settings().PuzzlePage) {
+        all.Right = std::max(Doc().settings().PaperWidth,
+                             PageRightMarginSum() + Doc().page().GridTileColumns * printableWidth);
+        all.Bottom = std::max(Doc().settings().PaperHeight,
+                              PageBottomMarginSum() + Doc().page().GridTileRows * printableHeight);
     }
     m_allPagesRect = all;
     ViewMetrics.AllPagesPixelRect = PageRectToPixels(all);
@@ -134,25 +144,26 @@ void TMainFm::FitViewGeometry(int mode)
         SetZoomAndCentre(zoom, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     };
     switch (mode) {
-    case vmWholePage: fitRect(PageRect, 90); break;
+    case vmWholePage: fitRect(Doc().page().PageRect, 90); break;
     case vmPageWidth: {
-        const double ipp = PaperWidth / width;
+        const double ipp = Doc().settings().PaperWidth / width;
         const double zoom = empty || !finitePositive(ipp) ? FallbackZoom : 90 / (PixelsPerInch * ipp);
-        SetZoomAndCentre(zoom, PaperWidth / 2, 0);
+        SetZoomAndCentre(zoom, Doc().settings().PaperWidth / 2, 0);
         // The top of the page at the top of the view.
-        SetZoomAndCentre(Zoom, PaperWidth / 2, empty ? PaperHeight / 2 : height * InchesPerPixel / 2);
+        SetZoomAndCentre(Zoom, Doc().settings().PaperWidth / 2,
+                         empty ? Doc().settings().PaperHeight / 2 : height * Doc().view().InchesPerPixel / 2);
         break;
     }
     case vmPenciled: {
         const TPageRect first = CellPageRect(1, 1);
-        const TPageRect last = CellPageRect(Columns, Rows);
+        const TPageRect last = CellPageRect(Doc().puzzle().Columns, Doc().puzzle().Rows);
         fitRect({first.Left, first.Top, last.Right, last.Bottom}, 88);
         break;
     }
     case vmClues: {
         // The clue area of the clues' page: its boxes that hold lines (the page without any).
         const int page = CluesViewPage();
-        TPageRect area = PageRect;
+        TPageRect area = Doc().page().PageRect;
         bool any = false;
         if (ClueBoxesReady && page >= 1 && page <= MaxLayoutPages)
             for (int j = 1; j <= ClueBoxCount[page]; ++j) {
@@ -169,7 +180,7 @@ void TMainFm::FitViewGeometry(int mode)
     }
     case vmSolution: {
         const TPageRect first = CellPageRectFor(1, 1);
-        const TPageRect last = CellPageRectFor(Columns, Rows);
+        const TPageRect last = CellPageRectFor(Doc().puzzle().Columns, Doc().puzzle().Rows);
         fitRect({first.Left, first.Top, last.Right, last.Bottom}, 88);
         break;
     }
@@ -179,27 +190,27 @@ void TMainFm::FitViewGeometry(int mode)
 
 void TMainFm::FreeZoom(double zoom, double x, double y)
 {
-    CustomPage = CurrentPage;
+    CustomPage = Doc().view().CurrentPage;
     if (!CustomViewExists) {
         CustomViewExists = true;
-        SetPageCount(PageCount, 2);
+        SetPageCount(Doc().page().PageCount, 2);
     }
     if (ViewTabCaption() != QLatin1String("Custom"))
         SelectViewTab(QStringLiteral("Custom"));
     SetViewMode(vmCustom, 0);
     SetZoomAndCentre(zoom, x, y);
     CustomZoom = Zoom;
-    CustomCenterX = ViewCenterX;
-    CustomCenterY = ViewCenterY;
+    CustomCenterX = Doc().view().ViewCenterX;
+    CustomCenterY = Doc().view().ViewCenterY;
 }
 
 // ---- Modes, tabs and menu ---------------------------------------------------------------------------
 
 void TMainFm::SetViewMode(int mode, int how)
 {
-    View = mode;
+    Doc().view().View = mode;
     for (int i = 0; i < 9; ++i)
-        mViewPage[i]->setChecked(mode == vmWholePage && CurrentPage == i + 1);
+        mViewPage[i]->setChecked(mode == vmWholePage && Doc().view().CurrentPage == i + 1);
     mViewPageWidth->setChecked(mode == vmPageWidth);
     mViewPuzzle->setChecked(mode == vmPenciled);
     mViewClues->setChecked(mode == vmClues);
@@ -211,17 +222,18 @@ void TMainFm::SetViewMode(int mode, int how)
     if (how < 2)
         return;
     static const char *const tabs[] = {nullptr, nullptr, "Penciled", "Clues", "Solution", "Custom"};
-    SelectViewTab(mode <= vmPageWidth || mode > vmCustom ? QStringLiteral("Page %1").arg(CurrentPage)
-                                                         : QString::fromLatin1(tabs[mode]));
+    SelectViewTab(mode <= vmPageWidth || mode > vmCustom
+                      ? QStringLiteral("Page %1").arg(Doc().view().CurrentPage)
+                      : QString::fromLatin1(tabs[mode]));
     TRVInvalidateDisplay();
     InvalidateView();
 }
 
-void TMainFm::RedrawView() { SetViewMode(View, 2); }
+void TMainFm::RedrawView() { SetViewMode(Doc().view().View, 2); }
 
 void TMainFm::ShowPenciledView()
 {
-    SetCurrentPage(PuzzlePage);
+    SetCurrentPage(Doc().settings().PuzzlePage);
     SetViewMode(vmPenciled, 2);
 }
 
@@ -233,7 +245,7 @@ void TMainFm::ShowCluesView()
 
 void TMainFm::ShowSolutionView()
 {
-    SetCurrentPage(SolutionPage);
+    SetCurrentPage(Doc().page().SolutionPage);
     SetViewMode(vmSolution, 2);
 }
 
@@ -243,7 +255,10 @@ void TMainFm::ShowCustomView()
     SetViewMode(vmCustom, 2);
 }
 
-int TMainFm::CluesViewPage() const { return SeparateClues && PuzzlePage == 1 ? 2 : 1; }
+int TMainFm::CluesViewPage() const
+{
+    return Doc().settings().SeparateClues && Doc().settings().PuzzlePage == 1 ? 2 : 1;
+}
 
 QString TMainFm::ViewTabCaption() const
 {
@@ -277,13 +292,13 @@ void TMainFm::ShowViewTabIfOther(const QString &text)
     const QString current = ViewTabCaption();
     if (current != QLatin1String("Custom")) {
         if (text == PenciledCaption) {
-            if (CurrentPage != PuzzlePage)
+            if (Doc().view().CurrentPage != Doc().settings().PuzzlePage)
                 ShowViewTab(text);
             return;
         }
         for (int n = 1; n <= 9; ++n)
             if (text == QStringLiteral("Page %1").arg(n)) {
-                if (CurrentPage != n)
+                if (Doc().view().CurrentPage != n)
                     ShowViewTab(text);
                 return;
             }
@@ -306,7 +321,7 @@ void TMainFm::ViewTabCtlChange()
         int page = caption.mid(5, 9).trimmed().toInt(&ok);
         if (!ok || page < 1)
             page = 1;
-        SetCurrentPage(std::min(page, PageCount));
+        SetCurrentPage(std::min(page, Doc().page().PageCount));
         SetViewMode(vmWholePage, 2);
     } else if (caption.contains(PenciledCaption)) {
         ShowPenciledView();
@@ -321,8 +336,8 @@ void TMainFm::ViewTabCtlChange()
 
 void TMainFm::SetPageCount(int count, int how)
 {
-    const bool changed = count != PageCount;
-    PageCount = SolutionPage = count;
+    const bool changed = count != Doc().page().PageCount;
+    Doc().page().PageCount = Doc().page().SolutionPage = count;
     if (how == 0 || (how == 1 && !changed))
         return;
     for (int i = 1; i < 9; ++i)
@@ -356,16 +371,16 @@ void TMainFm::mViewCustomClick() { ShowViewTab(QStringLiteral("Custom")); }
 
 void TMainFm::mViewZoomInClick()
 {
-    FreeZoom(Zoom * 1.5, (ViewPageRect.Left + ViewPageRect.Right) / 2,
-             (ViewPageRect.Top + ViewPageRect.Bottom) / 2);
+    FreeZoom(Zoom * 1.5, (Doc().view().ViewPageRect.Left + Doc().view().ViewPageRect.Right) / 2,
+             (Doc().view().ViewPageRect.Top + Doc().view().ViewPageRect.Bottom) / 2);
     TRVInvalidateDisplay();
     InvalidateView();
 }
 
 void TMainFm::mViewZoomOutClick()
 {
-    FreeZoom(Zoom * 0.667, (ViewPageRect.Left + ViewPageRect.Right) / 2,
-             (ViewPageRect.Top + ViewPageRect.Bottom) / 2);
+    FreeZoom(Zoom * 0.667, (Doc().view().ViewPageRect.Left + Doc().view().ViewPageRect.Right) / 2,
+             (Doc().view().ViewPageRect.Top + Doc().view().ViewPageRect.Bottom) / 2);
     TRVInvalidateDisplay();
     InvalidateView();
 }
@@ -376,13 +391,15 @@ void TMainFm::mViewPageWidthClick()
     const double height = ViewPort->height();
     double zoom = FallbackZoom;
     double ipp = FallbackInchesPerPixel;
-    if (width > 0 && height > 0 && finitePositive(PaperWidth / width) && finitePositive(PixelsPerInch)) {
-        ipp = PaperWidth / width;
+    if (width > 0 && height > 0 && finitePositive(Doc().settings().PaperWidth / width) &&
+        finitePositive(PixelsPerInch)) {
+        ipp = Doc().settings().PaperWidth / width;
         zoom = 90 / (PixelsPerInch * ipp);
     }
-    FreeZoom(zoom, PaperWidth / 2, PaperHeight / 2);
-    const double top = width > 0 && height > 0 ? height * InchesPerPixel / 2 : PaperHeight / 2;
-    FreeZoom(Zoom, PaperWidth / 2, top);
+    FreeZoom(zoom, Doc().settings().PaperWidth / 2, Doc().settings().PaperHeight / 2);
+    const double top =
+        width > 0 && height > 0 ? height * Doc().view().InchesPerPixel / 2 : Doc().settings().PaperHeight / 2;
+    FreeZoom(Zoom, Doc().settings().PaperWidth / 2, top);
     TRVInvalidateDisplay();
     InvalidateView();
 }
@@ -395,16 +412,18 @@ void TMainFm::SetScrollBars()
     const TPageRect &all = m_allPagesRect;
     const QSignalBlocker quietH(ViewPortHorzScrollbar);
     const QSignalBlocker quietV(ViewPortVertScrollbar);
-    const int width = std::max(0, RoundToPixel((all.Right - all.Left) / InchesPerPixel));
-    const int height = std::max(0, RoundToPixel((all.Bottom - all.Top) / InchesPerPixel));
+    const int width = std::max(0, RoundToPixel((all.Right - all.Left) / Doc().view().InchesPerPixel));
+    const int height = std::max(0, RoundToPixel((all.Bottom - all.Top) / Doc().view().InchesPerPixel));
     ViewPortHorzScrollbar->setRange(0, width);
     ViewPortHorzScrollbar->setPageStep(std::max(1, ViewPort->width()));
     ViewPortHorzScrollbar->setSingleStep(std::max(1, width / 40));
-    ViewPortHorzScrollbar->setValue(RoundToPixel((ViewCenterX - all.Left) / InchesPerPixel));
+    ViewPortHorzScrollbar->setValue(
+        RoundToPixel((Doc().view().ViewCenterX - all.Left) / Doc().view().InchesPerPixel));
     ViewPortVertScrollbar->setRange(0, height);
     ViewPortVertScrollbar->setPageStep(std::max(1, ViewPort->height()));
     ViewPortVertScrollbar->setSingleStep(std::max(1, height / 40));
-    ViewPortVertScrollbar->setValue(RoundToPixel((ViewCenterY - all.Top) / InchesPerPixel));
+    ViewPortVertScrollbar->setValue(
+        RoundToPixel((Doc().view().ViewCenterY - all.Top) / Doc().view().InchesPerPixel));
 }
 
 void TMainFm::ViewPortScroll(int action)
@@ -413,27 +432,27 @@ void TMainFm::ViewPortScroll(int action)
         return;
     // A scroll by the user is a view of its own: the custom view, at the same zoom.
     TakeCheckPoint(TCheckPointKind::Scroll, QStringLiteral("scroll"));
-    CustomPage = CurrentPage;
+    CustomPage = Doc().view().CurrentPage;
     if (!CustomViewExists) {
         CustomViewExists = true;
-        SetPageCount(PageCount, 2);
+        SetPageCount(Doc().page().PageCount, 2);
     }
     if (ViewTabCaption() != QLatin1String("Custom")) {
         SelectViewTab(QStringLiteral("Custom"));
         SetViewMode(vmCustom, 0);
     }
     CustomZoom = Zoom;
-    CustomCenterX = ViewCenterX;
-    CustomCenterY = ViewCenterY;
+    CustomCenterX = Doc().view().ViewCenterX;
+    CustomCenterY = Doc().view().ViewCenterY;
 }
 
 void TMainFm::ViewPortHorzScrollbarChange(int position)
 {
     if (ViewPortHorzScrollbar->maximum() <= ViewPortHorzScrollbar->minimum())
         return;
-    ViewCenterX = m_allPagesRect.Left + position * InchesPerPixel;
-    if (View == vmCustom)
-        CustomCenterX = ViewCenterX;
+    Doc().view().ViewCenterX = m_allPagesRect.Left + position * Doc().view().InchesPerPixel;
+    if (Doc().view().View == vmCustom)
+        CustomCenterX = Doc().view().ViewCenterX;
     InvalidateView();
 }
 
@@ -441,9 +460,9 @@ void TMainFm::ViewPortVertScrollbarChange(int position)
 {
     if (ViewPortVertScrollbar->maximum() <= ViewPortVertScrollbar->minimum())
         return;
-    ViewCenterY = m_allPagesRect.Top + position * InchesPerPixel;
-    if (View == vmCustom)
-        CustomCenterY = ViewCenterY;
+    Doc().view().ViewCenterY = m_allPagesRect.Top + position * Doc().view().InchesPerPixel;
+    if (Doc().view().View == vmCustom)
+        CustomCenterY = Doc().view().ViewCenterY;
     InvalidateView();
 }
 
@@ -460,12 +479,12 @@ void TMainFm::ViewPortResized() { InvalidateView(); }
 
 void TMainFm::ViewPortPaint()
 {
-    if (GridUpdating || AutoLayoutPending || m_composing)
+    if (Doc().status().GridUpdating || Doc().status().AutoLayoutPending || m_composing)
         return;
     m_composing = true;
     m_composePending = false;
-    FitViewGeometry(View);
-    if (isVisible() && !AutoLayoutPending)
+    FitViewGeometry(Doc().view().View);
+    if (isVisible() && !Doc().status().AutoLayoutPending)
         SetScrollBars();
 
     const QSize size(std::max(1, ViewPort->width()), std::max(1, ViewPort->height()));
@@ -479,11 +498,11 @@ void TMainFm::ViewPortPaint()
         canvas.setRenderHint(QPainter::TextAntialiasing);
         VP_BeginPaint(canvas, QRect(QPoint(0, 0), size));
         VP_UpdatePageCursor();
-        if (PageRuleA(CurrentPage))
+        if (PageRuleA(Doc().view().CurrentPage))
             VP_DrawPageBorders(canvas);
-        if (PageRuleB(CurrentPage))
+        if (PageRuleB(Doc().view().CurrentPage))
             VP_DrawTitles(canvas);
-        if (CurrentPage == PuzzlePage)
+        if (Doc().view().CurrentPage == Doc().settings().PuzzlePage)
             VP_DrawWorksheetLine(canvas);
         VP_DrawSolutionHeader(canvas);
         TRVInvalidateDisplay();
@@ -509,8 +528,8 @@ void TMainFm::ViewPortPaint()
 
 bool TMainFm::IsGridAllOpen() const
 {
-    for (int r = 1; r <= Rows; ++r)
-        for (int c = 1; c <= Columns; ++c)
+    for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+        for (int c = 1; c <= Doc().puzzle().Columns; ++c)
             if (cellCode(c, r) != TRV_EMPTY)
                 return false;
     return true;
@@ -518,14 +537,15 @@ bool TMainFm::IsGridAllOpen() const
 
 bool TMainFm::IsUntouchedFreeformGrid() const
 {
-    return LooseRB->isChecked() && Columns == 15 && Rows == 15 && IsGridAllOpen();
+    return LooseRB->isChecked() && Doc().puzzle().Columns == 15 && Doc().puzzle().Rows == 15 &&
+           IsGridAllOpen();
 }
 
 bool TMainFm::IsIsolatedRemovedCell(int column, int row) const
 {
-    if (RemovedCellColor != PageColor || !isRemoved(column, row))
+    if (Doc().settings().RemovedCellColor != Doc().prefs().PageColor || !isRemoved(column, row))
         return false;
-    if (column <= 1 || column >= Columns || row <= 1 || row >= Rows)
+    if (column <= 1 || column >= Doc().puzzle().Columns || row <= 1 || row >= Doc().puzzle().Rows)
         return false;
     return !isRemoved(column - 1, row) && !isRemoved(column + 1, row) && !isRemoved(column, row - 1) &&
            !isRemoved(column, row + 1);
@@ -536,17 +556,17 @@ void TMainFm::DrawAllCells(QPainter &canvas)
     int open = 0;
     int lettered = 0;
     auto drawRemovedOfRow = [&](int row) {
-        if (row > Rows)
+        if (row > Doc().puzzle().Rows)
             return;
-        for (int c = 1; c <= Columns; ++c)
+        for (int c = 1; c <= Doc().puzzle().Columns; ++c)
             if (isRemoved(c, row))
                 DrawCell(canvas, c, row);
     };
     // Removed cells first, so the frames of the cells around them are drawn over theirs.
     drawRemovedOfRow(1);
-    for (int r = 1; r <= Rows; ++r) {
+    for (int r = 1; r <= Doc().puzzle().Rows; ++r) {
         drawRemovedOfRow(r + 1);
-        for (int c = 1; c <= Columns; ++c) {
+        for (int c = 1; c <= Doc().puzzle().Columns; ++c) {
             const char code = cellCode(c, r);
             if (code == TRV_REMOVED)
                 continue;
@@ -562,7 +582,8 @@ void TMainFm::DrawAllCells(QPainter &canvas)
 
 void TMainFm::DrawCell(QPainter &canvas, int column, int row)
 {
-    if (column < 1 || column > Columns || row < 1 || row > Rows || GridUpdating)
+    if (column < 1 || column > Doc().puzzle().Columns || row < 1 || row > Doc().puzzle().Rows ||
+        Doc().status().GridUpdating)
         return;
     DrawCellColor(canvas, column, row);
     VP_DrawCell(canvas, column, row);
@@ -573,21 +594,21 @@ void TMainFm::DrawCell(int column, int row) { MarkCell(column, row, MarkWholeCel
 
 void TMainFm::DrawCellColor(QPainter &canvas, int column, int row)
 {
-    const bool gridPage = CurrentPage == PuzzlePage;
-    const bool solutionPage = !gridPage && CurrentPage == SolutionPage;
-    if ((!gridPage && !solutionPage) || GridUpdating)
+    const bool gridPage = Doc().view().CurrentPage == Doc().settings().PuzzlePage;
+    const bool solutionPage = !gridPage && Doc().view().CurrentPage == Doc().page().SolutionPage;
+    if ((!gridPage && !solutionPage) || Doc().status().GridUpdating)
         return;
     const TPixelRect cell = gridPage ? CellPixelRect(column, row) : CellPixelRectFor(column, row);
-    const TColor blockColour = gridPage ? clPuzzleGrid : clSolutionGrid;
+    const TColor blockColour = gridPage ? Doc().settings().clPuzzleGrid : Doc().settings().clSolutionGrid;
     const char code = cellCode(column, row);
     bool isolated = false;
-    TColor colour = PageColor;
+    TColor colour = Doc().prefs().PageColor;
     switch (code) {
     case TRV_BLOCK: colour = blockColour; break;
     case TRV_EDGE: colour = 0x008000; break;
     case TRV_REMOVED:
         isolated = IsIsolatedRemovedCell(column, row);
-        colour = isolated ? Silver : RemovedCellColor;
+        colour = isolated ? Silver : Doc().settings().RemovedCellColor;
         break;
     default: {
         if (ShowHotSpotsCB->isChecked()) {
@@ -612,15 +633,15 @@ void TMainFm::DrawCellColor(QPainter &canvas, int column, int row)
     const TColor brush = solid ? colour : ViewCellColor(colour);
     if (isolated && TRVGetCellDispColor(column, row) == colour)
         return;
-    TColor pen = code == TRV_REMOVED ? RemovedCellColor : blockColour;
+    TColor pen = code == TRV_REMOVED ? Doc().settings().RemovedCellColor : blockColour;
     if (code != TRV_BLOCK)
-        pen = BlendColor(pen, brush, GridLineThickness / InchesPerPixel);
+        pen = BlendColor(pen, brush, Doc().settings().GridLineThickness / Doc().view().InchesPerPixel);
 
     // The frame is one pixel larger to the right and below, so neighbours share their lines.
     QRect frame = toQRect(cell);
     if (!frame.isEmpty())
         frame.adjust(0, 0, 1, 1);
-    const int w = std::max(1, GridLinePixelWidth);
+    const int w = std::max(1, Doc().view().GridLinePixelWidth);
     canvas.fillRect(frame, ColorFromWin(pen));
     canvas.fillRect(frame.adjusted(w, w, -w, -w), ColorFromWin(brush));
     TRVSetCellDisp(column, row, 1);
@@ -634,16 +655,17 @@ void TMainFm::DrawCellColor(QPainter &canvas, int column, int row)
 
 void TMainFm::RedrawCells(int filter)
 {
-    if (GridUpdating)
+    if (Doc().status().GridUpdating)
         return;
-    for (int r = 1; r <= Rows; ++r)
-        for (int c = 1; c <= Columns; ++c) {
+    for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+        for (int c = 1; c <= Doc().puzzle().Columns; ++c) {
             const bool removed = isRemoved(c, r);
             const TColor shown = TRVGetCellDispColor(c, r);
             bool draw = false;
             switch (filter) {
             case 5:
-                draw = !removed && shown != PageColor && shown != HighlightColor && shown != 0x00FF00;
+                draw = !removed && shown != Doc().prefs().PageColor && shown != HighlightColor &&
+                       shown != 0x00FF00;
                 break;
             case 6:
                 draw = !removed && (TRVShadeCell(c, r) & (TRV_SHADE_STUCK_CELL | TRV_SHADE_STUCK_AREA)) &&
@@ -664,9 +686,9 @@ void TMainFm::RedrawCells(int filter)
 
 void TMainFm::RedrawCellArea(int column, int row)
 {
-    if (column < 1 || column > Columns || row < 1 || row > Rows)
+    if (column < 1 || column > Doc().puzzle().Columns || row < 1 || row > Doc().puzzle().Rows)
         return;
-    const size_t cells = static_cast<size_t>(Columns) * Rows;
+    const size_t cells = static_cast<size_t>(Doc().puzzle().Columns) * Doc().puzzle().Rows;
     if (m_areaDepth == 0) {
         if (m_areaVisited.size() != cells)
             m_areaVisited.assign(cells, 0);
@@ -682,10 +704,12 @@ void TMainFm::RedrawCellArea(int column, int row)
 
 void TMainFm::MarkCellArea(int c, int r)
 {
-    auto inside = [](int x, int y) { return x >= 1 && x <= Columns && y >= 1 && y <= Rows; };
+    auto inside = [](int x, int y) {
+        return x >= 1 && x <= Doc().puzzle().Columns && y >= 1 && y <= Doc().puzzle().Rows;
+    };
     if (!inside(c, r))
         return;
-    unsigned &visited = m_areaVisited[static_cast<size_t>(r - 1) * Columns + (c - 1)];
+    unsigned &visited = m_areaVisited[static_cast<size_t>(r - 1) * Doc().puzzle().Columns + (c - 1)];
     if (visited == m_areaGeneration)
         return; // two silver neighbours would otherwise redraw each other without end
     visited = m_areaGeneration;
@@ -717,14 +741,14 @@ void TMainFm::MarkCell(int column, int row, unsigned char kind)
 {
     // The engine reports cells by the hundred thousand during a build: a mark must cost next to
     // nothing, and the flush paints each marked cell once.
-    if (column < 1 || column > Columns || row < 1 || row > Rows)
+    if (column < 1 || column > Doc().puzzle().Columns || row < 1 || row > Doc().puzzle().Rows)
         return;
-    if (m_markColumns != Columns || m_markRows != Rows) {
-        m_markColumns = Columns;
-        m_markRows = Rows;
-        m_cellMarks.assign(static_cast<size_t>(Columns) * Rows, 0);
+    if (m_markColumns != Doc().puzzle().Columns || m_markRows != Doc().puzzle().Rows) {
+        m_markColumns = Doc().puzzle().Columns;
+        m_markRows = Doc().puzzle().Rows;
+        m_cellMarks.assign(static_cast<size_t>(Doc().puzzle().Columns) * Doc().puzzle().Rows, 0);
     }
-    m_cellMarks[static_cast<size_t>(row - 1) * Columns + (column - 1)] |= kind;
+    m_cellMarks[static_cast<size_t>(row - 1) * Doc().puzzle().Columns + (column - 1)] |= kind;
     if (!m_flushScheduled) {
         m_flushScheduled = true;
         QTimer::singleShot(0, this, &TMainFm::FlushCellPaints);
@@ -734,9 +758,9 @@ void TMainFm::MarkCell(int column, int row, unsigned char kind)
 void TMainFm::FlushCellPaints()
 {
     m_flushScheduled = false;
-    if (m_markColumns != Columns || m_markRows != Rows || m_cellMarks.empty())
+    if (m_markColumns != Doc().puzzle().Columns || m_markRows != Doc().puzzle().Rows || m_cellMarks.empty())
         return;
-    if (GridUpdating || m_workBitmap.isNull() || m_composePending) {
+    if (Doc().status().GridUpdating || m_workBitmap.isNull() || m_composePending) {
         // The next compose paints everything anyway.
         std::fill(m_cellMarks.begin(), m_cellMarks.end(), 0);
         return;
@@ -746,9 +770,10 @@ void TMainFm::FlushCellPaints()
     canvas.setRenderHint(QPainter::TextAntialiasing);
     // Removed cells first, as in a full compose.
     for (int pass = 0; pass < 2; ++pass)
-        for (int r = 1; r <= Rows; ++r)
-            for (int c = 1; c <= Columns; ++c) {
-                unsigned char &mark = m_cellMarks[static_cast<size_t>(r - 1) * Columns + (c - 1)];
+        for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+            for (int c = 1; c <= Doc().puzzle().Columns; ++c) {
+                unsigned char &mark =
+                    m_cellMarks[static_cast<size_t>(r - 1) * Doc().puzzle().Columns + (c - 1)];
                 if (!mark || isRemoved(c, r) != (pass == 0))
                     continue;
                 if (mark & MarkWholeCell) {
@@ -767,19 +792,20 @@ void TMainFm::FlushCellPaints()
 
 QRect TMainFm::CellRect(int column, int row) const
 {
-    const bool solution = CurrentPage != PuzzlePage && CurrentPage == SolutionPage;
+    const bool solution = Doc().view().CurrentPage != Doc().settings().PuzzlePage &&
+                          Doc().view().CurrentPage == Doc().page().SolutionPage;
     return toQRect(solution ? CellPixelRectFor(column, row) : CellPixelRect(column, row));
 }
 
 void TMainFm::EngineRedrawCellCallback(int row, int column)
 {
-    if (MainFm && !GridUpdating)
+    if (MainFm && !Doc().status().GridUpdating)
         MainFm->RedrawCellArea(column, row);
 }
 
 void TMainFm::EngineDrawCellColorCallback(int row, int column)
 {
-    if (MainFm && !GridUpdating)
+    if (MainFm && !Doc().status().GridUpdating)
         MainFm->MarkCell(column, row, MarkWholeCell);
 }
 
@@ -787,7 +813,7 @@ void TMainFm::EngineDrawCellNumberCallback(int, int) {}
 
 void TMainFm::EngineDrawCellTextCallback(int row, int column)
 {
-    if (MainFm && !GridUpdating)
+    if (MainFm && !Doc().status().GridUpdating)
         MainFm->MarkCell(column, row, MarkLetter);
 }
 

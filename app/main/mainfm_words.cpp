@@ -15,6 +15,8 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
 #include "filefolders.h"
 #include "globals.h"
 #include "hintfm.h"
@@ -23,6 +25,7 @@
 #include "lines.h"
 #include "myoverrides.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 #include "uidialogs.h"
 
@@ -314,7 +317,7 @@ void TMainFm::PlaceOtherCluesLabels()
 void TMainFm::WordListChanged()
 {
     ThemeTallyValid = false;
-    if (FreeformMode)
+    if (Doc().puzzle().FreeformMode)
         UpdateTrafficLight();
 }
 
@@ -349,8 +352,8 @@ void TMainFm::SampleWordListsLnkClick()
     // The list for the current puzzle type is the one the dialog starts with.
     const QString freeform = QStringLiteral("Freeform Word Lists (*.ff.thm Freeform*.thm)");
     const QString symmetrical = QStringLiteral("Symmetrical Word Lists (*.sym.thm Symmetrical*.thm)");
-    const QString filter = (FreeformMode ? freeform + QStringLiteral(";;") + symmetrical
-                                         : symmetrical + QStringLiteral(";;") + freeform) +
+    const QString filter = (Doc().puzzle().FreeformMode ? freeform + QStringLiteral(";;") + symmetrical
+                                                        : symmetrical + QStringLiteral(";;") + freeform) +
                            QStringLiteral(";;Sample Word Lists (*.thm);;All Files (*)");
     ImportWordList(QStringLiteral("Import Sample Word List"), ProgramFolder(), filter,
                    QStringLiteral("import sample word list"), false);
@@ -379,7 +382,7 @@ void TMainFm::ThemeExportLnkClick()
     if (!ClueEditor->SaveToFile(name))
         return;
     if (wasModified && !IsModified())
-        PuzzleModified = true;
+        Doc().status().PuzzleModified = true;
     WordListSaveDialog.FileName = name;
     RememberFolder(TFileKind::WordList, name);
 }
@@ -538,13 +541,14 @@ void TMainFm::HintsLnkClick()
     if (ActiveNotebookPage() != 1)
         return;
     const QPoint at = InstrumentPanel->mapToGlobal(QPoint(0, 0));
-    ShowBalloon(WordListHintsText(FreeformMode), at.x() + 25, FreeformMode ? 28 : 40, at.y());
+    ShowBalloon(WordListHintsText(Doc().puzzle().FreeformMode), at.x() + 25,
+                Doc().puzzle().FreeformMode ? 28 : 40, at.y());
 }
 
 void TMainFm::SBThemeFitsClick()
 {
     const QRect window = frameGeometry();
-    if (FreeformMode) {
+    if (Doc().puzzle().FreeformMode) {
         if (HintFm)
             HintFm->resize(475, HintFm->height());
         ShowBalloon(ThemeFitsHelpText(true), window.right() - 250, 180, window.bottom() - 490);
@@ -557,20 +561,20 @@ void TMainFm::SBThemeFitsClick()
 
 void TMainFm::WordBankCBClick()
 {
-    if (IgnoreWordBankCBClick) {
-        IgnoreWordBankCBClick = false;
+    if (Doc().status().IgnoreWordBankCBClick) {
+        Doc().status().IgnoreWordBankCBClick = false;
         return;
     }
     DocControls.WordBankCB = WordBankCB->isChecked();
     // The snapshot must hold the state before the click, which the box already shows.
-    WordBankCBCheckpointing = true;
+    Doc().status().WordBankCBCheckpointing = true;
     TakeCheckPoint(TCheckPointKind::Layout, DocControls.WordBankCB ? QStringLiteral("word bank addition")
                                                                    : QStringLiteral("word bank removal"));
-    WordBankCBCheckpointing = false;
+    Doc().status().WordBankCBCheckpointing = false;
     RebuildClueGrids();
     RunAutoLayout(AutoLayoutKeepViewTab);
-    if (WordBankPage >= 1)
-        ShowViewTab(QStringLiteral("Page ") + QString::number(WordBankPage));
+    if (Doc().settings().WordBankPage >= 1)
+        ShowViewTab(QStringLiteral("Page ") + QString::number(Doc().settings().WordBankPage));
     SetModified();
 }
 
@@ -633,10 +637,10 @@ void TMainFm::ClueEditorWordChanged(int)
 {
     WordListChanged();
     // Long lists and big grids wait for the next build.
-    if (ClueEditor->EntryCount() < 100 && Columns + Rows < 55) {
+    if (ClueEditor->EntryCount() < 100 && Doc().puzzle().Columns + Doc().puzzle().Rows < 55) {
         ThemeWordsChanged = true;
         // A puzzle being read sends its words when it is complete.
-        if (!LoadingPuzzle)
+        if (!Doc().status().LoadingPuzzle)
             ResendThemeWordsIfChanged();
     }
 }
@@ -696,7 +700,7 @@ int TMainFm::CountListedWords() const
 void TMainFm::UpdateThemeFitCount()
 {
     CompatibleWordCount = 0;
-    if (!FreeformMode) {
+    if (!Doc().puzzle().FreeformMode) {
         for (int e = 0; e < ClueEditor->EntryCount(); ++e)
             CompatibleWordCount += TRVGetWLCount(CountAlphabetChars(ClueEditor->GetWord(e))) > 0;
     } else {
@@ -717,7 +721,7 @@ void TMainFm::RedrawThemePageSummay()
     QString summary =
         QString::number(listed) + Pluralize(listed, QStringLiteral(" entry")) + QStringLiteral(" listed.  ");
     QString fits;
-    if (!FreeformMode) {
+    if (!Doc().puzzle().FreeformMode) {
         if (blank && TRVTrafficLightColor() == 3)
             summary += QStringLiteral("No pattern has been drawn or selected.  ");
         else

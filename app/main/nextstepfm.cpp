@@ -2,8 +2,10 @@
 #include "nextstepfm.h"
 #include "ui_nextstepfm.h"
 
+#include "document.h"
 #include "globals.h"
 #include "myoverrides.h"
+#include "preferences.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -91,7 +93,7 @@ void TNextStepFm::ExampleLnkClick()
 void TNextStepFm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    TakeDialogColor(this, ColorScheme);
+    TakeDialogColor(this, Doc().prefs().ColorScheme);
 }
 
 bool TNextStepFm::eventFilter(QObject *watched, QEvent *event)

@@ -2,8 +2,10 @@
 #include "pagechoicefm.h"
 #include "ui_pagechoicefm.h"
 
+#include "document.h"
 #include "globals.h"
 #include "myoverrides.h"
+#include "preferences.h"
 #include "uidialogs.h"
 
 #include <QCheckBox>
@@ -53,7 +55,7 @@ void TPageChoiceFm::SeparatePagesBtnClick()
     done(ApplyPageChoice(TPageChoice::SeparatePages, RememberCB->isChecked()));
 }
 
-void TPageChoiceFm::FormShow() { TakeDialogColor(this, ColorScheme); }
+void TPageChoiceFm::FormShow() { TakeDialogColor(this, Doc().prefs().ColorScheme); }
 
 void TPageChoiceFm::showEvent(QShowEvent *event)
 {

@@ -1,7 +1,9 @@
 #include "pdfpagechoicefm.h"
 
+#include "document.h"
 #include "globals.h"
 #include "myoverrides.h"
+#include "preferences.h"
 #include "ui_pdfpagechoicefm.h"
 
 TPdfPageChoiceFm *PdfPageChoiceFm = nullptr;
@@ -38,4 +40,4 @@ void TPdfPageChoiceFm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TPdfPageChoiceFm::FormShow() { TakeDialogColor(this, ColorScheme); }
+void TPdfPageChoiceFm::FormShow() { TakeDialogColor(this, Doc().prefs().ColorScheme); }

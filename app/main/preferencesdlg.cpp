@@ -4,13 +4,16 @@
 #include "ui_preferencesdlg.h"
 
 #include "cluesedit.h"
+#include "document.h"
 #include "mainfm.h"
 #include "myoverrides.h"
 #include "namevaluelines.h"
+#include "preferences.h"
 #include "prefsstore.h"
 #include "prompter.h"
 #include "uidialogs.h"
 #include "viewpaint.h"
+#include "windowstate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -152,32 +155,34 @@ void TPreferencesDlg::LoadFromSettings()
 {
     m_droppedDown = false;
     FillFontList();
-    SelectPencilFont(PencilFont);
-    PencilFontSizeSpEd->setValue(PencilSize);
+    SelectPencilFont(Doc().prefs().PencilFont);
+    PencilFontSizeSpEd->setValue(Doc().prefs().PencilSize);
     PencilFontSizeSpEdChange(); // also when the value did not change
-    const TColor *pencil = std::find(std::begin(PencilColors), std::end(PencilColors), PencilColor);
+    const TColor *pencil =
+        std::find(std::begin(PencilColors), std::end(PencilColors), Doc().prefs().PencilColor);
     PrefNonThemeColorCmBx->setCurrentIndex(
         pencil == std::end(PencilColors) ? DarkGrayIndex : int(pencil - std::begin(PencilColors)));
-    PrefThemeInColorCB->setChecked(PencilThemeColor);
-    PrefThemeInBoldCB->setChecked(PencilThemeBold);
-    PrefHideAnswerCB->setChecked(PencilHideAnswer);
+    PrefThemeInColorCB->setChecked(Doc().prefs().PencilThemeColor);
+    PrefThemeInBoldCB->setChecked(Doc().prefs().PencilThemeBold);
+    PrefHideAnswerCB->setChecked(Doc().prefs().PencilHideAnswer);
     PastelCB->setChecked(PastelHighlight);
-    PrefAutoPatNoticeCB->setChecked(AutoPatternNotice);
-    PrefAutoClueSymmetricalCB->setChecked(AutoClueSymmetrical);
-    PrefAutoClueFreeformCB->setChecked(AutoClueFreeform);
+    PrefAutoPatNoticeCB->setChecked(Doc().prefs().AutoPatternNotice);
+    PrefAutoClueSymmetricalCB->setChecked(Doc().prefs().AutoClueSymmetrical);
+    PrefAutoClueFreeformCB->setChecked(Doc().prefs().AutoClueFreeform);
 
     // The application colour: the first item of that colour, else "Custom" takes it.
     int appIndex = CustomColorIndex;
     for (int i = 0; i < CustomColorIndex; ++i)
-        if (AppColorOf(i) == ColorScheme) {
+        if (AppColorOf(i) == Doc().prefs().ColorScheme) {
             appIndex = i;
             break;
         }
     if (appIndex == CustomColorIndex)
-        m_customColor = ColorScheme;
+        m_customColor = Doc().prefs().ColorScheme;
     DesktopColorCmBx->setCurrentIndex(appIndex);
 
-    const int *size = std::find(std::begin(EditTextSizes), std::end(EditTextSizes), EditTextSize);
+    const int *size =
+        std::find(std::begin(EditTextSizes), std::end(EditTextSizes), Doc().prefs().EditTextSize);
     if (size != std::end(EditTextSizes))
         EditTextSizeCmBx->setCurrentIndex(int(size - std::begin(EditTextSizes)));
 }
@@ -185,38 +190,38 @@ void TPreferencesDlg::LoadFromSettings()
 void TPreferencesDlg::StoreToSettings()
 {
     if (PencilFontCmBx->currentIndex() >= 0)
-        PencilFont = PencilFontCmBx->currentText();
-    PencilSize = m_pendingSize;
+        Doc().prefs().PencilFont = PencilFontCmBx->currentText();
+    Doc().prefs().PencilSize = m_pendingSize;
     PastelHighlight = PastelCB->isChecked();
     const int pencil = PrefNonThemeColorCmBx->currentIndex();
-    PencilColor = pencil >= 0 && pencil < 4 ? PencilColors[pencil] : 0x808080;
-    PencilThemeColor = PrefThemeInColorCB->isChecked();
-    PencilThemeBold = PrefThemeInBoldCB->isChecked();
-    PencilHideAnswer = PrefHideAnswerCB->isChecked();
+    Doc().prefs().PencilColor = pencil >= 0 && pencil < 4 ? PencilColors[pencil] : 0x808080;
+    Doc().prefs().PencilThemeColor = PrefThemeInColorCB->isChecked();
+    Doc().prefs().PencilThemeBold = PrefThemeInBoldCB->isChecked();
+    Doc().prefs().PencilHideAnswer = PrefHideAnswerCB->isChecked();
 
     const TColor app = AppColorOf(DesktopColorCmBx->currentIndex());
     if (app >= 0)
-        DesktopColor = app;
+        Doc().prefs().DesktopColor = app;
     if (Hooks.ApplyColorScheme)
-        Hooks.ApplyColorScheme(DesktopColor);
+        Hooks.ApplyColorScheme(Doc().prefs().DesktopColor);
     else
-        ColorScheme = DesktopColor;
+        Doc().prefs().ColorScheme = Doc().prefs().DesktopColor;
     ApplyDialogColor();
 
     const int size = EditTextSizeCmBx->currentIndex();
     if (size >= 0 && size < 5)
-        EditTextSize = EditTextSizes[size];
+        Doc().prefs().EditTextSize = EditTextSizes[size];
     if (Hooks.ApplyEditTextSize)
         Hooks.ApplyEditTextSize();
 
-    AutoPatternNotice = PrefAutoPatNoticeCB->isChecked();
-    AutoClueSymmetrical = PrefAutoClueSymmetricalCB->isChecked();
-    AutoClueFreeform = PrefAutoClueFreeformCB->isChecked();
+    Doc().prefs().AutoPatternNotice = PrefAutoPatNoticeCB->isChecked();
+    Doc().prefs().AutoClueSymmetrical = PrefAutoClueSymmetricalCB->isChecked();
+    Doc().prefs().AutoClueFreeform = PrefAutoClueFreeformCB->isChecked();
     // The Clues menu's two items follow.
     if (Hooks.SetAutoClueSymmetrical)
-        Hooks.SetAutoClueSymmetrical(AutoClueSymmetrical);
+        Hooks.SetAutoClueSymmetrical(Doc().prefs().AutoClueSymmetrical);
     if (Hooks.SetAutoClueFreeform)
-        Hooks.SetAutoClueFreeform(AutoClueFreeform);
+        Hooks.SetAutoClueFreeform(Doc().prefs().AutoClueFreeform);
 }
 
 void TPreferencesDlg::PrefApplyBtnClick()
@@ -327,14 +332,17 @@ void TPreferencesDlg::ReadPreferenceFlags(const TNameValueLines &list)
 {
     ::ReadPreferenceFlags(list);
     if (Hooks.SetAutoClueSymmetrical)
-        Hooks.SetAutoClueSymmetrical(AutoClueSymmetrical);
+        Hooks.SetAutoClueSymmetrical(Doc().prefs().AutoClueSymmetrical);
     if (Hooks.SetAutoClueFreeform)
-        Hooks.SetAutoClueFreeform(AutoClueFreeform);
+        Hooks.SetAutoClueFreeform(Doc().prefs().AutoClueFreeform);
 }
 
-bool TPreferencesDlg::IsClosing() const { return Hooks.IsClosing ? Hooks.IsClosing() : MainFormClosing; }
+bool TPreferencesDlg::IsClosing() const
+{
+    return Hooks.IsClosing ? Hooks.IsClosing() : Doc().window().MainFormClosing;
+}
 
-void TPreferencesDlg::ApplyDialogColor() { TakeDialogColor(this, ColorScheme); }
+void TPreferencesDlg::ApplyDialogColor() { TakeDialogColor(this, Doc().prefs().ColorScheme); }
 
 void TPreferencesDlg::showEvent(QShowEvent *event)
 {
@@ -353,23 +361,23 @@ void ApplyEditTextSize(TCluesEdit *editor, QPlainTextEdit *memo, QTableView *acr
                        QTableView *alternateGrid)
 {
     if (editor) {
-        editor->SetTextFontSize(EditTextSize);
+        editor->SetTextFontSize(Doc().prefs().EditTextSize);
         QFont slotFont = editor->SlotsFont();
-        slotFont.setPointSize(EditTextSize);
+        slotFont.setPointSize(Doc().prefs().EditTextSize);
         editor->SetSlotsFont(slotFont);
         editor->SetSlotsRight(TextWidthInFont(QStringLiteral("22 A"), slotFont) + 3);
         editor->update();
     }
     if (memo) {
         QFont font = memo->font();
-        font.setPointSize(EditTextSize);
+        font.setPointSize(Doc().prefs().EditTextSize);
         memo->setFont(font);
     }
     for (QTableView *grid : {acrossGrid, downGrid, alternateGrid}) {
         if (!grid)
             continue;
         QFont font = grid->font();
-        font.setPointSize(EditTextSize);
+        font.setPointSize(Doc().prefs().EditTextSize);
         grid->setFont(font);
         const int rowHeight = QFontInfo(font).pixelSize() + 5;
         QHeaderView *rows = grid->verticalHeader();

@@ -2,10 +2,13 @@
 #include "sizefm.h"
 #include "ui_sizefm.h"
 
+#include "document.h"
 #include "globals.h"
 #include "hintfm.h"
 #include "myoverrides.h"
 #include "pataux.h"
+#include "preferences.h"
+#include "puzzleinfo.h"
 
 #include <QPalette>
 #include <QPushButton>
@@ -62,11 +65,11 @@ void TSizeFm::showEvent(QShowEvent *event)
 
 void TSizeFm::FormShow()
 {
-    ColCountSpEd->setValue(Columns);
-    RowCountSpEd->setValue(Rows);
+    ColCountSpEd->setValue(Doc().puzzle().Columns);
+    RowCountSpEd->setValue(Doc().puzzle().Rows);
     ColCountSpEdChange();
     RowCountSpEdChange();
-    TakeDialogColor(this, ColorScheme);
+    TakeDialogColor(this, Doc().prefs().ColorScheme);
 }
 
 void TSizeFm::OKBtnClick()

@@ -2,8 +2,10 @@
 #include "spellingdlg.h"
 #include "ui_spellingdlg.h"
 
+#include "document.h"
 #include "globals.h"
 #include "myoverrides.h"
+#include "preferences.h"
 #include "prompter.h"
 
 #include <QCoreApplication>
@@ -114,7 +116,7 @@ void TSpellingDlg::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TSpellingDlg::FormShow() { TakeDialogColor(this, ColorScheme); }
+void TSpellingDlg::FormShow() { TakeDialogColor(this, Doc().prefs().ColorScheme); }
 
 bool TSpellingDlg::LoadDictionaries()
 {

@@ -2,12 +2,14 @@
 #include "startup.h"
 
 #include "application.h"
+#include "document.h"
 #include "fades.h"
 #include "fileio.h"
 #include "globals.h"
 #include "mainfm.h"
 #include "openingscreen.h"
 #include "puzzlefiles.h"
+#include "windowstate.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -224,7 +226,7 @@ void TStartUp::Run()
             StartUpPause(200);
             Progress(percent);
         }
-        MainFormReady = true;
+        Doc().window().MainFormReady = true;
         StartUpPause(200);
         Progress(79);
         OpenPendingPuzzleFile();

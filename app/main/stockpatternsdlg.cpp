@@ -2,9 +2,11 @@
 #include "stockpatternsdlg.h"
 #include "ui_stockpatternsdlg.h"
 
+#include "document.h"
 #include "globals.h"
 #include "hintfm.h"
 #include "myoverrides.h"
+#include "preferences.h"
 #include "prompter.h"
 
 #include <QCheckBox>
@@ -216,7 +218,7 @@ bool TStockPatternsDlg::FormShow()
     PatternsDG->setFocus();
     m_patterns.SetThemeWords(ThemeWordsFromWordList());
     m_patterns.CountThemeWordLengths();
-    TakeDialogColor(this, ColorScheme);
+    TakeDialogColor(this, Doc().prefs().ColorScheme);
     PatternsDG->viewport()->update();
     return true;
 }

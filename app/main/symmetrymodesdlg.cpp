@@ -2,9 +2,11 @@
 #include "symmetrymodesdlg.h"
 #include "ui_symmetrymodesdlg.h"
 
+#include "document.h"
 #include "globals.h"
 #include "hintfm.h"
 #include "myoverrides.h"
+#include "preferences.h"
 #include "trv600.h"
 
 #include <QLabel>
@@ -106,7 +108,7 @@ void TSymmetryModesDlg::FormShow()
 {
     if (QRadioButton *button = ModeRB(TRVGetSymMode()))
         button->setChecked(true);
-    TakeDialogColor(this, ColorScheme);
+    TakeDialogColor(this, Doc().prefs().ColorScheme);
 }
 
 void TSymmetryModesDlg::OKBtnClick()

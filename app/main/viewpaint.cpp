@@ -2,13 +2,19 @@
 #include "viewpaint.h"
 
 #include "alphabet.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
 #include "mainfm.h"
 #include "myoverrides.h"
+#include "pagemetrics.h"
+#include "preferences.h"
 #include "printing.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
+#include "viewstate.h"
 #include "wysiwyg.h"
 
 #include <QFont>
@@ -47,8 +53,12 @@ TSpan g_worksheetSpan;
 
 QRect toQRect(const TPixelRect &r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)); }
 
-bool onGridPage() { return CurrentPage == PuzzlePage; }
-bool onSolutionPage() { return CurrentPage == SolutionPage && CurrentPage != PuzzlePage; }
+bool onGridPage() { return Doc().view().CurrentPage == Doc().settings().PuzzlePage; }
+bool onSolutionPage()
+{
+    return Doc().view().CurrentPage == Doc().page().SolutionPage &&
+           Doc().view().CurrentPage != Doc().settings().PuzzlePage;
+}
 
 QString currentTabCaption()
 {
@@ -79,14 +89,14 @@ char displayByte(QChar c)
 void VP_BeginPaint(QPainter &canvas, const QRect &clip)
 {
     g_titleSpans[0] = g_titleSpans[1] = g_worksheetSpan = TSpan();
-    if (CurrentPage > PageCount && MainFm)
-        MainFm->SetCurrentPage(PageCount);
+    if (Doc().view().CurrentPage > Doc().page().PageCount && MainFm)
+        MainFm->SetCurrentPage(Doc().page().PageCount);
     if (MainFm && !MainFm->DesktopImage().isNull())
         canvas.drawImage(clip, MainFm->DesktopImage());
     else
-        canvas.fillRect(clip, ColorFromWin(DesktopColor));
-    const QRect page =
-        onGridPage() ? toQRect(ViewMetrics.AllPagesPixelRect) : toQRect(PageRectToPixels(PageRect));
+        canvas.fillRect(clip, ColorFromWin(Doc().prefs().DesktopColor));
+    const QRect page = onGridPage() ? toQRect(ViewMetrics.AllPagesPixelRect)
+                                    : toQRect(PageRectToPixels(Doc().page().PageRect));
     if (PageShadowWidth > 0) {
         canvas.fillRect(QRect(page.right() + 1, page.top() + PageShadowWidth, PageShadowWidth, page.height()),
                         Qt::black);
@@ -94,24 +104,28 @@ void VP_BeginPaint(QPainter &canvas, const QRect &clip)
             QRect(page.left() + PageShadowWidth, page.bottom() + 1, page.width(), PageShadowWidth),
             Qt::black);
     }
-    canvas.fillRect(page, ColorFromWin(PageColor));
+    canvas.fillRect(page, ColorFromWin(Doc().prefs().PageColor));
     if (!ShowTileGuides || !onGridPage())
         return;
     // Three lines at each boundary between sheets: the printable edge and the two margins.
     const TColor guides[3] = {0x0000FF, 0xC0C0C0, 0xC0C0C0};
-    for (int i = 1; i < GridTileColumns; ++i) {
-        const double x[3] = {MarginLeft + PrintableWidth() * i,
-                             MarginLeft + PrintableWidth() * i + MarginRight,
-                             MarginLeft + PrintableWidth() * i + MarginRight + MarginLeft};
+    for (int i = 1; i < Doc().page().GridTileColumns; ++i) {
+        const double x[3] = {Doc().settings().MarginLeft + PrintableWidth() * i,
+                             Doc().settings().MarginLeft + PrintableWidth() * i +
+                                 Doc().settings().MarginRight,
+                             Doc().settings().MarginLeft + PrintableWidth() * i +
+                                 Doc().settings().MarginRight + Doc().settings().MarginLeft};
         for (int k = 0; k < 3; ++k) {
             canvas.setPen(ColorFromWin(guides[k]));
             canvas.drawLine(PageXToPixel(x[k]), page.top(), PageXToPixel(x[k]), page.bottom());
         }
     }
-    for (int j = 1; j < GridTileRows; ++j) {
-        const double y[3] = {MarginTop + PrintableHeight() * j,
-                             MarginTop + PrintableHeight() * j + MarginBottom,
-                             MarginTop + PrintableHeight() * j + MarginBottom + MarginTop};
+    for (int j = 1; j < Doc().page().GridTileRows; ++j) {
+        const double y[3] = {Doc().settings().MarginTop + PrintableHeight() * j,
+                             Doc().settings().MarginTop + PrintableHeight() * j +
+                                 Doc().settings().MarginBottom,
+                             Doc().settings().MarginTop + PrintableHeight() * j +
+                                 Doc().settings().MarginBottom + Doc().settings().MarginTop};
         for (int k = 0; k < 3; ++k) {
             canvas.setPen(ColorFromWin(guides[k]));
             canvas.drawLine(page.left(), PageYToPixel(y[k]), page.right(), PageYToPixel(y[k]));
@@ -135,19 +149,23 @@ bool g_sequenceBoxShown = false;
 void bindView(TAsCanvas &cv, QPainter &canvas)
 {
     cv.SetTargetView(&canvas);
-    cv.Brush.Color = PageColor;
+    cv.Brush.Color = Doc().prefs().PageColor;
     cv.Brush.Clear = false;
 }
 
-bool cluesReady() { return !ClueLayoutDirty && SequenceReady && !CluesNeedRebuild; }
+bool cluesReady()
+{
+    return !Doc().status().ClueLayoutDirty && SequenceReady && !Doc().status().CluesNeedRebuild;
+}
 
 // Blanks one line of the flow on the current page.
 void blankLine(TAsCanvas &cv, int line)
 {
     int page = 0;
     TPageRect rect;
-    if (ClueFlow_GetPlacement(line, &page, &rect) && page == CurrentPage)
-        cv.FillRect(rect.Left, rect.Top, rect.Right + ClueColumnGap / 2, rect.Bottom, PageColor);
+    if (ClueFlow_GetPlacement(line, &page, &rect) && page == Doc().view().CurrentPage)
+        cv.FillRect(rect.Left, rect.Top, rect.Right + Doc().settings().ClueColumnGap / 2, rect.Bottom,
+                    Doc().prefs().PageColor);
 }
 
 int firstDownRow(TClueGrid *grid, int row) { return grid == CluesDownSG ? std::max(1, row) : 1; }
@@ -177,7 +195,7 @@ void VP_DrawWorksheetLine(QPainter &canvas)
 
 void VP_DrawSolutionHeader(QPainter &canvas)
 {
-    if (SolutionPage != CurrentPage)
+    if (Doc().page().SolutionPage != Doc().view().CurrentPage)
         return;
     TAsCanvas cv;
     bindView(cv, canvas);
@@ -195,11 +213,11 @@ void VP_DrawCreditsLine(QPainter &canvas)
 
 void VP_DrawAllClues(QPainter &canvas)
 {
-    if (CluesNeedRebuild)
+    if (Doc().status().CluesNeedRebuild)
         return;
     ClueFlow_EnsureCurrent();
     VP_PaintCluesStartingFrom(canvas, CluesAcrossSG, 0);
-    if (WordBankPage == CurrentPage && !AutoLayoutPending)
+    if (Doc().settings().WordBankPage == Doc().view().CurrentPage && !Doc().status().AutoLayoutPending)
         VP_DrawWordBankArea(canvas);
 }
 
@@ -214,7 +232,7 @@ void Viewport_DrawAcrDwn(QPainter &canvas, int direction, int line)
         blankLine(cv, line);
         blankLine(cv, line + 1);
     }
-    PrintClueHeading(cv, ScreenProfile, CurrentPage, line);
+    PrintClueHeading(cv, ScreenProfile, Doc().view().CurrentPage, line);
     int page = 0;
     TPageRect rect;
     if (line == 1 && ClueFlow_GetPlacement(1, &page, &rect))
@@ -240,11 +258,12 @@ void VP_DrawOneClue(QPainter &canvas, TClueGrid *grid, int row)
         }
         return;
     }
-    if (AutoLayoutPending)
+    if (Doc().status().AutoLayoutPending)
         return;
     TAsCanvas cv;
     bindView(cv, canvas);
-    const int last = PrintClue(cv, ScreenProfile, CurrentPage, grid, row, ClueColumnGap / 2);
+    const int last =
+        PrintClue(cv, ScreenProfile, Doc().view().CurrentPage, grid, row, Doc().settings().ClueColumnGap / 2);
     g_lastDrawnLine = std::max(g_lastDrawnLine, last);
 }
 
@@ -277,19 +296,21 @@ void VP_PaintCluesStartingFrom(QPainter &canvas, TClueGrid *grid, int row)
         int page = 0;
         if (!ClueFlow_GetPlacement(line, &page, &rect) || page > lastPage)
             break;
-        if (page == CurrentPage)
-            cv.FillRect(rect.Left, rect.Top, rect.Right + ClueColumnGap / 2, rect.Bottom, PageColor);
+        if (page == Doc().view().CurrentPage)
+            cv.FillRect(rect.Left, rect.Top, rect.Right + Doc().settings().ClueColumnGap / 2, rect.Bottom,
+                        Doc().prefs().PageColor);
     }
 }
 
 void VP_DrawWordBankArea(QPainter &canvas)
 {
     double right = 0;
-    if (CurrentPage >= 1 && CurrentPage <= MaxLayoutPages)
-        for (int j = 1; j <= ClueBoxCount[CurrentPage]; ++j)
-            right = std::max(right, ClueBoxes[CurrentPage][j].Right);
-    g_wordBankRight = std::min(right + FrameInside.Right, PaperWidth) - 0.05;
-    if (DocControls.WordBankCB && WordBankMode == 1)
+    if (Doc().view().CurrentPage >= 1 && Doc().view().CurrentPage <= MaxLayoutPages)
+        for (int j = 1; j <= ClueBoxCount[Doc().view().CurrentPage]; ++j)
+            right = std::max(right, ClueBoxes[Doc().view().CurrentPage][j].Right);
+    g_wordBankRight =
+        std::min(right + Doc().settings().FrameInside.Right, Doc().settings().PaperWidth) - 0.05;
+    if (DocControls.WordBankCB && Doc().settings().WordBankMode == 1)
         VP_DrawWordBank(canvas);
 }
 
@@ -297,20 +318,20 @@ void VP_DrawWordBank(QPainter &canvas)
 {
     TAsCanvas cv;
     bindView(cv, canvas);
-    PrintWordBank(cv, ScreenProfile, CurrentPage);
+    PrintWordBank(cv, ScreenProfile, Doc().view().CurrentPage);
 }
 
 void VP_DrawFreeformHelp(QPainter &canvas)
 {
-    if (GridUpdating)
+    if (Doc().status().GridUpdating)
         return;
     TPixelRect first, last;
     if (onGridPage()) {
         first = CellPixelRect(1, 1);
-        last = CellPixelRect(Columns, Rows);
+        last = CellPixelRect(Doc().puzzle().Columns, Doc().puzzle().Rows);
     } else if (onSolutionPage()) {
         first = CellPixelRectFor(1, 1);
-        last = CellPixelRectFor(Columns, Rows);
+        last = CellPixelRectFor(Doc().puzzle().Columns, Doc().puzzle().Rows);
     } else {
         return;
     }
@@ -325,7 +346,8 @@ void VP_DrawFreeformHelp(QPainter &canvas)
     for (const TFreeformHelpLine &line : FreeformHelpLines) {
         y += line.Gap * h;
         const QString text = QString::fromLatin1(line.Text);
-        canvas.setPen(ColorFromWin(line.Gap == 0 ? 0xFF8000 : BlendColor(0xFF8000, PageColor, 0.85)));
+        canvas.setPen(
+            ColorFromWin(line.Gap == 0 ? 0xFF8000 : BlendColor(0xFF8000, Doc().prefs().PageColor, 0.85)));
         canvas.drawText(middle - metrics.horizontalAdvance(text) / 2, y + metrics.ascent(), text);
     }
 }
@@ -351,14 +373,15 @@ TColor ViewCellColor(TColor colour)
                     break;
                 }
     }
-    if (!currentTabCaption().contains(QLatin1String("Pencil")) && colour != RemovedCellColor && colour != 0)
-        return PageColor;
+    if (!currentTabCaption().contains(QLatin1String("Pencil")) &&
+        colour != Doc().settings().RemovedCellColor && colour != 0)
+        return Doc().prefs().PageColor;
     return colour;
 }
 
 void VP_DrawCell(QPainter &canvas, int column, int row)
 {
-    if (GridUpdating || !MainFm)
+    if (Doc().status().GridUpdating || !MainFm)
         return;
     const bool gridPage = onGridPage();
     const bool solutionPage = onSolutionPage();
@@ -375,15 +398,15 @@ void VP_DrawCell(QPainter &canvas, int column, int row)
     const bool fixed = TRVIsCellFixed(column, row) != 0;
     TColor letterColour = ColorIndexToColor(TRVGetFontColor(column, row));
     if (solutionPage && SolutionUpsideDown)
-        c = GetCellLetter(Columns - column + 1, Rows - row + 1);
+        c = GetCellLetter(Doc().puzzle().Columns - column + 1, Doc().puzzle().Rows - row + 1);
     c = UpperCaseChar(c);
     const bool isLetter = IsAlphabetChar(c) || c.unicode() == TRV_EMPTY;
     const bool isolated = MainFm->IsIsolatedRemovedCell(column, row);
-    const int w = qMax(1, GridLinePixelWidth);
+    const int w = qMax(1, Doc().view().GridLinePixelWidth);
     // The inside of the cell, within its grid lines.
     QRect box(QPoint(cell.Left + w, cell.Top + w), QPoint(cell.Right - w, cell.Bottom - w));
     if (isolated && currentTabCaption().contains(QLatin1String("Pencil"))) {
-        canvas.setPen(QPen(ColorFromWin(clPuzzleGrid), w));
+        canvas.setPen(QPen(ColorFromWin(Doc().settings().clPuzzleGrid), w));
         const int inset = box.height() / 8;
         const QRect x = box.adjusted(inset, inset, -inset, -inset);
         canvas.drawLine(x.topLeft(), x.bottomRight());
@@ -398,23 +421,24 @@ void VP_DrawCell(QPainter &canvas, int column, int row)
             // The printed solution's own painters, in view pixels.
             TAsCanvas cv;
             bindView(cv, canvas);
-            if (NumberedSolution && n >= 1)
+            if (Doc().settings().NumberedSolution && n >= 1)
                 PrintSolutionNumber(cv, ScreenProfile, column, row);
             if (SolutionUpsideDown)
-                PrintSolutionLetter(cv, ScreenProfile, column, row, Columns - column + 1, Rows - row + 1);
+                PrintSolutionLetter(cv, ScreenProfile, column, row, Doc().puzzle().Columns - column + 1,
+                                    Doc().puzzle().Rows - row + 1);
             else
                 PrintSolutionLetter(cv, ScreenProfile, column, row);
         } else {
             const bool symmetrical = MainFm->TightRB && MainFm->TightRB->isChecked();
-            bool bold = symmetrical && theme && PencilThemeBold;
+            bool bold = symmetrical && theme && Doc().prefs().PencilThemeBold;
             TColor colour = letterColour;
-            if (letterColour == 0 || FreeformMode || !PencilThemeColor)
-                colour = PencilColor;
+            if (letterColour == 0 || Doc().puzzle().FreeformMode || !Doc().prefs().PencilThemeColor)
+                colour = Doc().prefs().PencilColor;
             QString shown = text;
-            if (PencilHideAnswer && !text.isEmpty()) {
+            if (Doc().prefs().PencilHideAnswer && !text.isEmpty()) {
                 shown = QString(QChar(0x2713)); // check mark
                 bold = true;
-                colour = PencilColor;
+                colour = Doc().prefs().PencilColor;
             }
             // The cell is composed in one reusable bitmap, then copied.
             QImage &bitmap = MainFm->ViewCellBitmap;
@@ -426,16 +450,18 @@ void VP_DrawCell(QPainter &canvas, int column, int row)
             QPainter cellPainter(&bitmap);
             cellPainter.setRenderHint(QPainter::TextAntialiasing);
             if (ViewMetrics.PuzzleNumberPixelHeight >= MinNumberFontSize && n >= 1) {
-                cellPainter.setFont(pixelFont(PuzzleNumberFont, ViewMetrics.PuzzleNumberPixelHeight));
-                cellPainter.setPen(ColorFromWin(clPuzzleNumber));
+                cellPainter.setFont(
+                    pixelFont(Doc().settings().PuzzleNumberFont, ViewMetrics.PuzzleNumberPixelHeight));
+                cellPainter.setPen(ColorFromWin(Doc().settings().clPuzzleNumber));
                 cellPainter.drawText(1, QFontMetrics(cellPainter.font()).ascent(), QString::number(n));
                 TRVSetCellDispNumber(column, row, n);
             }
-            cellPainter.setFont(pixelFont(PencilFont, ViewMetrics.PencilLetterPixelHeight, bold));
+            cellPainter.setFont(
+                pixelFont(Doc().prefs().PencilFont, ViewMetrics.PencilLetterPixelHeight, bold));
             cellPainter.setPen(ColorFromWin(colour));
             const QFontMetrics metrics(cellPainter.font());
             int y = qRound(0.8 * ViewMetrics.PuzzleNumberPixelHeight);
-            if (PencilFont == QLatin1String("Comic Sans MS"))
+            if (Doc().prefs().PencilFont == QLatin1String("Comic Sans MS"))
                 y -= qRound(0.15 * ViewMetrics.PencilLetterPixelHeight);
             cellPainter.drawText((box.width() - metrics.horizontalAdvance(shown)) / 2, y + metrics.ascent(),
                                  shown);

@@ -2,8 +2,11 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
+#include "preferences.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 
 namespace {
@@ -89,7 +92,9 @@ QStringList BuildPuzzleData(const TPublishInputs &inputs, const TPlayerPrefs &pr
     list << key("PuzzleCopyright", prefs.MessageBelow);
     list << key("PuzzleBackgroundColor", ColorToHtml(prefs.Color));
     list << key("GridBackgroundColor",
-                ColorToHtml(RemovedCellColor == PageColor ? prefs.Color : RemovedCellColor));
+                ColorToHtml(Doc().settings().RemovedCellColor == Doc().prefs().PageColor
+                                ? prefs.Color
+                                : Doc().settings().RemovedCellColor));
     list << key("PuzzleTextColor", ColorToHtml(prefs.FontColor));
     list << key("PuzzleTextSize", prefs.PuzzleTextSize);
     list << key("CrosswordAllowCheck", BoolToText(prefs.ShowCheckBtn));
@@ -104,12 +109,12 @@ QStringList BuildPuzzleData(const TPublishInputs &inputs, const TPlayerPrefs &pr
         list << QStringLiteral("PuzzleLayout=Right");
     const int shadow = prefs.GridShadow >= 0 && prefs.GridShadow <= 10 ? prefs.GridShadow : 0;
     list << key("GridShadow", QString::number(shadow));
-    list << key("GridWidth", QString::number(Columns));
-    list << key("GridHeight", QString::number(Rows));
+    list << key("GridWidth", QString::number(Doc().puzzle().Columns));
+    list << key("GridHeight", QString::number(Doc().puzzle().Rows));
     QString values;
-    values.reserve(2 * qsizetype(Columns) * Rows);
-    for (int r = 1; r <= Rows; ++r)
-        for (int c = 1; c <= Columns; ++c)
+    values.reserve(2 * qsizetype(Doc().puzzle().Columns) * Doc().puzzle().Rows);
+    for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+        for (int c = 1; c <= Doc().puzzle().Columns; ++c)
             values += cellValue(GetCellLetter(c, r));
     list << key("GridValues", values);
     if (CluesAcrossSG)
@@ -165,7 +170,7 @@ QStringList BuildAppletPage(const QString &dataFileName, bool ownSite, const TPu
         list << QStringLiteral("<tr>");
         list << QStringLiteral("<td width=\"10%\">&nbsp;</td>");
         list << QStringLiteral("<td width=\"80%\">");
-        list << QStringLiteral("<br><center><B>") + HtmlEscapeText(WordBankHeader) +
+        list << QStringLiteral("<br><center><B>") + HtmlEscapeText(Doc().settings().WordBankHeader) +
                     QStringLiteral("</B></center><br>");
         list << HtmlEscapeText(BuildWordBankText());
         list << QStringLiteral("</td>");

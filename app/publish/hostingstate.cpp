@@ -1,7 +1,9 @@
 #include "hostingstate.h"
 
+#include "document.h"
 #include "globals.h"
 #include "httpclient.h"
+#include "preferences.h"
 
 #include <QCoreApplication>
 
@@ -16,8 +18,8 @@ THostingIdentity HostingIdentity()
     id.Server = HostingBaseUrl();
     id.Group = HostingGroup();
     id.Account = SanitizeName(GetWindowsUserName());
-    id.InstallNumber = InstallNumber;
-    id.InstallDate = InstallDate;
+    id.InstallNumber = Doc().prefs().InstallNumber;
+    id.InstallDate = Doc().prefs().InstallDate;
     id.ExeTimeStamp = FileAgeStamp(QCoreApplication::applicationFilePath());
     id.PostingEmail = HostingPostingEmail();
     return id;

@@ -163,7 +163,7 @@ bool TManageFm::RefreshPuzzleList()
                    QStringLiteral("The following error occurred while trying to fetch a list of "
                                   "your puzzles from the Web:"),
                    QString(), '"' + (fetched ? scriptError : client.failureText()) + '"', QString(),
-                   ConnectionHelpText});
+                   ConnectionHelpText()});
         SetHostingAdText(SubscriptionLbl);
         ManageSG->clearSelection();
         ManageSG->setRowCount(0);
@@ -219,7 +219,7 @@ void TManageFm::DeleteBtnClick()
                             "from the Web:" +
                             ParagraphBreak + '"' +
                             ShortenServerText(deleted ? scriptError : client.failureText()) + '"' +
-                            ParagraphBreak + ConnectionHelpText);
+                            ParagraphBreak + ConnectionHelpText());
         // A cancel ends the command: no list is fetched after it.
         if (client.canceled())
             return;

@@ -179,7 +179,7 @@ int TPostingPuzzleFm::checkPresence(const QString &puzzleName, TAccountStatus &s
         addLine(QString());
         addLine('"' + (fetched ? scriptError : client.failureText()) + '"');
         addLine(QString());
-        addLine(ConnectionHelpText);
+        addLine(ConnectionHelpText());
         return 0;
     }
     status = HostingProtocol::ParsePresence(body, Today);
@@ -208,7 +208,7 @@ bool TPostingPuzzleFm::showError(const QString &text, bool heading)
     addLine(text.isEmpty() ? HttpClient::unknownErrorText() : text);
     if (heading) {
         addLine(QString());
-        addLine(ConnectionHelpText);
+        addLine(ConnectionHelpText());
     }
     return false;
 }

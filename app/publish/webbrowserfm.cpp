@@ -3,6 +3,8 @@
 #include "ui_webbrowserfm.h"
 
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
 #include "hourglass.h"
@@ -191,7 +193,7 @@ bool TWebBrowserFm::FetchUrl(const QString &url, QByteArray *text)
     showInformation(
         QStringLiteral("The following error occurred while trying to fetch a puzzle from the Web:") +
         ParagraphBreak + QLatin1Char('"') + client.failureText() + QLatin1Char('"') + ParagraphBreak +
-        ConnectionHelpText);
+        ConnectionHelpText());
     return false;
 }
 
@@ -214,10 +216,10 @@ TWebBrowserFm::WebOpen TWebBrowserFm::openFromWeb(const QString &link)
     THourglass wait;
     // The messages name the puzzle by its address; a text that cannot be read leaves the open
     // puzzle as it was (the reader has told why).
-    const bool updating = GridUpdating;
-    GridUpdating = true;
+    const bool updating = Doc().status().GridUpdating;
+    Doc().status().GridUpdating = true;
     if (!ReadPuzzleFromBytes(bytes, PercentDecode(link))) {
-        GridUpdating = updating;
+        Doc().status().GridUpdating = updating;
         return WebOpen::Refused;
     }
     return WebOpen::Opened;
@@ -309,7 +311,7 @@ QString TWebBrowserFm::failurePage(const QString &failure, bool network)
     QString html = QStringLiteral("<html><body><p>The page could not be loaded:</p><p><b>") +
                    failure.toHtmlEscaped() + QStringLiteral("</b></p>");
     if (network)
-        html += QStringLiteral("<p>") + ConnectionHelpText.toHtmlEscaped() + QStringLiteral("</p>");
+        html += QStringLiteral("<p>") + ConnectionHelpText().toHtmlEscaped() + QStringLiteral("</p>");
     return html + QStringLiteral("</body></html>");
 }
 

@@ -3,8 +3,10 @@
 
 #include "alphabet.h"
 #include "docevents.h"
+#include "document.h"
 #include "globals.h"
 #include "pataux.h"
+#include "windowstate.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -74,10 +76,10 @@ void RestoreMainFormBounds()
     QWidget *form = PatAuxControls.MainForm;
     if (!form)
         return;
-    MainFormBoundsRestored = true; // keeps the resize handler from recording these moves
-    form->move(form->x(), Top);
-    form->move(Left, Top);
-    form->resize(Width, form->height());
-    form->resize(Width, Height);
-    MainFormBoundsRestored = false;
+    Doc().window().MainFormBoundsRestored = true; // keeps the resize handler from recording these moves
+    form->move(form->x(), Doc().window().Top);
+    form->move(Doc().window().Left, Doc().window().Top);
+    form->resize(Doc().window().Width, form->height());
+    form->resize(Doc().window().Width, Doc().window().Height);
+    Doc().window().MainFormBoundsRestored = false;
 }

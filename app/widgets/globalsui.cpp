@@ -70,7 +70,7 @@ bool PostMessageToServer(const QStringList &fields, const QString &url, QWidget 
     }
     const QString text = posted ? scriptError : client.failureText();
     showInformation("The following error occurred when sending your message: " + ParagraphBreak + "\"" +
-                    ShortenServerText(text) + "\"" + ParagraphBreak + ConnectionHelpText);
+                    ShortenServerText(text) + "\"" + ParagraphBreak + ConnectionHelpText());
     return false;
 }
 

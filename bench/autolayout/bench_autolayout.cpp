@@ -8,13 +8,18 @@
 // Usage: bench_autolayout [runs]   (default 5)
 #include "autolayout.h"
 #include "cluespg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
+#include "preferences.h"
 #include "printersource.h"
 #include "prompter.h"
 #include "puzzlefiles.h"
 #include "trv600.h"
+#include "windowstate.h"
 #include "wysiwyg.h"
 
 #include <QApplication>
@@ -54,14 +59,14 @@ void Load(const QString &fileName, TPlainWordList &words)
     AutoLayoutHooks = TAutoLayoutHooks{};
     InstallDocumentLayoutHooks();
     FileHooks.AfterPuzzleRead = [] { ComputeTitleBlockHeight(); };
-    AutoClueSymmetrical = AutoClueFreeform = false;
-    MainFormReady = true;
+    Doc().prefs().AutoClueSymmetrical = Doc().prefs().AutoClueFreeform = false;
+    Doc().window().MainFormReady = true;
     TRVCreateRenumGrid(15, 15);
     WYSIWYGChange();
-    LoadingPuzzle = true;
+    Doc().status().LoadingPuzzle = true;
     ReadTextPuzzleFile(fileName);
-    LoadingPuzzle = false;
-    CluesNeedRebuild = true;
+    Doc().status().LoadingPuzzle = false;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     ClueFlow_InvalidateAll();
     ClueFlow_EstablishAll();
@@ -71,19 +76,19 @@ QString Layout()
 {
     return QStringLiteral("%1 col, clues %2 pt, leading %3 %, cell %4 x %5, margins %6/%7/%8/%9, "
                           "title %10/%11, left %12, %13 pages")
-        .arg(ClueColumns)
-        .arg(ClueTextFontSize)
-        .arg(LeadingPercentage)
-        .arg(CellWidth)
-        .arg(CellHeight)
-        .arg(MarginTop)
-        .arg(MarginLeft)
-        .arg(MarginRight)
-        .arg(MarginBottom)
-        .arg(TitleFontSize)
-        .arg(SubtitleFontSize)
-        .arg(PuzzleLeft, 0, 'f', 3)
-        .arg(PageCount);
+        .arg(Doc().settings().ClueColumns)
+        .arg(Doc().settings().ClueTextFontSize)
+        .arg(Doc().settings().LeadingPercentage)
+        .arg(Doc().settings().CellWidth)
+        .arg(Doc().settings().CellHeight)
+        .arg(Doc().settings().MarginTop)
+        .arg(Doc().settings().MarginLeft)
+        .arg(Doc().settings().MarginRight)
+        .arg(Doc().settings().MarginBottom)
+        .arg(Doc().settings().TitleFontSize)
+        .arg(Doc().settings().SubtitleFontSize)
+        .arg(Doc().settings().PuzzleLeft, 0, 'f', 3)
+        .arg(Doc().page().PageCount);
 }
 
 const char *OutcomeName(TAutoLayoutOutcome o)
@@ -130,7 +135,7 @@ Result Measure(const Case &c, bool cache, int runs, TPlainWordList &words)
 // Every clue written eight times over: no candidate holds the clues on one page.
 void EightfoldClues()
 {
-    AutoLayoutPageChoice = 2;
+    Doc().settings().AutoLayoutPageChoice = 2;
     for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
         for (int r = 1; r < grid->RowCount(); ++r) {
             const QString clue = grid->Cell(1, r);
@@ -153,21 +158,22 @@ int main(int argc, char **argv)
     const std::vector<Case> cases = {
         {"15x15", "puzzle15.trv", nullptr, kTypicalGoalMs},
         {"21x21", "puzzle21.trv", nullptr, kTypicalGoalMs},
-        {"13x13 two pages", "puzzle13.trv", [] { AskBeforeUsingTwoPages = false; }, kTypicalGoalMs},
-        {"13x13 mode 2", "puzzle13.trv", [] { AutoLayoutPageChoice = 2; }, kTypicalGoalMs},
-        {"13x13 mode 3", "puzzle13.trv", [] { AutoLayoutPageChoice = 3; }, kTypicalGoalMs},
+        {"13x13 two pages", "puzzle13.trv", [] { Doc().settings().AskBeforeUsingTwoPages = false; },
+         kTypicalGoalMs},
+        {"13x13 mode 2", "puzzle13.trv", [] { Doc().settings().AutoLayoutPageChoice = 2; }, kTypicalGoalMs},
+        {"13x13 mode 3", "puzzle13.trv", [] { Doc().settings().AutoLayoutPageChoice = 3; }, kTypicalGoalMs},
         {"worst case", "puzzle13.trv", EightfoldClues, kWorstGoalMs},
         {"worst, two pages", "puzzle13.trv",
          [] {
              EightfoldClues();
-             AutoLayoutPageChoice = 1;
-             AskBeforeUsingTwoPages = false;
+             Doc().settings().AutoLayoutPageChoice = 1;
+             Doc().settings().AskBeforeUsingTwoPages = false;
          },
          kWorstGoalMs},
         {"worst, columns off", "puzzle13.trv",
          [] {
              EightfoldClues();
-             AutoClueColumns = false;
+             Doc().settings().AutoClueColumns = false;
          },
          kWorstGoalMs},
     };
@@ -190,7 +196,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         ok = ok && same && met;
     }
-    MainFormReady = false;
+    Doc().window().MainFormReady = false;
     WordList = nullptr;
     return ok ? 0 : 1;
 }

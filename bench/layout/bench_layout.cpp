@@ -8,12 +8,17 @@
 //   folder: keeps the page images (PNG) and the PDF files there to look at; else they go to a
 //   temporary folder.
 #include "cluespg.h"
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
+#include "pagemetrics.h"
+#include "preferences.h"
 #include "printersource.h"
 #include "printing.h"
 #include "prompter.h"
 #include "puzzlefiles.h"
+#include "puzzleinfo.h"
+#include "windowstate.h"
 #include "wysiwyg.h"
 
 #include <QDir>
@@ -82,8 +87,8 @@ void LoadPuzzle(const QString &fileName, TPlainWordList &words)
     InstallDocumentLayoutHooks();
     FileHooks.AfterPuzzleRead = [] { ComputeTitleBlockHeight(); };
     // As in the running program; a file's own clues are kept, no stock clues are added.
-    AutoClueSymmetrical = AutoClueFreeform = false;
-    MainFormReady = true;
+    Doc().prefs().AutoClueSymmetrical = Doc().prefs().AutoClueFreeform = false;
+    Doc().window().MainFormReady = true;
     WYSIWYGChange();
     ReadTextPuzzleFile(fileName);
     ClueFlow_InvalidateAll();
@@ -99,7 +104,8 @@ bool BenchPuzzle(const char *name, int runs, const QString &outputFolder, bool k
     }
     LoadPuzzle(fileName, words);
     const int clues = CluesAcrossSG->RowCount() - 1 + CluesDownSG->RowCount() - 1;
-    std::printf("%-12s %d x %d, %d clues, %d pages\n", name, Columns, Rows, clues, PageCount);
+    std::printf("%-12s %d x %d, %d clues, %d pages\n", name, Doc().puzzle().Columns, Doc().puzzle().Rows,
+                clues, Doc().page().PageCount);
 
     Report(name, QStringLiteral("clue flow"),
            MedianMs(runs,
@@ -129,7 +135,7 @@ bool BenchPuzzle(const char *name, int runs, const QString &outputFolder, bool k
     Report(name, QStringLiteral("clue edit re-flow, shorter"), shorterMs, kReflowGoalMs, "re-flow goal");
     edit(original);
 
-    const int pages = PageCount;
+    const int pages = Doc().page().PageCount;
     QImage image;
     Report(name, QStringLiteral("page 1 at 100 %"), MedianMs(runs, [&] { image = RenderPageImage(1, 100); }),
            kRepaintGoalMs, "page repaint goal");
@@ -182,7 +188,7 @@ int main(int argc, char **argv)
         ok = BenchPuzzle(name, runs, outputFolder, keep, words) && ok;
     for (const auto &box : quiet.boxes)
         std::fprintf(stderr, "message: %s\n", qPrintable(box.text));
-    MainFormReady = false;
+    Doc().window().MainFormReady = false;
     WordList = nullptr;
     return ok ? 0 : 1;
 }

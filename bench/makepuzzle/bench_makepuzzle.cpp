@@ -13,11 +13,15 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "constructingdlg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "mainfm.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 #include "uidialogs.h"
+#include "windowstate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -212,7 +216,7 @@ int main(int argc, char **argv)
     TMainFm window;
     window.SetAutoClueSymmetrical(false);
     window.SetAutoClueFreeform(false);
-    MainFormReady = true;
+    Doc().window().MainFormReady = true;
     window.SwitchToSymmetrical(true);
     window.GlueRandomCB->setChecked(false);
     window.resize(1000, 700);
@@ -250,7 +254,7 @@ int main(int argc, char **argv)
                 ConstructingDlg->ShowProgress(percent, steps);
         });
         LoadBenchPattern(p);
-        Columns = Rows = 15;
+        Doc().puzzle().Columns = Doc().puzzle().Rows = 15;
         WordList->Clear();
         for (const auto &w : p.themeWords)
             WordList->AddEntry(QString::fromStdString(w) + QStringLiteral("\tclue"));
@@ -261,7 +265,7 @@ int main(int argc, char **argv)
 
         // The stock-clue pass on the finished grid.
         window.SetAutoClueSymmetrical(true);
-        CluesNeedRebuild = true;
+        Doc().status().CluesNeedRebuild = true;
         t.start();
         RebuildClueGrids();
         const double clueSeconds = Seconds(t);
@@ -281,6 +285,6 @@ int main(int argc, char **argv)
         std::printf("box: %s\n", qPrintable(box.text.left(120)));
     for (const QString &form : forms.Asked)
         std::printf("form: %s\n", qPrintable(form));
-    MainFormReady = false;
+    Doc().window().MainFormReady = false;
     return 0;
 }

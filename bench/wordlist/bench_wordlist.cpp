@@ -2,11 +2,13 @@
 // imported and exported, and a puzzle with many theme words opened in the main window. Prints
 // the seconds of each; both grow linearly with the list.
 #include "cluesedit.h"
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
 #include "lines.h"
 #include "mainfm.h"
 #include "prompter.h"
+#include "windowstate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,7 +59,7 @@ void BenchWordListFile(int count)
 void BenchPuzzleOpen(int count, const QString &folder)
 {
     TMainFm window;
-    MainFormReady = true;
+    Doc().window().MainFormReady = true;
     window.resize(1000, 700);
     window.show();
     QCoreApplication::processEvents();
@@ -91,7 +93,7 @@ void BenchPuzzleOpen(int count, const QString &folder)
     const bool opened = window.OpenPuzzleFileOrUrl(name, false);
     const double openSeconds = Seconds(wall);
     // What follows the open before the user can go on: painting and the idle passes.
-    FirstIdle = false; // no tour, no command-line file
+    Doc().window().FirstIdle = false; // no tour, no command-line file
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
         window.OnIdleEvent();
@@ -101,7 +103,7 @@ void BenchPuzzleOpen(int count, const QString &folder)
                 "%d entries\n",
                 count, openSeconds, Seconds(wall), cpuSeconds, opened ? "" : " - NOT OPENED",
                 window.ClueEditor->EntryCount());
-    MainFormReady = false;
+    Doc().window().MainFormReady = false;
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // Checkpoints: the pool, coalescing, undo and redo of whole puzzles, captions and histories.
+#include "docstatus.h"
+#include "document.h"
 #include "testdoc.h"
 
 namespace {
@@ -28,7 +30,7 @@ protected:
     {
         TakeCheckPoint(TCheckPointKind::Typing, QStringLiteral("typing of fixed letters"));
         SetCellLetter(column, 1, letter);
-        CluesNeedRebuild = true;
+        Doc().status().CluesNeedRebuild = true;
     }
 };
 
@@ -63,7 +65,7 @@ TEST_F(CheckPointTest, UndoThenRedoRestoresTheTextExactly)
     const QStringList before = puzzleText();
     TakeCheckPoint(TCheckPointKind::Layout, QStringLiteral("resize grid"));
     TRVResizeGrid(5, 4);
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     const QStringList after = puzzleText();
     UndoCheckPoint();
     EXPECT_EQ(puzzleText(), before);

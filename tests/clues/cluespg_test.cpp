@@ -1,5 +1,7 @@
 // Clue grids: answer keys, rebuilds that keep or forget clues, letter updates, word banks.
 #include "cluesview.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
 #include "testdoc.h"
@@ -42,7 +44,7 @@ TEST_F(CluesPgTest, RebuildFindsRunsOfTwoOrMoreWithNumbersAndBlankClues)
     EXPECT_EQ(CluesAcrossSG->Cell(0, 2), QStringLiteral(" 2 ") + kOpen + QStringLiteral("O"));
     EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
     EXPECT_EQ(CluesDownSG->RowCount(), 1) << "single cells are no answers";
-    EXPECT_FALSE(CluesNeedRebuild);
+    EXPECT_FALSE(Doc().status().CluesNeedRebuild);
 }
 
 TEST_F(CluesPgTest, ClueMemorySurvivesAGridChange)
@@ -67,7 +69,7 @@ TEST_F(CluesPgTest, ClueMemorySurvivesAGridChange)
     EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
     EXPECT_FALSE(CluesAcrossSG->Row(1).Alternates);
     SetCellLetter(2, 1, 'N');
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral("Small worker"));
 }
@@ -167,13 +169,13 @@ TEST_F(CluesPgTest, WordBankTextInItsFourStyles)
         {3, "Horse, ant."},
     };
     for (const auto &c : cases) {
-        WordBankSort = c.sort;
+        Doc().settings().WordBankSort = c.sort;
         EXPECT_EQ(BuildWordBankText(), QLatin1String(c.text)) << c.sort;
     }
     setGrid({"*"});
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
-    WordBankSort = 0;
+    Doc().settings().WordBankSort = 0;
     EXPECT_EQ(BuildWordBankText(), QString());
 }
 
@@ -186,7 +188,7 @@ TEST_F(CluesPgTest, SpecialLettersAreUpperCaseInKeysAndLowerCaseInTheWordBank)
     RebuildClueGrids();
     EXPECT_EQ(CluesAcrossSG->Cell(0, 1), QStringLiteral(" 1 A") + enye + QStringLiteral("OS"));
     EXPECT_EQ(CluesAcrossSG->Cell(0, 2), QStringLiteral(" 2 B") + enye + QStringLiteral("O"));
-    WordBankSort = 0;
+    Doc().settings().WordBankSort = 0;
     EXPECT_EQ(BuildWordBankText(),
               QStringLiteral("A") + enyeSmall + QStringLiteral("os, b") + enyeSmall + QStringLiteral("o."));
 }
@@ -195,8 +197,8 @@ TEST_F(CluesPgTest, WordBankRowEndsTheDownGridAndIsNotAClue)
 {
     setGrid({"AB", "CD"});
     DocControls.WordBankCB = true;
-    WordBankMode = 0;
-    WordBankHeader = QStringLiteral("Words:");
+    Doc().settings().WordBankMode = 0;
+    Doc().settings().WordBankHeader = QStringLiteral("Words:");
     RebuildClueGrids();
     const int last = CluesDownSG->RowCount() - 1;
     EXPECT_EQ(CluesDownSG->Cell(0, last), QStringLiteral("WordBank"));

@@ -7,6 +7,9 @@
 #include "testdoc.h"
 
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
+#include "puzzleinfo.h"
 
 #include <QFile>
 #include <QLocale>
@@ -41,36 +44,36 @@ protected:
         DocControls.Exchanged = true;
         DocControls.WordBankCB = true;
         DocControls.AutoLayout = false;
-        CreatedBy = QStringLiteral("Tester");
-        CreditsLine = QStringLiteral("Made with care");
-        PaperWidth = 8.25;
-        MarginLeft = 0.75;
-        FrameInside.Top = 0.3;
-        FrameStyle = QStringLiteral("Solid = Line 2, Line 255, None 0");
-        PutFrameOnCode = 5;
-        WorksheetLine = QStringLiteral("Name: ________");
-        CellWidth = 0.3125;
-        GridLineThickness = 0.0075;
-        BlockedCellColor = 3;
-        RemovedCellColor = 0x123456;
-        PuzzleLeft = 1.5;
-        AlignSolution = true;
-        SolutionFont = QStringLiteral("Liberation Serif");
-        ClueColumns = 3;
-        AcrossText = QStringLiteral("Horizontal");
-        ClueNumberStyle = fsBold;
-        ClueThemeStyle = fsItalic;
-        WordBankMode = 1;
-        WordBankSort = 3;
-        WordBankHeader = QStringLiteral("Word bank");
-        WordBankPage = 2;
-        asWordBankHeight = 1.25;
-        PutTitleOnCode = 6;
-        TitleStyle = fsBold | fsUnderline;
-        SubtitleExtraSpacing = 0.125;
-        AutoCellShape = true;
-        AutoCenter = false;
-        AutoLayoutPageChoice = 3;
+        Doc().puzzle().CreatedBy = QStringLiteral("Tester");
+        Doc().settings().CreditsLine = QStringLiteral("Made with care");
+        Doc().settings().PaperWidth = 8.25;
+        Doc().settings().MarginLeft = 0.75;
+        Doc().settings().FrameInside.Top = 0.3;
+        Doc().settings().FrameStyle = QStringLiteral("Solid = Line 2, Line 255, None 0");
+        Doc().settings().PutFrameOnCode = 5;
+        Doc().settings().WorksheetLine = QStringLiteral("Name: ________");
+        Doc().settings().CellWidth = 0.3125;
+        Doc().settings().GridLineThickness = 0.0075;
+        Doc().settings().BlockedCellColor = 3;
+        Doc().settings().RemovedCellColor = 0x123456;
+        Doc().settings().PuzzleLeft = 1.5;
+        Doc().settings().AlignSolution = true;
+        Doc().settings().SolutionFont = QStringLiteral("Liberation Serif");
+        Doc().settings().ClueColumns = 3;
+        Doc().settings().AcrossText = QStringLiteral("Horizontal");
+        Doc().settings().ClueNumberStyle = fsBold;
+        Doc().settings().ClueThemeStyle = fsItalic;
+        Doc().settings().WordBankMode = 1;
+        Doc().settings().WordBankSort = 3;
+        Doc().settings().WordBankHeader = QStringLiteral("Word bank");
+        Doc().settings().WordBankPage = 2;
+        Doc().settings().asWordBankHeight = 1.25;
+        Doc().settings().PutTitleOnCode = 6;
+        Doc().settings().TitleStyle = fsBold | fsUnderline;
+        Doc().settings().SubtitleExtraSpacing = 0.125;
+        Doc().settings().AutoCellShape = true;
+        Doc().settings().AutoCenter = false;
+        Doc().settings().AutoLayoutPageChoice = 3;
         words.AddEntry(QStringLiteral("CAT\tFeline friend"));
         words.AddEntry(QStringLiteral("WING\tIt has feathers | and a bar"));
         RebuildClueGrids();
@@ -106,9 +109,9 @@ TEST_F(PuzzleFileTest, RichPuzzleRoundTripIsByteIdentical)
     EXPECT_EQ(GetCellLetter(3, 2), QLatin1Char('|'));
     EXPECT_EQ(TRVGetCell(5, 2), char(TRV_REMOVED));
     EXPECT_EQ(TRVGetCell(4, 2), char(TRV_EMPTY));
-    EXPECT_EQ(BlockedCellColor, 3);
-    EXPECT_EQ(WordBankPage, 2);
-    EXPECT_DOUBLE_EQ(SubtitleExtraSpacing, 0.125);
+    EXPECT_EQ(Doc().settings().BlockedCellColor, 3);
+    EXPECT_EQ(Doc().settings().WordBankPage, 2);
+    EXPECT_DOUBLE_EQ(Doc().settings().SubtitleExtraSpacing, 0.125);
     EXPECT_EQ(DocControls.PuzzleTitle, QStringLiteral("Caf") + QChar(0xE9) + QStringLiteral(" animals"));
     EXPECT_EQ(CluesDownSG->Cell(1, 1), QStringLiteral("Moo-maker"));
     EXPECT_EQ(CurrentCluesSL->Value(QStringLiteral("COW")), QStringLiteral("Moo-maker"));
@@ -135,7 +138,7 @@ TEST_F(PuzzleFileTest, FileRoundTripThroughDiskIsByteIdenticalWithCrLf)
     EXPECT_EQ(bytes, fileBytes(b));
     EXPECT_TRUE(bytes.contains("PuzzleTitle=Caf\xe9 animals\r\n")) << "Windows-1252 with CR LF";
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
-    EXPECT_FALSE(PuzzleModified);
+    EXPECT_FALSE(Doc().status().PuzzleModified);
 }
 
 TEST_F(PuzzleFileTest, FixtureFileReadsAndWritesBackUnchanged)
@@ -171,16 +174,16 @@ TEST_F(PuzzleFileTest, RealsAreWrittenWithAPointWhateverTheLocale)
     const std::string saved = old ? old : "C";
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     QLocale::setDefault(QLocale(QLocale::German));
-    PaperWidth = 8.5;
-    SubtitleExtraSpacing = 0.25;
+    Doc().settings().PaperWidth = 8.5;
+    Doc().settings().SubtitleExtraSpacing = 0.25;
     const QStringList list = write();
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_TRUE(list.contains(QStringLiteral("PaperWidth=8.5")));
     EXPECT_TRUE(list.contains(QStringLiteral("SubtitleExtraSpacing=0.250")));
-    PaperWidth = 1;
+    Doc().settings().PaperWidth = 1;
     ReadPuzzleFromStrings(list);
-    EXPECT_DOUBLE_EQ(PaperWidth, 8.5);
+    EXPECT_DOUBLE_EQ(Doc().settings().PaperWidth, 8.5);
 }
 
 TEST_F(PuzzleFileTest, RepeatedReadsDoNotGrowTheWordList)
@@ -200,16 +203,16 @@ TEST_F(PuzzleFileTest, MissingKeysTakeTheirDefaults)
     EXPECT_EQ(TRVGetWidth(), 51);
     EXPECT_EQ(TRVGetHeight(), 51);
     EXPECT_EQ(CustomAlphabet, DefaultAlphabet);
-    EXPECT_DOUBLE_EQ(PaperWidth, 8.5);
-    EXPECT_DOUBLE_EQ(FrameOutside.Bottom, 0.63);
-    EXPECT_EQ(PutFrameOnCode, 7);
-    EXPECT_EQ(FrameStyle, QStringLiteral("None = None 0, None 12632256, None 0"));
-    EXPECT_EQ(AcrossText, QStringLiteral("Across"));
-    EXPECT_EQ(TitleFontSize, 36);
+    EXPECT_DOUBLE_EQ(Doc().settings().PaperWidth, 8.5);
+    EXPECT_DOUBLE_EQ(Doc().settings().FrameOutside.Bottom, 0.63);
+    EXPECT_EQ(Doc().settings().PutFrameOnCode, 7);
+    EXPECT_EQ(Doc().settings().FrameStyle, QStringLiteral("None = None 0, None 12632256, None 0"));
+    EXPECT_EQ(Doc().settings().AcrossText, QStringLiteral("Across"));
+    EXPECT_EQ(Doc().settings().TitleFontSize, 36);
     EXPECT_TRUE(DocControls.AutoLayout) << "the auto-layout keys are true unless \"F\"";
-    EXPECT_FALSE(AutoCellShape);
-    EXPECT_FALSE(AlignSolution);
-    EXPECT_FALSE(FreeformMode);
+    EXPECT_FALSE(Doc().settings().AutoCellShape);
+    EXPECT_FALSE(Doc().settings().AlignSolution);
+    EXPECT_FALSE(Doc().puzzle().FreeformMode);
 }
 
 TEST_F(PuzzleFileTest, OutOfRangeValuesTakeTheirDefaults)
@@ -221,15 +224,15 @@ TEST_F(PuzzleFileTest, OutOfRangeValuesTakeTheirDefaults)
                            QStringLiteral("TightlyCrossed=F"), QStringLiteral("WordBankCB=T"),
                            QStringLiteral("WordBankPager=3"), QStringLiteral("WordBankMode=Elsewhere"),
                            QStringLiteral("GRID:"), QStringLiteral("\ta b c ")});
-    EXPECT_EQ(PutFrameOnCode, 7);
-    EXPECT_EQ(PutTitleOnCode, 2);
-    EXPECT_EQ(TitleFontSize, 36);
-    EXPECT_EQ(SubtitleFontSize, 16);
-    EXPECT_EQ(AutoLayoutPageChoice, 1) << "other values leave the setting";
-    EXPECT_TRUE(FreeformMode);
+    EXPECT_EQ(Doc().settings().PutFrameOnCode, 7);
+    EXPECT_EQ(Doc().settings().PutTitleOnCode, 2);
+    EXPECT_EQ(Doc().settings().TitleFontSize, 36);
+    EXPECT_EQ(Doc().settings().SubtitleFontSize, 16);
+    EXPECT_EQ(Doc().settings().AutoLayoutPageChoice, 1) << "other values leave the setting";
+    EXPECT_TRUE(Doc().puzzle().FreeformMode);
     EXPECT_TRUE(DocControls.WordBankCB);
-    EXPECT_EQ(WordBankPage, 3);
-    EXPECT_EQ(WordBankMode, 1);
+    EXPECT_EQ(Doc().settings().WordBankPage, 3);
+    EXPECT_EQ(Doc().settings().WordBankMode, 1);
     EXPECT_TRUE(prompter->boxes.isEmpty());
 }
 
@@ -336,7 +339,7 @@ TEST_F(PuzzleFileTest, CluesThatNoLongerFitTheGridAreCountedAsLost)
 
 TEST_F(PuzzleFileTest, FailedSaveWarnsAndKeepsTheDocumentModified)
 {
-    PuzzleModified = true;
+    Doc().status().PuzzleModified = true;
     EXPECT_FALSE(SavePuzzleFile(QStringLiteral("/nonexistent-folder/x.trv")));
     EXPECT_EQ(prompter->lastText(),
               QStringLiteral(
@@ -344,7 +347,7 @@ TEST_F(PuzzleFileTest, FailedSaveWarnsAndKeepsTheDocumentModified)
                   "it to another folder or disk.\n\n"
                   "/nonexistent-folder/x.trv: No such file or directory"));
     EXPECT_EQ(prompter->boxes.last().kind, Prompter::Warning);
-    EXPECT_TRUE(PuzzleModified);
+    EXPECT_TRUE(Doc().status().PuzzleModified);
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // Clues kept through saving, reopening, undo and redo: answers with special, fixed and unfixed
 // letters, blank and empty clues, clues holding a "|".
+#include "docstatus.h"
+#include "document.h"
+#include "preferences.h"
 #include "puzzlefiles.h"
 #include "testdoc.h"
+#include "windowstate.h"
 
 #include <QFile>
 
@@ -70,12 +74,12 @@ protected:
     {
         DocTest::SetUp();
         // Every draw picks another candidate, so that a stock clue given by a read shows.
-        AutoClueSymmetrical = true;
+        Doc().prefs().AutoClueSymmetrical = true;
         StockClueRandom = [this](int n) { return draws++ % n; };
     }
     void TearDown() override
     {
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         FreeCheckPointPool();
         DocTest::TearDown();
     }
@@ -83,14 +87,14 @@ protected:
     // Builds the case's puzzle, then turns automatic clues on as the running program has them.
     void build(const KeepCase &c)
     {
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         SetAlphabet(c.alphabet);
         setGrid(c.rows);
-        CluesNeedRebuild = true;
+        Doc().status().CluesNeedRebuild = true;
         RebuildClueGrids();
         CluesAcrossSG->SetCell(1, 1, c.across);
         CluesDownSG->SetCell(1, 1, c.down);
-        MainFormReady = true;
+        Doc().window().MainFormReady = true;
     }
     static void expectClues(const KeepCase &c, const char *step)
     {

@@ -6,7 +6,12 @@
 #include "puzzlefiles.h"
 #include "testdoc.h"
 
+#include "docstatus.h"
+#include "document.h"
 #include "pataux.h"
+#include "preferences.h"
+#include "puzzleinfo.h"
+#include "windowstate.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -44,11 +49,11 @@ protected:
     void SetUp() override
     {
         DocTest::SetUp();
-        MainFormReady = true;
+        Doc().window().MainFormReady = true;
     }
     void TearDown() override
     {
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         DocTest::TearDown();
     }
     QString writeFile(const QString &name, const QByteArray &bytes)
@@ -98,11 +103,11 @@ TEST_F(OpenTest, FirstLineChoosesTheReader)
 TEST_F(OpenTest, FileChosenDuringStartUpOpensWhenTheWindowIsReady)
 {
     const QString path = writeFile(QStringLiteral("p.trv"), QByteArray("TRVFileFormat=2.0") + kPuzzleBody);
-    MainFormReady = false;
+    Doc().window().MainFormReady = false;
     OpenPuzzleFile(path);
     EXPECT_EQ(PendingPuzzleFileName, path);
     EXPECT_EQ(TRVGetWidth(), 15);
-    MainFormReady = true;
+    Doc().window().MainFormReady = true;
     OpenPendingPuzzleFile();
     EXPECT_EQ(TRVGetWidth(), 2);
     EXPECT_TRUE(PendingPuzzleFileName.isEmpty());
@@ -127,7 +132,7 @@ TEST_F(OpenTest, OlderFormatTakesCluesFromItsCompanionWhateverItsCase)
         const QString folder = QString::fromUtf8(c.folder);
         ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
         DocControls.WordBankCB = c.wordBank;
-        WordBankMode = 0;
+        Doc().settings().WordBankMode = 0;
         prompter->boxes.clear();
         const QString puzzle = writeFile(folder + QStringLiteral("/old.OWT"), kOldPuzzle);
         // A stray line before the first answer still lets every clue find its row.
@@ -184,7 +189,7 @@ TEST_F(OpenTest, OlderFormatCompanionProblems)
 TEST_F(OpenTest, OlderFormatLeavesABlankClueBlank)
 {
     // Automatic clues on, and every draw picks another candidate.
-    AutoClueSymmetrical = true;
+    Doc().prefs().AutoClueSymmetrical = true;
     int draws = 0;
     StockClueRandom = [&draws](int n) { return draws++ % n; };
     const QString puzzle = writeFile(QStringLiteral("old.owt"), kOldPuzzle);
@@ -200,7 +205,7 @@ TEST_F(OpenTest, OlderFormatLeavesABlankClueBlank)
     }
     EXPECT_EQ(draws, 0);
     // No stock clue was remembered to come back with a later rebuild.
-    MainFormReady = false;
+    Doc().window().MainFormReady = false;
     RebuildClueGrids();
     EXPECT_EQ(CluesAcrossSG->Cell(1, 2), QString());
 }
@@ -257,8 +262,8 @@ protected:
         OpenTest::SetUp();
         ASSERT_TRUE(OpenPuzzleFile(kGarden));
         ASSERT_TRUE(prompter->boxes.isEmpty()) << prompter->lastText().toStdString();
-        ASSERT_EQ(Columns, 5);
-        PuzzleModified = true;
+        ASSERT_EQ(Doc().puzzle().Columns, 5);
+        Doc().status().PuzzleModified = true;
         words.saved = false;
         WritePuzzleToStrings(m_garden);
         prompter->boxes.clear();
@@ -272,14 +277,14 @@ protected:
         QStringList now;
         WritePuzzleToStrings(now);
         EXPECT_EQ(now, m_garden);
-        EXPECT_EQ(Columns, 5);
-        EXPECT_EQ(Rows, 5);
+        EXPECT_EQ(Doc().puzzle().Columns, 5);
+        EXPECT_EQ(Doc().puzzle().Rows, 5);
         EXPECT_EQ(DocControls.PuzzleTitle, QStringLiteral("Garden Friends"));
         EXPECT_TRUE(DocControls.ShowHotSpots);
         EXPECT_EQ(TRVGetShowHotSpots(), 1);
-        EXPECT_TRUE(PuzzleModified);
+        EXPECT_TRUE(Doc().status().PuzzleModified);
         EXPECT_FALSE(words.saved);
-        EXPECT_FALSE(LoadingPuzzle);
+        EXPECT_FALSE(Doc().status().LoadingPuzzle);
         prompter->boxes.clear();
     }
 
@@ -327,7 +332,7 @@ TEST_F(OpenOverGardenTest, BrokenDownloadLeavesTheOpenPuzzle)
     // A sound download is read and left unmodified.
     EXPECT_TRUE(ReadPuzzleFromBytes(gardenBytes(), address));
     EXPECT_TRUE(prompter->boxes.isEmpty()) << prompter->lastText().toStdString();
-    EXPECT_FALSE(PuzzleModified);
+    EXPECT_FALSE(Doc().status().PuzzleModified);
 }
 
 TEST_F(OpenTest, BothReadersSetTheSizeControls)
@@ -348,8 +353,8 @@ TEST_F(OpenTest, BothReadersSetTheSizeControls)
     };
     for (const auto &c : cases) {
         OpenPuzzleFile(writeFile(QString::fromLatin1(c.name), c.bytes));
-        EXPECT_EQ(Columns, c.columns) << c.name;
-        EXPECT_EQ(Rows, c.rows) << c.name;
+        EXPECT_EQ(Doc().puzzle().Columns, c.columns) << c.name;
+        EXPECT_EQ(Doc().puzzle().Rows, c.rows) << c.name;
         EXPECT_EQ(columns.value(), c.columns) << c.name;
         EXPECT_EQ(rows.value(), c.rows) << c.name;
         EXPECT_EQ(sizes.currentText(), CustomSizeText(c.columns, c.rows)) << c.name;
@@ -359,19 +364,19 @@ TEST_F(OpenTest, BothReadersSetTheSizeControls)
 
 TEST_F(OpenTest, NewPuzzleDefaults)
 {
-    ClueColumns = 9;
+    Doc().settings().ClueColumns = 9;
     DocControls.PuzzleTitle = QStringLiteral("Old");
-    FreeformMode = true;
+    Doc().puzzle().FreeformMode = true;
     SetDefaultLayout();
-    EXPECT_EQ(ClueColumns, 4);
-    EXPECT_DOUBLE_EQ(CellWidth, 0.35);
-    EXPECT_EQ(LeadingPercentage, 115);
-    EXPECT_EQ(TitleFont, QStringLiteral("Times New Roman"));
-    EXPECT_EQ(ClueThemeStyle, DefaultClueThemeStyle);
+    EXPECT_EQ(Doc().settings().ClueColumns, 4);
+    EXPECT_DOUBLE_EQ(Doc().settings().CellWidth, 0.35);
+    EXPECT_EQ(Doc().settings().LeadingPercentage, 115);
+    EXPECT_EQ(Doc().settings().TitleFont, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(Doc().settings().ClueThemeStyle, DefaultClueThemeStyle);
     EXPECT_TRUE(DocControls.PuzzleTitle.isEmpty());
-    FreeformMode = false;
+    Doc().puzzle().FreeformMode = false;
     SetDefaultLayout();
-    EXPECT_DOUBLE_EQ(CellWidth, 0.25);
+    EXPECT_DOUBLE_EQ(Doc().settings().CellWidth, 0.25);
 }
 
 // Every setting off its factory value.
@@ -423,7 +428,10 @@ TEST_F(OpenTest, ANewPuzzleTakesTheFactoryLayoutButKeepsThePageItsPartsAndTheAut
 {
     const TLayoutSettings odd = oddLayout();
     FileHooks.MakerWebAddress = [] { return QStringLiteral("Made with care"); };
-    FileHooks.CenteredGridLeft = [] { return (PaperWidth - Columns * 0.35) / 2 - MarginLeft; };
+    FileHooks.CenteredGridLeft = [] {
+        return (Doc().settings().PaperWidth - Doc().puzzle().Columns * 0.35) / 2 -
+               Doc().settings().MarginLeft;
+    };
     struct Case {
         const char *name;
         bool freeform;
@@ -431,12 +439,12 @@ TEST_F(OpenTest, ANewPuzzleTakesTheFactoryLayoutButKeepsThePageItsPartsAndTheAut
     };
     const Case cases[] = {
         {"symmetrical", false, 0.25, 0},
-        {"freeform", true, 0.35, (8.27 - Columns * 0.35) / 2 - 1},
+        {"freeform", true, 0.35, (8.27 - Doc().puzzle().Columns * 0.35) / 2 - 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        LayoutSettings = odd;
-        FreeformMode = c.freeform;
+        Doc().settings() = odd;
+        Doc().puzzle().FreeformMode = c.freeform;
         SetDefaultLayout();
         TLayoutSettings expected; // the factory values
         expected.CellWidth = expected.CellHeight = c.cell;
@@ -466,7 +474,7 @@ TEST_F(OpenTest, ANewPuzzleTakesTheFactoryLayoutButKeepsThePageItsPartsAndTheAut
                 expected.AutoTitleSize = expected.AutoLayout_OnApply = expected.AutoLayout_OnSpill = false;
         expected.AutoLayoutPageChoice = odd.AutoLayoutPageChoice;
         expected.AskBeforeUsingTwoPages = odd.AskBeforeUsingTwoPages;
-        EXPECT_TRUE(LayoutSettings == expected);
+        EXPECT_TRUE(Doc().settings() == expected);
     }
 }
 

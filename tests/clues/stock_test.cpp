@@ -1,9 +1,14 @@
 // Stock clues: the clue files made by mkclues, the merge join, the choice of a clue and the
 // unclued count.
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
+#include "preferences.h"
 #include "puzzlefiles.h"
+#include "puzzleinfo.h"
 #include "testdoc.h"
+#include "windowstate.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,9 +55,9 @@ protected:
     void SetUp() override
     {
         DocTest::SetUp();
-        MainFormReady = false;
-        AutoClueSymmetrical = true;
-        AutoClueFreeform = true;
+        Doc().window().MainFormReady = false;
+        Doc().prefs().AutoClueSymmetrical = true;
+        Doc().prefs().AutoClueFreeform = true;
         DocHooks.ShowUncluedCount = [this](int n) { shown.push_back(n); };
     }
     std::vector<int> shown;
@@ -110,7 +115,7 @@ TEST_F(StockClueTest, AnswersThatAreNotLookedUp)
     EXPECT_FALSE(CluesAcrossSG->Row(2).Alternates);
     EXPECT_EQ(UncluedCount, 1) << "XYZ stays unclued; the open answer is not counted";
     setGrid({QString(18, QLatin1Char('a'))});
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     AssignStockClues(false);
     EXPECT_EQ(UncluedCount, 0);
@@ -155,8 +160,8 @@ TEST_F(StockClueTest, WordBankRowsAreNoAnswers)
                             folder.path() + QStringLiteral("/ZEDAVIV/Clues.03")));
     SetProgramFolderForTesting(folder.path() + QLatin1Char('/'));
     DocControls.WordBankCB = true;
-    WordBankMode = 0;
-    WordBankHeader = QStringLiteral("WORD BANK:");
+    Doc().settings().WordBankMode = 0;
+    Doc().settings().WordBankHeader = QStringLiteral("WORD BANK:");
     setGrid({"DOG"});
     RebuildClueGrids();
     const int bank = CluesDownSG->RowCount() - 1;
@@ -188,15 +193,15 @@ TEST_F(StockClueTest, SpecialLettersJoinInTheFilesByteOrder)
 TEST_F(StockClueTest, AutomaticAssignmentFollowsThePreferenceOfThePuzzleType)
 {
     setGrid({"DOG"});
-    FreeformMode = true;
-    AutoClueFreeform = false;
-    MainFormReady = true;
+    Doc().puzzle().FreeformMode = true;
+    Doc().prefs().AutoClueFreeform = false;
+    Doc().window().MainFormReady = true;
     RebuildClueGrids();
     EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
     EXPECT_TRUE(shown.empty()) << "the unclued label stays hidden";
     AssignStockClues(false);
     EXPECT_NE(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
-    MainFormReady = false;
+    Doc().window().MainFormReady = false;
 }
 
 TEST_F(StockClueTest, ReadingAPuzzleLeavesItsMissingCluesMissing)
@@ -205,10 +210,10 @@ TEST_F(StockClueTest, ReadingAPuzzleLeavesItsMissingCluesMissing)
     // reading would differ from one opening to the next.
     int draws = 0;
     StockClueRandom = [&draws](int n) { return draws++ % n; };
-    MainFormReady = true;
+    Doc().window().MainFormReady = true;
     QStringList firstOpen;
     for (int pass = 0; pass < 2; ++pass) {
-        PuzzleModified = true;
+        Doc().status().PuzzleModified = true;
         ReadTextPuzzleFile(QStringLiteral(TRV_TEST_DATA "/clues/unclued.trv"));
         QStringList rows;
         for (int r = 1; r < CluesAcrossSG->RowCount(); ++r)
@@ -217,9 +222,9 @@ TEST_F(StockClueTest, ReadingAPuzzleLeavesItsMissingCluesMissing)
             firstOpen = rows;
         else
             EXPECT_EQ(rows, firstOpen);
-        EXPECT_FALSE(PuzzleModified) << pass;
+        EXPECT_FALSE(Doc().status().PuzzleModified) << pass;
     }
-    MainFormReady = false;
+    Doc().window().MainFormReady = false;
     ASSERT_EQ(CluesAcrossSG->RowCount(), 4);
     EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
     EXPECT_EQ(CluesAcrossSG->Cell(1, 2), QStringLiteral("Kept from the file"));

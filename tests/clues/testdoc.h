@@ -10,6 +10,8 @@
 #include "prompter.h"
 #include "trv600.h"
 
+#include "docstatus.h"
+#include "document.h"
 #include "testgrid.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +92,7 @@ protected:
         prompter = std::make_unique<ScriptedPrompter>();
         TRVCreateRenumGrid(15, 15);
         TRVSetSymMode(1);
-        CluesNeedRebuild = true;
+        Doc().status().CluesNeedRebuild = true;
     }
     void TearDown() override
     {

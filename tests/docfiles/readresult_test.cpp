@@ -1,7 +1,9 @@
 // The document's readers hand their messages back in the result and show nothing themselves.
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
 #include "notices.h"
+#include "windowstate.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,12 +21,12 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         // Any message that went past the result would reach the notice hooks.
         NoticeHooks().Show = [this](TNoticeHooks::Kind, const QString &text, int) { m_shown << text; };
-        MainFormReady = true;
+        Doc().window().MainFormReady = true;
     }
     void TearDown() override
     {
         NoticeHooks().Show = nullptr;
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
     }
     QString write(const char *name, const QByteArray &bytes)
     {
@@ -112,7 +114,7 @@ TEST_F(ReadResultTest, AFileReadInPartIsMarkedPartial)
 
 TEST_F(ReadResultTest, APuzzleRememberedForLaterIsNotReadAndSaysNothing)
 {
-    MainFormReady = false;
+    Doc().window().MainFormReady = false;
     const TFileResult result = LoadPuzzleFile(m_dir.filePath(QStringLiteral("later.trv")));
     EXPECT_FALSE(result);
     EXPECT_TRUE(result.Messages.isEmpty());

@@ -1,9 +1,11 @@
 // The alphabet: case tables, engine bytes and display letters, mark characters, scanners.
 #include "alphabet.h"
 #include "cp1252.h"
+#include "document.h"
 #include "documentcontrols.h"
 #include "globals.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "testprint.h"
 #include "trv600.h"
 
@@ -109,7 +111,7 @@ TEST_F(AlphabetTest, EngineBytesToDisplayLetters)
     };
     for (const auto &c : cases) {
         CustomAlphabet = c.alphabet;
-        FreeformMode = c.freeform;
+        Doc().puzzle().FreeformMode = c.freeform;
         EXPECT_EQ(EngineToDisplayLetter(char(c.engine)), c.display)
             << "byte " << int(c.engine) << " freeform " << c.freeform;
     }
@@ -138,7 +140,7 @@ TEST_F(AlphabetTest, DisplayLettersToEngineBytes)
     };
     for (const auto &c : cases) {
         CustomAlphabet = c.alphabet;
-        FreeformMode = c.freeform;
+        Doc().puzzle().FreeformMode = c.freeform;
         EXPECT_EQ(static_cast<unsigned char>(DisplayToEngineLetter(c.display)), c.engine)
             << "char " << int(c.display.unicode()) << " freeform " << c.freeform;
     }
@@ -147,7 +149,7 @@ TEST_F(AlphabetTest, DisplayLettersToEngineBytes)
 TEST_F(AlphabetTest, CellLettersGoThroughTheAlphabet)
 {
     TRVCreateRenumGrid(5, 5);
-    Columns = Rows = 5;
+    Doc().puzzle().Columns = Doc().puzzle().Rows = 5;
     SetAlphabet(DefaultAlphabet + QString::fromUtf8("Ñ"));
     SetCellLetter(1, 1, ch(0xF1)); // "ñ": an alphabet character, passes as the small letter
     EXPECT_EQ(static_cast<unsigned char>(TRVGetCell(1, 1)), 0xF1);
@@ -256,7 +258,7 @@ TEST_F(AlphabetTest, AddSpecialCharactersKeepsFiveInSymmetricalMode)
     EXPECT_TRUE(script.boxes[1].text.contains(QString::fromUtf8("add, ß, makes")));
     EXPECT_EQ(dialogs, 2);
 
-    FreeformMode = true;
+    Doc().puzzle().FreeformMode = true;
     AddSpecialCharacters(QString::fromUtf8("Äß"));
     EXPECT_EQ(CustomAlphabet.size(), 33);
     EXPECT_EQ(script.boxes.size(), 2);

@@ -1,7 +1,9 @@
 // The puzzle file association in freedesktop form: nothing per user beside a system-wide entry,
 // an entry of its own name for any other copy, stale entries removed; and the write probe.
+#include "document.h"
 #include "filetypes.h"
 #include "globals.h"
+#include "windowstate.h"
 
 #include <gtest/gtest.h>
 
@@ -494,7 +496,7 @@ TEST_F(FileTypesTest, AReadOnlyFolderIsSkippedWithoutError)
     makeReadOnly(m_data + "/applications");
     EXPECT_FALSE(TestRegistryWrite());
     EXPECT_FALSE(RegistryIsWritable());
-    RegisterFileTypeOnClose = true;
+    Doc().window().RegisterFileTypeOnClose = true;
     EXPECT_EQ(integration(program).Register(), TDesktopIntegration::TRegisterResult::NotWritable);
     EXPECT_EQ(filesBelow(m_data), QStringList{});
     makeWritable(m_data + "/applications");
@@ -551,9 +553,9 @@ TEST_F(FileTypesTest, TheDatabasesMapTheGlobToTheTypeAndTheTypeToTheEntry)
 
 TEST_F(FileTypesTest, ClosingClearsTheRequestAndRegistersTheRunningProgram)
 {
-    RegisterFileTypeOnClose = true;
+    Doc().window().RegisterFileTypeOnClose = true;
     RegisterFileType();
-    EXPECT_FALSE(RegisterFileTypeOnClose);
+    EXPECT_FALSE(Doc().window().RegisterFileTypeOnClose);
     const QByteArray entry = readFile(m_data + "/applications/tarvel-local.desktop");
     EXPECT_EQ(keyValue(entry, "TryExec"), QCoreApplication::applicationFilePath());
 }

@@ -1,12 +1,18 @@
 // Page geometry, page rules, printer fallback, the long-slot check and the small helpers.
 #include "alphabet.h"
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "globalsui.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "testprint.h"
 #include "trv600.h"
+#include "viewstate.h"
+#include "windowstate.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +41,8 @@ void loadGrid(const std::vector<std::string> &rows)
     const int h = int(rows.size());
     const int w = int(rows[0].size());
     TRVCreateRenumGrid(w, h);
-    Columns = w;
-    Rows = h;
+    Doc().puzzle().Columns = w;
+    Doc().puzzle().Rows = h;
     for (int r = 1; r <= h; ++r)
         for (int c = 1; c <= w; ++c) {
             const char ch = rows[r - 1][c - 1];
@@ -60,8 +66,8 @@ TEST_F(GlobalsTest, PageRulesForEveryCode)
         {2, 4, {"0000", "0100", "0101", "1000", "1001", "1100", "1101", "1110", "1111"}},
     };
     for (const auto &l : layouts) {
-        PuzzlePage = l.puzzlePage;
-        SolutionPage = l.solutionPage;
+        Doc().settings().PuzzlePage = l.puzzlePage;
+        Doc().page().SolutionPage = l.solutionPage;
         for (int code = 0; code <= 8; ++code)
             for (int p = 1; p <= l.solutionPage; ++p) {
                 const bool expected = l.pages[code][p - 1] == '1';
@@ -72,10 +78,10 @@ TEST_F(GlobalsTest, PageRulesForEveryCode)
         EXPECT_FALSE(PageRuleMatches(9, 1));
         EXPECT_FALSE(PageRuleMatches(127, 1));
     }
-    PuzzlePage = 1;
-    SolutionPage = 3;
-    PutFrameOnCode = 7;
-    PutTitleOnCode = 2;
+    Doc().settings().PuzzlePage = 1;
+    Doc().page().SolutionPage = 3;
+    Doc().settings().PutFrameOnCode = 7;
+    Doc().settings().PutTitleOnCode = 2;
     EXPECT_TRUE(PageRuleA(2));
     EXPECT_FALSE(PageRuleA(3));
     EXPECT_FALSE(PageRuleB(2));
@@ -86,11 +92,11 @@ TEST_F(GlobalsTest, PageRulesForEveryCode)
 
 TEST_F(GlobalsTest, CellRectanglesInInches)
 {
-    PuzzleGridLeft = 1.5;
-    PuzzleGridTop = 2;
-    PuzzleLineInset = 0.01;
-    CellWidth = 0.25;
-    CellHeight = 0.3;
+    Doc().page().PuzzleGridLeft = 1.5;
+    Doc().page().PuzzleGridTop = 2;
+    Doc().page().PuzzleLineInset = 0.01;
+    Doc().settings().CellWidth = 0.25;
+    Doc().settings().CellHeight = 0.3;
     const TPageRect first = CellPageRect(1, 1);
     EXPECT_DOUBLE_EQ(first.Left, 1.51);
     EXPECT_DOUBLE_EQ(first.Top, 2.01);
@@ -98,23 +104,23 @@ TEST_F(GlobalsTest, CellRectanglesInInches)
     EXPECT_DOUBLE_EQ(first.Bottom, 2.31);
     EXPECT_DOUBLE_EQ(CellPageLeft(3), 2.01);
 
-    SolutionGridLeft = 4;
-    SolutionGridTop = 5;
-    SolutionLineInset = 0.02;
-    CellWidthSol = 0.15;
-    CellHeightSol = 0.2;
+    Doc().page().SolutionGridLeft = 4;
+    Doc().page().SolutionGridTop = 5;
+    Doc().page().SolutionLineInset = 0.02;
+    Doc().settings().CellWidthSol = 0.15;
+    Doc().settings().CellHeightSol = 0.2;
     EXPECT_DOUBLE_EQ(CellPageRectFor(2, 3).Left, 4.17);
     EXPECT_DOUBLE_EQ(CellPageRectFor(2, 3).Bottom, 5.62);
-    AlignSolution = true;
+    Doc().settings().AlignSolution = true;
     EXPECT_EQ(CellPageRectFor(2, 3), CellPageRect(2, 3));
     EXPECT_DOUBLE_EQ(GetCellWidth(), 0.25);
-    EXPECT_DOUBLE_EQ(GetGridPageValue(), GridLineThickness);
+    EXPECT_DOUBLE_EQ(GetGridPageValue(), Doc().settings().GridLineThickness);
 }
 
 TEST_F(GlobalsTest, PixelConversionsRoundHalfToEvenAndClamp)
 {
-    InchesPerPixel = 0.5;
-    ViewPageRect = {1, 2, 9, 13};
+    Doc().view().InchesPerPixel = 0.5;
+    Doc().view().ViewPageRect = {1, 2, 9, 13};
     EXPECT_EQ(PageXToPixel(1 + 1.25), 2); // 2.5 -> 2
     EXPECT_EQ(PageXToPixel(1 + 1.75), 4); // 3.5 -> 4
     EXPECT_EQ(PageYToPixel(2 - 1.25), -2);
@@ -125,21 +131,21 @@ TEST_F(GlobalsTest, PixelConversionsRoundHalfToEvenAndClamp)
     EXPECT_DOUBLE_EQ(y, 5);
     EXPECT_DOUBLE_EQ(PixelsToPage(7), 3.5);
 
-    InchesPerPixel = 1e-300; // extreme zoom
+    Doc().view().InchesPerPixel = 1e-300; // extreme zoom
     EXPECT_EQ(PageXToPixel(5), INT_MAX);
     EXPECT_EQ(PageXToPixel(-5), INT_MIN);
     EXPECT_EQ(PageToPixelsY(1), INT_MAX);
-    InchesPerPixel = 0;
+    Doc().view().InchesPerPixel = 0;
     EXPECT_EQ(PageToPixelsX(1), INT_MAX);
     EXPECT_EQ(PageToPixelsX(0), 0); // 0/0
     EXPECT_EQ(RoundToPixel(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(RoundToPixel(-std::numeric_limits<double>::infinity()), INT_MIN);
 
-    InchesPerPixel = 0.01;
-    ViewPageRect = {0, 0, 8.5, 11};
-    PuzzleGridLeft = PuzzleGridTop = 0;
-    PuzzleLineInset = 0;
-    CellWidth = CellHeight = 0.25;
+    Doc().view().InchesPerPixel = 0.01;
+    Doc().view().ViewPageRect = {0, 0, 8.5, 11};
+    Doc().page().PuzzleGridLeft = Doc().page().PuzzleGridTop = 0;
+    Doc().page().PuzzleLineInset = 0;
+    Doc().settings().CellWidth = Doc().settings().CellHeight = 0.25;
     EXPECT_EQ(CellPixelRect(2, 1), (TPixelRect{25, 0, 50, 25}));
     EXPECT_EQ(PageRectToPixels({0.1, 0.2, 0.3, 0.4}), (TPixelRect{10, 20, 30, 40}));
 }
@@ -147,29 +153,29 @@ TEST_F(GlobalsTest, PixelConversionsRoundHalfToEvenAndClamp)
 TEST_F(GlobalsTest, PageMetricsFromThePrinterOrTheFallback)
 {
     ApplyPageMetrics(true, 600, 600, 8.27 * 600, 11.69 * 600, 30, 60);
-    EXPECT_NEAR(PaperWidth, 8.27, 1e-9);
-    EXPECT_NEAR(PaperHeight, 11.69, 1e-9);
-    EXPECT_DOUBLE_EQ(PhysicalOffsetX, 0.05);
-    EXPECT_DOUBLE_EQ(PhysicalOffsetY, 0.1);
-    EXPECT_EQ(DevicePixelsPerInchX, 600);
-    EXPECT_DOUBLE_EQ(PageRect.Right, PaperWidth);
+    EXPECT_NEAR(Doc().settings().PaperWidth, 8.27, 1e-9);
+    EXPECT_NEAR(Doc().settings().PaperHeight, 11.69, 1e-9);
+    EXPECT_DOUBLE_EQ(Doc().page().PhysicalOffsetX, 0.05);
+    EXPECT_DOUBLE_EQ(Doc().page().PhysicalOffsetY, 0.1);
+    EXPECT_EQ(Doc().page().DevicePixelsPerInchX, 600);
+    EXPECT_DOUBLE_EQ(Doc().page().PageRect.Right, Doc().settings().PaperWidth);
 
     ApplyPageMetrics(true, 300, 300, 60 * 300, 11 * 300, 0, 0); // a 60-inch page
-    EXPECT_DOUBLE_EQ(PaperWidth, 8.5);
-    EXPECT_DOUBLE_EQ(PaperHeight, 11);
+    EXPECT_DOUBLE_EQ(Doc().settings().PaperWidth, 8.5);
+    EXPECT_DOUBLE_EQ(Doc().settings().PaperHeight, 11);
     ApplyPageMetrics(true, 300, 300, 1.5 * 300, 11 * 300, 0, 0);
-    EXPECT_DOUBLE_EQ(PaperWidth, 8.5);
+    EXPECT_DOUBLE_EQ(Doc().settings().PaperWidth, 8.5);
 
     // Without a printer an A4 puzzle stays A4; a paper out of reason becomes Letter.
-    PaperWidth = 8.27;
-    PaperHeight = 11.69;
+    Doc().settings().PaperWidth = 8.27;
+    Doc().settings().PaperHeight = 11.69;
     ApplyPageMetrics(false, 0, 0, 0, 0, 0, 0);
-    EXPECT_EQ(DevicePixelsPerInchX, 300);
-    EXPECT_EQ(DevicePixelsPerInchY, 300);
-    EXPECT_EQ(PageRect, (TPageRect{0, 0, 8.27, 11.69}));
-    PaperWidth = 0;
+    EXPECT_EQ(Doc().page().DevicePixelsPerInchX, 300);
+    EXPECT_EQ(Doc().page().DevicePixelsPerInchY, 300);
+    EXPECT_EQ(Doc().page().PageRect, (TPageRect{0, 0, 8.27, 11.69}));
+    Doc().settings().PaperWidth = 0;
     ApplyPageMetrics(false, 0, 0, 0, 0, 0, 0);
-    EXPECT_EQ(PageRect, (TPageRect{0, 0, 8.5, 11}));
+    EXPECT_EQ(Doc().page().PageRect, (TPageRect{0, 0, 8.5, 11}));
 
     QFont font("Arial");
     font.setPixelSize(20);
@@ -177,9 +183,9 @@ TEST_F(GlobalsTest, PageMetricsFromThePrinterOrTheFallback)
     EXPECT_GT(TextWidthInFont("WWWW", font), TextWidthInFont("i", font));
 
     InitPageMetrics(); // whatever this machine has, the page is plausible
-    EXPECT_GE(PaperWidth, 2);
-    EXPECT_LE(PaperHeight, 50);
-    EXPECT_GT(DevicePixelsPerInchX, 0);
+    EXPECT_GE(Doc().settings().PaperWidth, 2);
+    EXPECT_LE(Doc().settings().PaperHeight, 50);
+    EXPECT_GT(Doc().page().DevicePixelsPerInchX, 0);
 }
 
 TEST_F(GlobalsTest, LongSlotsMustBeFilledBeforeABuild)
@@ -241,7 +247,7 @@ TEST_F(GlobalsTest, ConstructionMessagesCarryTheirHelpContexts)
     ScriptedPrompter script;
     ShowConstructErrorMessage();
     ShowConstructIncompleteMessage();
-    ReleaseBuild = true;
+    Doc().status().ReleaseBuild = true;
     InternalError("impossible");
     ASSERT_EQ(script.boxes.size(), 2);
     EXPECT_EQ(script.boxes[0].kind, Prompter::Error);
@@ -258,7 +264,7 @@ TEST_F(GlobalsTest, ConstructionMessagesCarryTheirHelpContexts)
               "that were there when you pressed the constuct button, or change the pattern and "
               "try again.");
     EXPECT_TRUE(script.boxes[1].buttons & Prompter::Help);
-    ReleaseBuild = false;
+    Doc().status().ReleaseBuild = false;
     InternalError("impossible");
     ASSERT_EQ(script.boxes.size(), 3);
     EXPECT_TRUE(script.lastText().endsWith("\"impossible\""));
@@ -282,18 +288,22 @@ TEST_F(GlobalsTest, ToolbarHintsSplitIntoTipAndStatus)
 
 TEST_F(GlobalsTest, StartUpValues)
 {
-    EXPECT_TRUE(ReleaseBuild);
-    EXPECT_TRUE(AutoCellSize && AutoCellShape && AutoCenter && AutoClueColumns && AutoClueSize &&
-                AutoClueSpacing && AutoMargins && AutoNewColumn && AutoTitleSize && AutoLayout_OnApply &&
-                AutoLayout_OnSpill);
-    EXPECT_FALSE(GridUpdating || AutoLayoutPending || MainFormBoundsRestored);
-    EXPECT_TRUE(RepaintOnPageChange);
-    EXPECT_TRUE(FirstIdle);
-    EXPECT_EQ(WordSizeRowHeight, 7);
-    EXPECT_EQ(WordSizeChartTop, 18);
+    EXPECT_TRUE(Doc().status().ReleaseBuild);
+    EXPECT_TRUE(Doc().settings().AutoCellSize && Doc().settings().AutoCellShape &&
+                Doc().settings().AutoCenter && Doc().settings().AutoClueColumns &&
+                Doc().settings().AutoClueSize && Doc().settings().AutoClueSpacing &&
+                Doc().settings().AutoMargins && Doc().settings().AutoNewColumn &&
+                Doc().settings().AutoTitleSize && Doc().settings().AutoLayout_OnApply &&
+                Doc().settings().AutoLayout_OnSpill);
+    EXPECT_FALSE(Doc().status().GridUpdating || Doc().status().AutoLayoutPending ||
+                 Doc().window().MainFormBoundsRestored);
+    EXPECT_TRUE(Doc().view().RepaintOnPageChange);
+    EXPECT_TRUE(Doc().window().FirstIdle);
+    EXPECT_EQ(Doc().view().WordSizeRowHeight, 7);
+    EXPECT_EQ(Doc().view().WordSizeChartTop, 18);
     EXPECT_EQ(CustomAlphabet, DefaultAlphabet);
     EXPECT_EQ(ParagraphBreak, "\r\n\r\n");
-    EXPECT_EQ(ConnectionHelpText,
+    EXPECT_EQ(ConnectionHelpText(),
               "Please make sure you are connected to the Internet. Also, it may be necessary for "
               "you to configure firewall software (e.g., ZoneAlarm) to allow Tarvel or " +
                   QCoreApplication::applicationFilePath() +

@@ -338,7 +338,7 @@ TEST_F(HttpClientTest, PostMessageToServerTellsWhetherItWentThrough)
     server.setBehaviour("/cgi-bin/hvTechSupport.cgi", TFakeReply::ErrorBody);
     EXPECT_FALSE(PostMessageToServer({"a=1"}, server.url("/cgi-bin/hvTechSupport.cgi")));
     EXPECT_EQ(script.lastText(), "The following error occurred when sending your message: " + ParagraphBreak +
-                                     "\"Mail system down\"" + ParagraphBreak + ConnectionHelpText);
+                                     "\"Mail system down\"" + ParagraphBreak + ConnectionHelpText());
 }
 
 TEST_F(HttpClientTest, RequestsAreSentOnceAndEndWithinTheirLimits)

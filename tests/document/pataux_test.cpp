@@ -1,10 +1,16 @@
 // Pattern helpers: the size controls, the word-size chart marks and the saved window bounds.
+#include "docstatus.h"
+#include "document.h"
 #include "documentcontrols.h"
 #include "globals.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
 #include "pataux.h"
+#include "puzzleinfo.h"
 #include "testprint.h"
 #include "trv600.h"
+#include "viewstate.h"
+#include "windowstate.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +49,11 @@ protected:
     // '#' block, '.' open.
     static void loadGrid(const std::vector<std::string> &pattern)
     {
-        Rows = int(pattern.size());
-        Columns = int(pattern[0].size());
-        TRVCreateRenumGrid(Columns, Rows);
-        for (int r = 1; r <= Rows; ++r)
-            for (int c = 1; c <= Columns; ++c)
+        Doc().puzzle().Rows = int(pattern.size());
+        Doc().puzzle().Columns = int(pattern[0].size());
+        TRVCreateRenumGrid(Doc().puzzle().Columns, Doc().puzzle().Rows);
+        for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+            for (int c = 1; c <= Doc().puzzle().Columns; ++c)
                 TRVSetCellOnly(c, r, pattern[r - 1][c - 1] == '#' ? TRV_BLOCK : TRV_EMPTY);
         TRVRenumberGrid();
     }
@@ -63,7 +69,7 @@ protected:
 TEST_F(PatAuxTest, SizesSelectTheirItemOrACustomOne)
 {
     SetPuzzleDimensions(15, 15, false);
-    EXPECT_EQ(Columns, 15);
+    EXPECT_EQ(Doc().puzzle().Columns, 15);
     EXPECT_EQ(list.currentText(), "15 x 15 (standard size)");
 
     SetPuzzleDimensions(51, 51, false);
@@ -74,7 +80,7 @@ TEST_F(PatAuxTest, SizesSelectTheirItemOrACustomOne)
     EXPECT_EQ(list.currentText(), "Custom 15 x 17 (Can be up to 51 x 51)");
     EXPECT_EQ(cols.value(), 15);
     EXPECT_EQ(rows.value(), 17);
-    EXPECT_EQ(Rows, 17);
+    EXPECT_EQ(Doc().puzzle().Rows, 17);
 
     SetPuzzleDimensions(9, 9, true); // the custom item names the size, the list item wins
     EXPECT_EQ(list.itemText(list.count() - 1), "Custom 9 x 9 (Can be up to 51 x 51)");
@@ -82,8 +88,8 @@ TEST_F(PatAuxTest, SizesSelectTheirItemOrACustomOne)
 
     PatAuxControls = TPatAuxControls{};
     SetPuzzleDimensions(7, 5, false); // without controls only the globals change
-    EXPECT_EQ(Columns, 7);
-    EXPECT_EQ(Rows, 5);
+    EXPECT_EQ(Doc().puzzle().Columns, 7);
+    EXPECT_EQ(Doc().puzzle().Rows, 5);
 }
 
 TEST_F(PatAuxTest, SlotMarksAcrossDownAndBoth)
@@ -100,11 +106,11 @@ TEST_F(PatAuxTest, SlotMarksAcrossDownAndBoth)
     EXPECT_TRUE(balloons.isEmpty());
 
     // Paint onto a white page: 20 pixels a cell.
-    InchesPerPixel = 0.25 / 20;
-    ViewPageRect = {0, 0, 8.5, 11};
-    PuzzleGridLeft = PuzzleGridTop = 0;
-    PuzzleLineInset = 0;
-    CurrentPage = PuzzlePage = 1;
+    Doc().view().InchesPerPixel = 0.25 / 20;
+    Doc().view().ViewPageRect = {0, 0, 8.5, 11};
+    Doc().page().PuzzleGridLeft = Doc().page().PuzzleGridTop = 0;
+    Doc().page().PuzzleLineInset = 0;
+    Doc().view().CurrentPage = Doc().settings().PuzzlePage = 1;
     QImage image(60, 60, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -126,7 +132,7 @@ TEST_F(PatAuxTest, SlotMarksAcrossDownAndBoth)
     HighlightSlotsOfLength(3); // the release takes the marks away again
     EXPECT_TRUE(CurrentSlotMarks().isEmpty());
 
-    CurrentPage = 5; // neither the grid page nor the solution page: nothing drawn
+    Doc().view().CurrentPage = 5; // neither the grid page nor the solution page: nothing drawn
     HighlightSlotsOfLength(3);
     image.fill(Qt::white);
     {
@@ -155,7 +161,7 @@ TEST_F(PatAuxTest, NoSlotBalloonShowsOncePerPressAndRelease)
     EXPECT_EQ(balloons.size(), 3);
     HighlightSlotsOfLength(7);
 
-    GridUpdating = true;
+    Doc().status().GridUpdating = true;
     HighlightSlotsOfLength(7);
     HighlightSlotsOfLength(3);
     EXPECT_EQ(balloons.size(), 3);
@@ -166,12 +172,12 @@ TEST_F(PatAuxTest, MainWindowBoundsComeBackUnderTheGuard)
 {
     QWidget window;
     PatAuxControls.MainForm = &window;
-    Top = 40;
-    Left = 30;
-    Width = 500;
-    Height = 300;
+    Doc().window().Top = 40;
+    Doc().window().Left = 30;
+    Doc().window().Width = 500;
+    Doc().window().Height = 300;
     RestoreMainFormBounds();
     EXPECT_EQ(window.size(), QSize(500, 300));
     EXPECT_EQ(window.pos(), QPoint(30, 40));
-    EXPECT_FALSE(MainFormBoundsRestored);
+    EXPECT_FALSE(Doc().window().MainFormBoundsRestored);
 }

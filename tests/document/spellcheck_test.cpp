@@ -7,6 +7,7 @@
 #include "cluespg.h"
 #include "cp1252.h"
 #include "cutwrites.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
 #include "prompter.h"
@@ -92,7 +93,7 @@ protected:
         // The fixture puzzle: every text the check walks, with a few words not known.
         DocControls.PuzzleTitle = "A Blorp puzzle";
         DocControls.PuzzleSubtitle = "I don't go; it's the dog's";
-        CreditsLine = "made with care";
+        Doc().settings().CreditsLine = "made with care";
         m_editor = std::make_unique<TCluesEdit>();
         m_editor->SetChangeCallbacks(wordChanged, clueChanged);
         m_editor->AddEntry("CATT\tFeline pet");
@@ -219,7 +220,7 @@ TEST_F(SpellCheckTest, ReportsEachUnknownWordWhereItStandsThroughEveryText)
 TEST_F(SpellCheckTest, TheProgramsOwnNameIsKnownInAnyCase)
 {
     DocControls.PuzzleTitle = "TARVEL puzzle";
-    CreditsLine = "Made with Tarvel";
+    Doc().settings().CreditsLine = "Made with Tarvel";
     start();
     EXPECT_EQ(next().word, "CATT");
     EXPECT_FALSE(m_dictionary.Asked.contains("Tarvel"));
@@ -253,7 +254,7 @@ TEST_F(SpellCheckTest, ChangeStoresTheTextWhereItCameFromAndMarksTheDocumentModi
 
     expectReport("care");
     m_check.ChangeWord("pet");
-    EXPECT_EQ(CreditsLine, "made with pet");
+    EXPECT_EQ(Doc().settings().CreditsLine, "made with pet");
     EXPECT_EQ(m_modified, 3);
 
     expectReport("CATT");

@@ -1,7 +1,9 @@
 // Web text helpers, the hosting values, paths, and the form post against a loopback server.
+#include "document.h"
 #include "globals.h"
 #include "globalsui.h"
 #include "httpclient.h"
+#include "preferences.h"
 #include "procinfo.h"
 #include "prompter.h"
 #include "testprint.h"
@@ -242,7 +244,7 @@ TEST_F(WebTest, SystemDetails)
     EXPECT_GT(GetUptimeSeconds(), 0);
     EXPECT_TRUE(FormatUptime().contains(" days, "));
     EXPECT_TRUE(GetWindowsVersionName().contains(", Build "));
-    InstallNumber = "4242";
+    Doc().prefs().InstallNumber = "4242";
     EXPECT_EQ(GetUserInstallName(), SanitizeName(GetWindowsUserName() + "4242"));
 }
 
@@ -268,7 +270,7 @@ TEST_F(WebTest, PostSucceedsOnlyWithA2xxStatus)
         ASSERT_EQ(script.boxes.size(), 2);
         EXPECT_EQ(script.lastText(),
                   "The following error occurred when sending your message: " + ParagraphBreak +
-                      "\"HTTP/1.1 500 Internal Server Error\"" + ParagraphBreak + ConnectionHelpText);
+                      "\"HTTP/1.1 500 Internal Server Error\"" + ParagraphBreak + ConnectionHelpText());
         EXPECT_TRUE(server.request.contains("Cookie: session=abc")) << "cookie of the first reply";
     }
     {
@@ -281,7 +283,7 @@ TEST_F(WebTest, PostSucceedsOnlyWithA2xxStatus)
         EXPECT_EQ(script.lastText(),
                   "The following error occurred when sending your message: " + ParagraphBreak +
                       "\"Unknown error or not connected to the Internet\"" + ParagraphBreak +
-                      ConnectionHelpText);
+                      ConnectionHelpText());
         EXPECT_EQ(MainHttpClient().statusCode(), 0);
         EXPECT_FALSE(MainHttpClient().errorString().isEmpty());
     }

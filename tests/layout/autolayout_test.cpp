@@ -8,9 +8,13 @@
 #include "autolayout.h"
 #include "checkpts.h"
 #include "constructingdlg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "inputguard.h"
 #include "pagechoicefm.h"
+#include "pagemetrics.h"
 #include "uidialogs.h"
+#include "viewstate.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,13 +45,27 @@ struct LayoutValues {
 
     static LayoutValues now()
     {
-        return {ClueColumns,      AcrDwnFontSize,       ClueNumberFontSize,
-                ClueTextFontSize, LeadingPercentage,    MarginTop,
-                MarginLeft,       MarginRight,          MarginBottom,
-                CellWidth,        CellHeight,           TitleFontSize,
-                SubtitleFontSize, ::PuzzleLeft,         ::NewColumnDown,
-                SeparateClues,    WordBankPage,         SolutionHeaderFontSize,
-                PageCount,        AutoLayoutPageChoice, AskBeforeUsingTwoPages};
+        return {Doc().settings().ClueColumns,
+                Doc().settings().AcrDwnFontSize,
+                Doc().settings().ClueNumberFontSize,
+                Doc().settings().ClueTextFontSize,
+                Doc().settings().LeadingPercentage,
+                Doc().settings().MarginTop,
+                Doc().settings().MarginLeft,
+                Doc().settings().MarginRight,
+                Doc().settings().MarginBottom,
+                Doc().settings().CellWidth,
+                Doc().settings().CellHeight,
+                Doc().settings().TitleFontSize,
+                Doc().settings().SubtitleFontSize,
+                Doc().settings().PuzzleLeft,
+                Doc().settings().NewColumnDown,
+                Doc().settings().SeparateClues,
+                Doc().settings().WordBankPage,
+                Doc().settings().SolutionHeaderFontSize,
+                Doc().page().PageCount,
+                Doc().settings().AutoLayoutPageChoice,
+                Doc().settings().AskBeforeUsingTwoPages};
     }
     bool operator==(const LayoutValues &) const = default;
 };
@@ -92,14 +110,14 @@ protected:
         LayoutDocTest::SetUp();
         AutoLayoutHooks = TAutoLayoutHooks{};
         SetAutoLayoutCacheEnabled(true);
-        ConstructCanceled = false;
+        Doc().status().ConstructCanceled = false;
     }
     void TearDown() override
     {
         AutoLayoutHooks = TAutoLayoutHooks{};
         SetAutoLayoutCacheEnabled(true);
         SetAutoLayoutClock(nullptr);
-        ConstructCanceled = false;
+        Doc().status().ConstructCanceled = false;
         LayoutDocTest::TearDown();
     }
     /** Loads a fixture with the expert on and the page question off unless a test asks for it. */
@@ -107,7 +125,7 @@ protected:
     {
         load(QString::fromLatin1(file));
         DocControls.AutoLayout = true;
-        AskBeforeUsingTwoPages = false;
+        Doc().settings().AskBeforeUsingTwoPages = false;
     }
     /** The page model of the values as they stand (as the window has it before a run). */
     static void settle() { CountPrintedPages(); }
@@ -136,21 +154,24 @@ TEST_F(AutoLayoutTest, CachedAndUncachedSearchesAgree)
         {"15 x 15", kPuzzle15, nullptr, TAutoLayoutOutcome::Fitted},
         {"21 x 21", kPuzzle21, nullptr, TAutoLayoutOutcome::Fitted},
         {"13 x 13, two pages", kPuzzle13, nullptr, TAutoLayoutOutcome::Fitted},
-        {"15 x 15, columns fixed", kPuzzle15, [] { AutoClueColumns = false; }, TAutoLayoutOutcome::Fitted},
-        {"21 x 21 with a border", kPuzzle21, [] { FrameStyle = kBorder; }, TAutoLayoutOutcome::Fitted},
+        {"15 x 15, columns fixed", kPuzzle15, [] { Doc().settings().AutoClueColumns = false; },
+         TAutoLayoutOutcome::Fitted},
+        {"21 x 21 with a border", kPuzzle21, [] { Doc().settings().FrameStyle = kBorder; },
+         TAutoLayoutOutcome::Fitted},
         {"21 x 21, word bank at the bottom", kPuzzle21,
          [] {
              DocControls.WordBankCB = true;
-             WordBankMode = 1;
+             Doc().settings().WordBankMode = 1;
          },
          TAutoLayoutOutcome::Fitted},
         {"13 x 13, mode 2, nothing fits", kPuzzle13,
          [] {
-             AutoLayoutPageChoice = 2;
+             Doc().settings().AutoLayoutPageChoice = 2;
              eightfoldClues();
          },
          TAutoLayoutOutcome::GaveUp},
-        {"13 x 13, mode 3", kPuzzle13, [] { AutoLayoutPageChoice = 3; }, TAutoLayoutOutcome::Fitted},
+        {"13 x 13, mode 3", kPuzzle13, [] { Doc().settings().AutoLayoutPageChoice = 3; },
+         TAutoLayoutOutcome::Fitted},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,10 +194,10 @@ TEST_F(AutoLayoutTest, CancelPutsEverythingBackAndALeftoverFlagIsNotObeyed)
 {
     // Mode 3 changes SeparateClues and the word-bank page; the polish shrinks the solution header.
     auto prepare = [] {
-        AutoLayoutPageChoice = 3;
-        AskBeforeUsingTwoPages = true;
-        WordBankPage = 5;
-        SolutionHeaderFontSize = 30;
+        Doc().settings().AutoLayoutPageChoice = 3;
+        Doc().settings().AskBeforeUsingTwoPages = true;
+        Doc().settings().WordBankPage = 5;
+        Doc().settings().SolutionHeaderFontSize = 30;
     };
     const LayoutValues fitted = runOn(kPuzzle13, prepare, true);
     const int trials = LastAutoLayoutRun().Trials;
@@ -191,12 +212,12 @@ TEST_F(AutoLayoutTest, CancelPutsEverythingBackAndALeftoverFlagIsNotObeyed)
         const LayoutValues before = LayoutValues::now();
         AutoLayoutHooks.Progress = [n](int, int count) {
             if (count == n)
-                ConstructCanceled = true;
+                Doc().status().ConstructCanceled = true;
         };
         RunAutoLayout(0);
         EXPECT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::Canceled);
         EXPECT_EQ(LayoutValues::now(), before);
-        EXPECT_FALSE(ConstructCanceled);
+        EXPECT_FALSE(Doc().status().ConstructCanceled);
         EXPECT_TRUE(DocControls.AutoLayout);
     }
 
@@ -204,7 +225,7 @@ TEST_F(AutoLayoutTest, CancelPutsEverythingBackAndALeftoverFlagIsNotObeyed)
     open(kPuzzle13);
     prepare();
     AutoLayoutHooks.Progress = nullptr;
-    ConstructCanceled = true;
+    Doc().status().ConstructCanceled = true;
     RunAutoLayout(0);
     EXPECT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::Fitted);
     EXPECT_EQ(LayoutValues::now(), fitted);
@@ -219,7 +240,7 @@ TEST_F(AutoLayoutTest, GiveUpPutsTheLayoutBackAndSaysHowManyPages)
     for (const Case &c : {Case{2, "down to one page. "}, Case{1, "down to two pages. "}}) {
         SCOPED_TRACE(c.mode);
         open(kPuzzle13);
-        AutoLayoutPageChoice = c.mode;
+        Doc().settings().AutoLayoutPageChoice = c.mode;
         eightfoldClues();
         settle();
         const LayoutValues before = LayoutValues::now();
@@ -251,8 +272,9 @@ TEST_F(AutoLayoutTest, GiveUpPutsTheLayoutBackAndSaysHowManyPages)
 TEST_F(AutoLayoutTest, OverflowingCluesRateAsTooManyPages)
 {
     open(kPuzzle21);
-    ClueColumns = 1;
-    ClueTextFontSize = ClueNumberFontSize = AcrDwnFontSize = 300;
+    Doc().settings().ClueColumns = 1;
+    Doc().settings().ClueTextFontSize = Doc().settings().ClueNumberFontSize =
+        Doc().settings().AcrDwnFontSize = 300;
     EXPECT_EQ(FitQuality(), 1);
     EXPECT_GT(OverflowLineCount, 0);
 }
@@ -283,24 +305,24 @@ TEST_F(AutoLayoutTest, PageModesAndThePageQuestion)
         ScriptedPageChooser chooser;
         chooser.Answers = c.answers;
         open(kPuzzle13);
-        AutoLayoutPageChoice = c.mode;
-        AskBeforeUsingTwoPages = c.ask;
+        Doc().settings().AutoLayoutPageChoice = c.mode;
+        Doc().settings().AskBeforeUsingTwoPages = c.ask;
         RunAutoLayout(0);
         const TAutoLayoutRunInfo &run = LastAutoLayoutRun();
         EXPECT_EQ(run.Outcome, TAutoLayoutOutcome::Fitted);
         EXPECT_EQ(chooser.Asked, c.asked);
-        EXPECT_EQ(PageCount, c.pages);
-        EXPECT_EQ(SeparateClues, c.separate);
+        EXPECT_EQ(Doc().page().PageCount, c.pages);
+        EXPECT_EQ(Doc().settings().SeparateClues, c.separate);
         // One page needs quality 5, or 4 at the last fallback; two need 3, or 2.
         if (c.pages == 2)
             EXPECT_GE(run.Quality, 4);
         else
             EXPECT_LE(run.Quality, 3);
         // The word bank goes on the only clue page, else on the page beside the grid's.
-        EXPECT_EQ(WordBankPage, c.pages == 2 ? 1 : 3 - PuzzlePage);
+        EXPECT_EQ(Doc().settings().WordBankPage, c.pages == 2 ? 1 : 3 - Doc().settings().PuzzlePage);
         // Answers without "Don't ask again" leave the mode alone.
-        EXPECT_EQ(AutoLayoutPageChoice, c.mode);
-        EXPECT_EQ(AskBeforeUsingTwoPages, c.ask);
+        EXPECT_EQ(Doc().settings().AutoLayoutPageChoice, c.mode);
+        EXPECT_EQ(Doc().settings().AskBeforeUsingTwoPages, c.ask);
     }
 }
 
@@ -310,13 +332,13 @@ TEST_F(AutoLayoutTest, ARememberedPageAnswerOutlastsTheLayoutsPutBack)
     ScriptedPageChooser chooser;
     chooser.Answers = {{TPageChoice::OnePage, true}};
     open(kPuzzle13);
-    AutoLayoutPageChoice = 1;
-    AskBeforeUsingTwoPages = true;
+    Doc().settings().AutoLayoutPageChoice = 1;
+    Doc().settings().AskBeforeUsingTwoPages = true;
     RunAutoLayout(0);
     EXPECT_EQ(chooser.Asked, 1);
     EXPECT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::Fitted);
-    EXPECT_EQ(AutoLayoutPageChoice, 2);
-    EXPECT_FALSE(AskBeforeUsingTwoPages);
+    EXPECT_EQ(Doc().settings().AutoLayoutPageChoice, 2);
+    EXPECT_FALSE(Doc().settings().AskBeforeUsingTwoPages);
 }
 
 TEST_F(AutoLayoutTest, TrialsLeaveTheSettingsAloneUntilALayoutFits)
@@ -329,23 +351,23 @@ TEST_F(AutoLayoutTest, TrialsLeaveTheSettingsAloneUntilALayoutFits)
         bool SawBefore = false;
         int AskPages() override
         {
-            SawBefore = LayoutSettings == *Before && PageCount == BeforePages;
+            SawBefore = Doc().settings() == *Before && Doc().page().PageCount == BeforePages;
             return ScriptedPageChooser::AskPages();
         }
     };
     WatchingChooser chooser;
     chooser.Answers = {{TPageChoice::TwoPages, false}};
     open(kPuzzle13);
-    AutoLayoutPageChoice = 1;
-    AskBeforeUsingTwoPages = true;
+    Doc().settings().AutoLayoutPageChoice = 1;
+    Doc().settings().AskBeforeUsingTwoPages = true;
     settle();
-    const TLayoutSettings before = LayoutSettings;
+    const TLayoutSettings before = Doc().settings();
     chooser.Before = &before;
-    chooser.BeforePages = PageCount;
+    chooser.BeforePages = Doc().page().PageCount;
     int trials = 0, changed = 0;
     AutoLayoutHooks.Progress = [&](int, int) {
         ++trials;
-        if (!(LayoutSettings == before))
+        if (!(Doc().settings() == before))
             ++changed;
     };
     RunAutoLayout(0);
@@ -354,7 +376,7 @@ TEST_F(AutoLayoutTest, TrialsLeaveTheSettingsAloneUntilALayoutFits)
     EXPECT_TRUE(chooser.SawBefore);
     EXPECT_GT(trials, 0);
     EXPECT_EQ(changed, 0);
-    EXPECT_FALSE(LayoutSettings == before);
+    EXPECT_FALSE(Doc().settings() == before);
 }
 
 TEST_F(AutoLayoutTest, TheFormsButtonsSetThePageChoice)
@@ -378,39 +400,39 @@ TEST_F(AutoLayoutTest, TheFormsButtonsSetThePageChoice)
     ScriptedUiDialogs dialogs;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button.toStdString() + (c.remember ? " remembered" : ""));
-        AutoLayoutPageChoice = 1;
-        AskBeforeUsingTwoPages = true;
-        SeparateClues = !c.separate;
-        WordBankPage = 7;
+        Doc().settings().AutoLayoutPageChoice = 1;
+        Doc().settings().AskBeforeUsingTwoPages = true;
+        Doc().settings().SeparateClues = !c.separate;
+        Doc().settings().WordBankPage = 7;
         dialogs.OnModal = [&](QDialog &d) {
             d.findChild<QCheckBox *>(QStringLiteral("RememberCB"))->setChecked(c.remember);
             d.findChild<QPushButton *>(c.button)->click();
         };
         EXPECT_EQ(form.AskPages(), c.result);
-        EXPECT_EQ(AutoLayoutPageChoice, c.mode);
-        EXPECT_EQ(AskBeforeUsingTwoPages, c.ask);
-        EXPECT_EQ(SeparateClues, c.separate);
-        EXPECT_EQ(WordBankPage, c.bankPage);
+        EXPECT_EQ(Doc().settings().AutoLayoutPageChoice, c.mode);
+        EXPECT_EQ(Doc().settings().AskBeforeUsingTwoPages, c.ask);
+        EXPECT_EQ(Doc().settings().SeparateClues, c.separate);
+        EXPECT_EQ(Doc().settings().WordBankPage, c.bankPage);
     }
     // While it lives the form is the expert's chooser: it is asked during a run in mode 1.
     open(kPuzzle13);
-    AutoLayoutPageChoice = 1;
-    AskBeforeUsingTwoPages = true;
+    Doc().settings().AutoLayoutPageChoice = 1;
+    Doc().settings().AskBeforeUsingTwoPages = true;
     dialogs.Asked.clear();
     dialogs.OnModal = [](QDialog &d) { d.findChild<QPushButton *>(QStringLiteral("OnePageBtn"))->click(); };
     RunAutoLayout(0);
     EXPECT_EQ(dialogs.Asked, QStringList{QStringLiteral("modal: PageChoiceFm")});
     EXPECT_EQ(LastAutoLayoutRun().Quality, 5) << int(LastAutoLayoutRun().Outcome);
-    EXPECT_EQ(PageCount, 2);
+    EXPECT_EQ(Doc().page().PageCount, 2);
 }
 
 TEST_F(AutoLayoutTest, ABorderSetsEveryTrialsMargins)
 {
     ASSERT_NEAR(SumValuesAfterEquals(kBorder), kBorderBands, 1e-9);
     open(kPuzzle21);
-    FrameStyle = kBorder;
-    FrameInside = {0.1, 0.2, 0.3, 0.4};
-    FrameOutside = {0.25, 0.25, 0.25, 0.3};
+    Doc().settings().FrameStyle = kBorder;
+    Doc().settings().FrameInside = {0.1, 0.2, 0.3, 0.4};
+    Doc().settings().FrameOutside = {0.25, 0.25, 0.25, 0.3};
     const TPageRect border{0.25 + kBorderBands + 0.1, 0.25 + kBorderBands + 0.2, 0.25 + kBorderBands + 0.3,
                            0.3 + kBorderBands + 0.4};
     auto near = [](const TPageRect &a, const TPageRect &b) {
@@ -431,7 +453,9 @@ TEST_F(AutoLayoutTest, ABorderSetsEveryTrialsMargins)
     EXPECT_GT(trials, 0);
     EXPECT_EQ(others, 0);
     // No polish step widens them past the border: the kept margins are the border's.
-    EXPECT_TRUE(near(TPageRect{MarginLeft, MarginTop, MarginRight, MarginBottom}, border));
+    EXPECT_TRUE(near(TPageRect{Doc().settings().MarginLeft, Doc().settings().MarginTop,
+                               Doc().settings().MarginRight, Doc().settings().MarginBottom},
+                     border));
 }
 
 TEST_F(AutoLayoutTest, TheSubtitleSizeLimitsTheSolutionHeader)
@@ -443,25 +467,25 @@ TEST_F(AutoLayoutTest, TheSubtitleSizeLimitsTheSolutionHeader)
     for (const Case &c : {Case{8, 6, 0}, Case{8, 14, 0}, Case{12, 14, 8}, Case{12, 8, 8}, Case{8, 5, 5}}) {
         SCOPED_TRACE(testing::Message() << c.subtitle << " " << c.header);
         open(kPuzzle15);
-        AutoTitleSize = false;
-        SubtitleFontSize = c.subtitle;
-        SolutionHeaderFontSize = c.header;
+        Doc().settings().AutoTitleSize = false;
+        Doc().settings().SubtitleFontSize = c.subtitle;
+        Doc().settings().SolutionHeaderFontSize = c.header;
         RunAutoLayout(0);
         ASSERT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::Fitted);
-        EXPECT_EQ(SolutionHeaderFontSize, c.expected);
+        EXPECT_EQ(Doc().settings().SolutionHeaderFontSize, c.expected);
     }
 }
 
 TEST_F(AutoLayoutTest, ATitleTooWideShrinksAPointAtATime)
 {
-    PaperWidth = 8.5;
-    MarginLeft = MarginRight = 1;
-    TitleFont = QStringLiteral("Times New Roman");
-    TitleStyle = 0;
+    Doc().settings().PaperWidth = 8.5;
+    Doc().settings().MarginLeft = Doc().settings().MarginRight = 1;
+    Doc().settings().TitleFont = QStringLiteral("Times New Roman");
+    Doc().settings().TitleStyle = 0;
     const double room = 8.5 - 2 - 0.2;
     auto width = [](const QString &text, int size) {
         TAsCanvas canvas;
-        canvas.Font.Name = TitleFont;
+        canvas.Font.Name = Doc().settings().TitleFont;
         canvas.Font.Size = size;
         return canvas.TextWidth(text);
     };
@@ -472,11 +496,11 @@ TEST_F(AutoLayoutTest, ATitleTooWideShrinksAPointAtATime)
     EXPECT_LE(width(title, size), room);
     EXPECT_GT(width(title, size + 1), room);
     // Measured in inches: the view's zoom does not change it.
-    const double zoom = InchesPerPixel;
-    InchesPerPixel = zoom / 3;
+    const double zoom = Doc().view().InchesPerPixel;
+    Doc().view().InchesPerPixel = zoom / 3;
     int zoomed = 36;
     Improve_TitleFontSize(title, zoomed);
-    InchesPerPixel = zoom;
+    Doc().view().InchesPerPixel = zoom;
     EXPECT_EQ(zoomed, size);
     // At most 99 rounds, never below a point.
     const QString endless(400, QLatin1Char('W'));
@@ -486,7 +510,7 @@ TEST_F(AutoLayoutTest, ATitleTooWideShrinksAPointAtATime)
         EXPECT_EQ(s, std::max(1, start - 99));
     }
     // Only with AutoTitleSize, and an empty text is left alone.
-    AutoTitleSize = false;
+    Doc().settings().AutoTitleSize = false;
     int untouched = 36;
     Improve_TitleFontSize(title, untouched);
     EXPECT_EQ(untouched, 36);
@@ -503,21 +527,21 @@ TEST_F(AutoLayoutTest, ThePageModelAfterARunIsTheKeptLayouts)
         // The polish ends on a rejected trial of more pages.
         {"21 x 21, separate pages, no centring", kPuzzle21,
          [] {
-             AutoCenter = false;
-             AutoLayoutPageChoice = 3;
+             Doc().settings().AutoCenter = false;
+             Doc().settings().AutoLayoutPageChoice = 3;
          }},
         {"13 x 13, separate pages, no centring", kPuzzle13,
          [] {
-             AutoCenter = false;
-             AutoLayoutPageChoice = 3;
+             Doc().settings().AutoCenter = false;
+             Doc().settings().AutoLayoutPageChoice = 3;
          }},
         {"13 x 13, word bank at the bottom", kPuzzle13,
          [] {
-             AutoCenter = false;
+             Doc().settings().AutoCenter = false;
              DocControls.WordBankCB = true;
-             WordBankMode = 1;
+             Doc().settings().WordBankMode = 1;
          }},
-        {"15 x 15 with a border", kPuzzle15, [] { FrameStyle = kBorder; }},
+        {"15 x 15 with a border", kPuzzle15, [] { Doc().settings().FrameStyle = kBorder; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -525,15 +549,15 @@ TEST_F(AutoLayoutTest, ThePageModelAfterARunIsTheKeptLayouts)
         c.prepare();
         RunAutoLayout(0);
         ASSERT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::Fitted);
-        const int pages = PageCount;
-        const int bankPage = WordBankPage;
+        const int pages = Doc().page().PageCount;
+        const int bankPage = Doc().settings().WordBankPage;
         const int lastLine = LastClueLine();
         TPageRect lastPlace;
         int lastPage = 0;
         ClueFlow_GetPlacement(lastLine, &lastPage, &lastPlace);
         flow();
-        EXPECT_EQ(PageCount, pages);
-        EXPECT_EQ(WordBankPage, bankPage);
+        EXPECT_EQ(Doc().page().PageCount, pages);
+        EXPECT_EQ(Doc().settings().WordBankPage, bankPage);
         TPageRect place;
         int page = 0;
         ASSERT_TRUE(ClueFlow_GetPlacement(LastClueLine(), &page, &place));
@@ -547,25 +571,25 @@ TEST_F(AutoLayoutTest, ATitleEditThatSpillsRunsTheExpertOnce)
     CreateCheckPointPool(5);
     open(kPuzzle15);
     RunAutoLayout(0);
-    ASSERT_EQ(PageCount, 2);
+    ASSERT_EQ(Doc().page().PageCount, 2);
     // Titles this big push the grid and clues onto more sheets.
-    auto spill = [] { TitleFontSize = SubtitleFontSize = 200; };
+    auto spill = [] { Doc().settings().TitleFontSize = Doc().settings().SubtitleFontSize = 200; };
     int runs = 0;
     AutoLayoutHooks.SetPageCount = [&](int) { ++runs; };
     spill();
     AutoLayoutAfterTitleEdit();
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(PageCount, 2);
+    EXPECT_EQ(Doc().page().PageCount, 2);
     EXPECT_TRUE(UndoRedoState().UndoEnabled);
     // Nothing while AutoLayout_OnSpill is off or while a run is in progress.
     for (bool pending : {false, true}) {
-        AutoLayout_OnSpill = pending;
-        AutoLayoutPending = pending;
+        Doc().settings().AutoLayout_OnSpill = pending;
+        Doc().status().AutoLayoutPending = pending;
         spill();
         AutoLayoutAfterTitleEdit();
         EXPECT_EQ(runs, 1);
     }
-    AutoLayoutPending = false;
+    Doc().status().AutoLayoutPending = false;
     FreeCheckPointPool();
 }
 
@@ -685,7 +709,7 @@ TEST_F(AutoLayoutTest, DuringARunOnlyCancelTakesInput)
                                     Qt::NoModifier));
             return;
         }
-        if (ConstructCanceled && !sawCancel) {
+        if (Doc().status().ConstructCanceled && !sawCancel) {
             sawCancel = true;
             closesDuringRun = main.Closes;
         }

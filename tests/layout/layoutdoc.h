@@ -4,8 +4,11 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
+#include "preferences.h"
 #include "printersource.h"
 #include "printing.h"
 #include "prompter.h"
@@ -58,7 +61,7 @@ protected:
     void SetUp() override
     {
         InitGlobals();
-        AutoClueSymmetrical = AutoClueFreeform = false;
+        Doc().prefs().AutoClueSymmetrical = Doc().prefs().AutoClueFreeform = false;
         SetAlphabet(DefaultAlphabet);
         DocControls = TDocumentControls{};
         DocHooks = TDocumentHooks{};
@@ -90,10 +93,10 @@ protected:
     void load(const QString &file)
     {
         TRVCreateRenumGrid(15, 15);
-        LoadingPuzzle = true;
+        Doc().status().LoadingPuzzle = true;
         ReadTextPuzzleFile(file);
-        LoadingPuzzle = false;
-        CluesNeedRebuild = true;
+        Doc().status().LoadingPuzzle = false;
+        Doc().status().CluesNeedRebuild = true;
         RebuildClueGrids();
         for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
             for (int r = 1; r < grid->RowCount(); ++r)

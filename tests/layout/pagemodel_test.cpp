@@ -2,12 +2,17 @@
 // fitting to the paper, overflow, the word bank and re-flow counting.
 #include "ascanvas.h"
 #include "cluespg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
 #include "printersource.h"
 #include "printing.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
+#include "viewstate.h"
 #include "wysiwyg.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +99,7 @@ protected:
         // Messages left by an earlier test go; the once-only flags start again.
         {
             ScriptedPrompter drain;
-            AutoLayoutPending = false;
+            Doc().status().AutoLayoutPending = false;
             ShowPendingLayoutMessages();
         }
         ResetLayoutMessages();
@@ -136,11 +141,12 @@ protected:
     {
         static QImage image;
         image = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
-        image.setDotsPerMeterX(qRound(DevicePixelsPerInchX / 0.0254));
-        image.setDotsPerMeterY(qRound(DevicePixelsPerInchY / 0.0254));
-        QFont font(ClueTextFont);
-        font.setPixelSize(scale == 1 ? InchesToDevicePixels(ClueTextFontSize / 72.0)
-                                     : RoundToPixel(scale * ClueTextFontSize / 72.0 * DevicePixelsPerInchY));
+        image.setDotsPerMeterX(qRound(Doc().page().DevicePixelsPerInchX / 0.0254));
+        image.setDotsPerMeterY(qRound(Doc().page().DevicePixelsPerInchY / 0.0254));
+        QFont font(Doc().settings().ClueTextFont);
+        font.setPixelSize(scale == 1 ? InchesToDevicePixels(Doc().settings().ClueTextFontSize / 72.0)
+                                     : RoundToPixel(scale * Doc().settings().ClueTextFontSize / 72.0 *
+                                                    Doc().page().DevicePixelsPerInchY));
         font.setHintingPreference(QFont::PreferNoHinting);
         return QFontMetricsF(font, &image);
     }
@@ -245,7 +251,7 @@ TEST_F(PageModelTest, Wrapping)
 
 TEST_F(PageModelTest, WrapWidthComesFromTheColumnWidth)
 {
-    ClueColumns = 3;
+    Doc().settings().ClueColumns = 3;
     ClueNumberDigits = 2;
     ClueFlow_MeasureClues();
     EXPECT_GT(NumberColumnWidth, 0);
@@ -253,9 +259,9 @@ TEST_F(PageModelTest, WrapWidthComesFromTheColumnWidth)
     EXPECT_DOUBLE_EQ(NumberColumnWidthInches, NumberColumnWidth * InchesPerDevicePixelX);
 
     // A column narrower than the number column still wraps, one pixel wide.
-    ClueColumns = 1;
-    MarginLeft = 4.2;
-    MarginRight = 4.2;
+    Doc().settings().ClueColumns = 1;
+    Doc().settings().MarginLeft = 4.2;
+    Doc().settings().MarginRight = 4.2;
     ClueFlow_MeasureClues();
     EXPECT_EQ(ClueWrapWidth, 1);
 }
@@ -264,15 +270,15 @@ TEST_F(PageModelTest, DeviceMetrics)
 {
     WYSIWYGChange();
     EXPECT_TRUE(PrinterInfoReady);
-    EXPECT_EQ(DevicePixelsPerInchY, printer->resolution());
-    EXPECT_DOUBLE_EQ(InchesPerDevicePixelY, 1.0 / DevicePixelsPerInchY);
-    EXPECT_EQ(ClueTextDeviceHeight, RoundToPixel(DevicePixelsPerInchY * 12 / 72.0));
-    EXPECT_EQ(TenPointDeviceHeight, RoundToPixel(DevicePixelsPerInchY * 10 / 72.0));
-    EXPECT_EQ(PuzzleNumberSize.Pixels,
-              RoundToPixel(DevicePixelsPerInchY * PuzzleCellInner * CellNumberPercent / 100));
+    EXPECT_EQ(Doc().page().DevicePixelsPerInchY, printer->resolution());
+    EXPECT_DOUBLE_EQ(InchesPerDevicePixelY, 1.0 / Doc().page().DevicePixelsPerInchY);
+    EXPECT_EQ(ClueTextDeviceHeight, RoundToPixel(Doc().page().DevicePixelsPerInchY * 12 / 72.0));
+    EXPECT_EQ(TenPointDeviceHeight, RoundToPixel(Doc().page().DevicePixelsPerInchY * 10 / 72.0));
+    EXPECT_EQ(PuzzleNumberSize.Pixels, RoundToPixel(Doc().page().DevicePixelsPerInchY * PuzzleCellInner *
+                                                    Doc().settings().CellNumberPercent / 100));
     EXPECT_GT(PuzzleNumberSize.Points, 0);
     EXPECT_GT(SolutionLetterSize.Pixels, 0);
-    EXPECT_EQ(InchesToDevicePixels(1), DevicePixelsPerInchY);
+    EXPECT_EQ(InchesToDevicePixels(1), Doc().page().DevicePixelsPerInchY);
 
     InchesPerDevicePixelY = 0; // before any metrics: 300 to the inch
     EXPECT_EQ(InchesToDevicePixels(1), 300);
@@ -286,20 +292,20 @@ TEST_F(PageModelTest, GridTiles)
         int across, down;
     } cases[] = {{15, 15, 0.25, 1, 1}, {51, 15, 0.25, 2, 1}, {15, 51, 0.25, 1, 2}, {51, 51, 1.0, 8, 6}};
     for (const auto &c : cases) {
-        Columns = c.columns;
-        Rows = c.rows;
-        CellWidth = CellHeight = c.cell;
+        Doc().puzzle().Columns = c.columns;
+        Doc().puzzle().Rows = c.rows;
+        Doc().settings().CellWidth = Doc().settings().CellHeight = c.cell;
         WYSIWYGChange();
-        EXPECT_EQ(GridTileColumns, c.across) << c.columns << " x " << c.rows;
-        EXPECT_EQ(GridTileRows, c.down) << c.columns << " x " << c.rows;
+        EXPECT_EQ(Doc().page().GridTileColumns, c.across) << c.columns << " x " << c.rows;
+        EXPECT_EQ(Doc().page().GridTileRows, c.down) << c.columns << " x " << c.rows;
     }
 }
 
 TEST_F(PageModelTest, TitleBlockHeight)
 {
-    TitleFontSize = 36;
-    SubtitleFontSize = 16;
-    SubtitleExtraSpacing = 0.1;
+    Doc().settings().TitleFontSize = 36;
+    Doc().settings().SubtitleFontSize = 16;
+    Doc().settings().SubtitleExtraSpacing = 0.1;
     const struct {
         const char *title, *subtitle;
         double height;
@@ -313,9 +319,10 @@ TEST_F(PageModelTest, TitleBlockHeight)
         DocControls.PuzzleTitle = c.title;
         DocControls.PuzzleSubtitle = c.subtitle;
         ComputeTitleBlockHeight();
-        EXPECT_DOUBLE_EQ(TitleBlockHeight, c.height) << c.title << "/" << c.subtitle;
+        EXPECT_DOUBLE_EQ(Doc().page().TitleBlockHeight, c.height) << c.title << "/" << c.subtitle;
         // The grid moves down by it on the title's page.
-        EXPECT_DOUBLE_EQ(PuzzleGridTop, MarginTop + PuzzleTop + c.height);
+        EXPECT_DOUBLE_EQ(Doc().page().PuzzleGridTop,
+                         Doc().settings().MarginTop + Doc().settings().PuzzleTop + c.height);
     }
 }
 
@@ -339,36 +346,38 @@ TEST_F(PageModelTest, TitleBlockFitsThePageWidth)
         QPageSize::PageSizeId id;
         double width;
     } papers[] = {{"Letter", QPageSize::Letter, 8.5}, {"A4", QPageSize::A4, 210 / 25.4}};
-    TitleFont = SubtitleFont = QStringLiteral("Times New Roman");
-    TitleFontSize = 36;
-    SubtitleFontSize = 16;
-    SubtitleExtraSpacing = 0.05;
-    MarginLeft = MarginRight = MarginTop = 1;
+    Doc().settings().TitleFont = Doc().settings().SubtitleFont = QStringLiteral("Times New Roman");
+    Doc().settings().TitleFontSize = 36;
+    Doc().settings().SubtitleFontSize = 16;
+    Doc().settings().SubtitleExtraSpacing = 0.05;
+    Doc().settings().MarginLeft = Doc().settings().MarginRight = Doc().settings().MarginTop = 1;
     DocControls.PuzzleSubtitle = QStringLiteral("Look under the stones");
     for (const auto &paper : papers) {
         printer->setPageSize(QPageSize(paper.id));
         SetPrinterForTesting(printer.get()); // its metrics are read again
         WYSIWYGChange();
-        ASSERT_NEAR(PaperWidth, paper.width, 0.01) << paper.name;
+        ASSERT_NEAR(Doc().settings().PaperWidth, paper.width, 0.01) << paper.name;
         for (const QString &title : titles) {
             SCOPED_TRACE(std::string(paper.name) + ", " + std::to_string(title.size()) + " characters");
             DocControls.PuzzleTitle = title;
             ClueBoxes_Setup();
             const TTitleBlock block = ComposeTitleBlock();
-            EXPECT_DOUBLE_EQ(TitleBlockHeight, block.Height);
+            EXPECT_DOUBLE_EQ(Doc().page().TitleBlockHeight, block.Height);
             QStringList titleLines;
             int titleSize = 0;
             for (const TTitleLine &line : block.Lines) {
-                EXPECT_GE(line.Rect.Left, MarginLeft - 1e-9) << str(line.Text);
-                EXPECT_LE(line.Rect.Right, PaperWidth - MarginRight + 1e-9) << str(line.Text);
-                EXPECT_LE(line.Rect.Bottom, MarginTop + TitleBlockHeight + 1e-9) << str(line.Text);
+                EXPECT_GE(line.Rect.Left, Doc().settings().MarginLeft - 1e-9) << str(line.Text);
+                EXPECT_LE(line.Rect.Right, Doc().settings().PaperWidth - Doc().settings().MarginRight + 1e-9)
+                    << str(line.Text);
+                EXPECT_LE(line.Rect.Bottom, Doc().settings().MarginTop + Doc().page().TitleBlockHeight + 1e-9)
+                    << str(line.Text);
                 if (!line.Subtitle) {
                     titleLines << line.Text;
                     titleSize = line.Size;
                 }
             }
             EXPECT_EQ(titleLines.join(u' '), title);
-            EXPECT_GE(PuzzleGridTop, MarginTop + TitleBlockHeight);
+            EXPECT_GE(Doc().page().PuzzleGridTop, Doc().settings().MarginTop + Doc().page().TitleBlockHeight);
             if (title.size() == 10) {
                 EXPECT_EQ(titleLines.size(), 1);
                 EXPECT_EQ(titleSize, 36);
@@ -424,15 +433,16 @@ TEST_F(PageModelTest, BoxesAndPlacement)
              EXPECT_EQ(rect.Left, ClueBoxes[1][2].Left);
              EXPECT_DOUBLE_EQ(rect.Top, ClueBoxes[1][2].Top);
          }},
-        {"full-height grid", [] { Rows = 40; },
+        {"full-height grid", [] { Doc().puzzle().Rows = 40; },
          [] {
              // Columns 1 to 3 lose their boxes on the grid page; column 4 keeps its box.
              ASSERT_EQ(ClueBoxCount[1], 1);
-             EXPECT_DOUBLE_EQ(ClueBoxes[1][1].Left, 1 + 3 * (ClueColumnWidth + ClueColumnGap));
+             EXPECT_DOUBLE_EQ(ClueBoxes[1][1].Left,
+                              1 + 3 * (ClueColumnWidth + Doc().settings().ClueColumnGap));
              EXPECT_DOUBLE_EQ(ClueBoxes[1][1].Top, 1);
              EXPECT_EQ(ClueBoxCount[2], 4);
          }},
-        {"grid in mid-column", [] { PuzzleTop = 3; },
+        {"grid in mid-column", [] { Doc().settings().PuzzleTop = 3; },
          [] {
              ASSERT_EQ(ClueBoxCount[1], 7);
              const double keepTop = 4.01 - 0.3, keepBottom = 4.01 + 3.75 + 0.3;
@@ -443,7 +453,7 @@ TEST_F(PageModelTest, BoxesAndPlacement)
              EXPECT_EQ(ClueBoxes[1][1].Left, ClueBoxes[1][2].Left);
              EXPECT_DOUBLE_EQ(ClueBoxes[1][7].Top, 1);
          }},
-        {"separate clues", [] { SeparateClues = true; },
+        {"separate clues", [] { Doc().settings().SeparateClues = true; },
          [] {
              EXPECT_EQ(ClueBoxCount[1], 4);
              for (int j = 1; j <= 4; ++j)
@@ -456,15 +466,15 @@ TEST_F(PageModelTest, BoxesAndPlacement)
         {"word bank at the bottom",
          [] {
              DocControls.WordBankCB = true;
-             WordBankMode = 1;
-             WordBankPage = 2;
+             Doc().settings().WordBankMode = 1;
+             Doc().settings().WordBankPage = 2;
          },
          [] {
              EXPECT_FALSE(WordBankList.isEmpty());
-             EXPECT_DOUBLE_EQ(asWordBankHeight, WordBankList.size() * 12 / 72.0 * 1.15);
+             EXPECT_DOUBLE_EQ(Doc().settings().asWordBankHeight, WordBankList.size() * 12 / 72.0 * 1.15);
              EXPECT_DOUBLE_EQ(WordBankRect.Bottom, 10);
-             EXPECT_DOUBLE_EQ(WordBankRect.Top, 10 - asWordBankHeight - 0.1);
-             EXPECT_DOUBLE_EQ(ClueBoxes[2][1].Bottom, 10 - asWordBankHeight);
+             EXPECT_DOUBLE_EQ(WordBankRect.Top, 10 - Doc().settings().asWordBankHeight - 0.1);
+             EXPECT_DOUBLE_EQ(ClueBoxes[2][1].Bottom, 10 - Doc().settings().asWordBankHeight);
              EXPECT_DOUBLE_EQ(ClueBoxes[3][1].Bottom, 10);
              EXPECT_DOUBLE_EQ(ClueBoxes[1][1].Bottom, 10);
          }},
@@ -485,7 +495,7 @@ TEST_F(PageModelTest, BoxesAndPlacement)
 
 TEST_F(PageModelTest, NewColumnDownStartsTheDownHeadingInTheNextColumn)
 {
-    NewColumnDown = true;
+    Doc().settings().NewColumnDown = true;
     addClues(CluesAcrossSG, 3);
     addClues(CluesDownSG, 4);
     runWithTimeout(flow, "new column down");
@@ -533,8 +543,8 @@ TEST_F(PageModelTest, StreamsWithoutAcrossOrDownClues)
             CluesDownSG->SetRowCount(1);
             addClues(CluesAcrossSG, c.across);
             addClues(CluesDownSG, c.down);
-            NewColumnDown = newColumn;
-            FreeformMode = c.freeform;
+            Doc().settings().NewColumnDown = newColumn;
+            Doc().puzzle().FreeformMode = c.freeform;
             {
                 ScriptedPrompter quiet;
                 runWithTimeout(flow, c.name);
@@ -546,7 +556,7 @@ TEST_F(PageModelTest, StreamsWithoutAcrossOrDownClues)
             if (c.down) {
                 EXPECT_EQ(firstLine(CluesDownSG, 1), c.firstDown);
             }
-            EXPECT_EQ(PageCount, c.pages);
+            EXPECT_EQ(Doc().page().PageCount, c.pages);
             bool widows = true;
             runWithTimeout([&] { widows = NoWidows(); }, c.name);
             (void)widows;
@@ -556,7 +566,7 @@ TEST_F(PageModelTest, StreamsWithoutAcrossOrDownClues)
 
 TEST_F(PageModelTest, DownHeadingOnTheLastLineOfAllBoxes)
 {
-    NewColumnDown = true;
+    Doc().settings().NewColumnDown = true;
     ClueFlow_MeasureClues();
     // Down heading H = across lines + 4; put it on the last line the boxes hold.
     addClues(CluesAcrossSG, capacity() - 4);
@@ -569,7 +579,7 @@ TEST_F(PageModelTest, DownHeadingOnTheLastLineOfAllBoxes)
     EXPECT_EQ(DownHeadingLine(), capacity());
     EXPECT_EQ(NewColumnSkip, 1); // stopped where the boxes end
     EXPECT_GT(OverflowLineCount, 0);
-    EXPECT_EQ(PageCount, MaxLayoutPages + 1);
+    EXPECT_EQ(Doc().page().PageCount, MaxLayoutPages + 1);
 }
 
 TEST_F(PageModelTest, NoWidows)
@@ -619,17 +629,17 @@ TEST_F(PageModelTest, FitLayoutToPaper)
         SCOPED_TRACE(c.paperWidth);
         SCOPED_TRACE(c.top + c.bottom);
         InitGlobals();
-        ClueColumns = 1;
-        PaperWidth = c.paperWidth;
-        PaperHeight = c.paperHeight;
-        MarginLeft = c.left;
-        MarginRight = c.right;
-        MarginTop = c.top;
-        MarginBottom = c.bottom;
+        Doc().settings().ClueColumns = 1;
+        Doc().settings().PaperWidth = c.paperWidth;
+        Doc().settings().PaperHeight = c.paperHeight;
+        Doc().settings().MarginLeft = c.left;
+        Doc().settings().MarginRight = c.right;
+        Doc().settings().MarginTop = c.top;
+        Doc().settings().MarginBottom = c.bottom;
         ScriptedPrompter script;
         FitLayoutToPaper();
-        EXPECT_DOUBLE_EQ(MarginLeft + MarginRight, c.sides);
-        EXPECT_DOUBLE_EQ(MarginTop + MarginBottom, c.ends);
+        EXPECT_DOUBLE_EQ(Doc().settings().MarginLeft + Doc().settings().MarginRight, c.sides);
+        EXPECT_DOUBLE_EQ(Doc().settings().MarginTop + Doc().settings().MarginBottom, c.ends);
         EXPECT_TRUE(script.boxes.isEmpty()); // queued, not shown
         EXPECT_EQ(HasPendingLayoutMessages(), c.note);
         ShowPendingLayoutMessages();
@@ -642,7 +652,7 @@ TEST_F(PageModelTest, FitLayoutToPaper)
     }
     // Too many columns: reduced to what fits.
     InitGlobals();
-    ClueColumns = 9;
+    Doc().settings().ClueColumns = 9;
     {
         ScriptedPrompter script;
         FitLayoutToPaper();
@@ -650,8 +660,8 @@ TEST_F(PageModelTest, FitLayoutToPaper)
         ASSERT_EQ(script.boxes.size(), 1);
         EXPECT_TRUE(script.boxes[0].text.contains("Reducing the number of columns."));
     }
-    EXPECT_LT(ClueColumns, 9);
-    EXPECT_GE(ClueColumns, 1);
+    EXPECT_LT(Doc().settings().ClueColumns, 9);
+    EXPECT_GE(Doc().settings().ClueColumns, 1);
 }
 
 TEST_F(PageModelTest, HostileLayoutValuesAreClampedForComposingOnly)
@@ -661,35 +671,35 @@ TEST_F(PageModelTest, HostileLayoutValuesAreClampedForComposingOnly)
         std::function<void()> setup;
     };
     const Case cases[] = {
-        {"no clue columns", [] { ClueColumns = 0; }},
-        {"negative clue columns", [] { ClueColumns = -3; }},
-        {"too many clue columns", [] { ClueColumns = 40; }},
-        {"zero leading", [] { LeadingPercentage = 0; }},
-        {"negative leading", [] { LeadingPercentage = -50; }},
+        {"no clue columns", [] { Doc().settings().ClueColumns = 0; }},
+        {"negative clue columns", [] { Doc().settings().ClueColumns = -3; }},
+        {"too many clue columns", [] { Doc().settings().ClueColumns = 40; }},
+        {"zero leading", [] { Doc().settings().LeadingPercentage = 0; }},
+        {"negative leading", [] { Doc().settings().LeadingPercentage = -50; }},
         {"zero clue size",
          [] {
-             ClueTextFontSize = 0;
-             ClueNumberFontSize = 0;
+             Doc().settings().ClueTextFontSize = 0;
+             Doc().settings().ClueNumberFontSize = 0;
          }},
-        {"negative clue size", [] { ClueTextFontSize = -5; }},
+        {"negative clue size", [] { Doc().settings().ClueTextFontSize = -5; }},
         {"margins taller than the page",
          [] {
-             MarginTop = 8;
-             MarginBottom = 8;
+             Doc().settings().MarginTop = 8;
+             Doc().settings().MarginBottom = 8;
          }},
         {"margins wider than the page",
          [] {
-             MarginLeft = 6;
-             MarginRight = 6;
+             Doc().settings().MarginLeft = 6;
+             Doc().settings().MarginRight = 6;
          }},
         {"word bank taller than the page",
          [] {
              DocControls.WordBankCB = true;
-             WordBankMode = 1;
-             WordBankPage = 1;
-             ClueTextFontSize = 400;
+             Doc().settings().WordBankMode = 1;
+             Doc().settings().WordBankPage = 1;
+             Doc().settings().ClueTextFontSize = 400;
          }},
-        {"not-a-number margin", [] { MarginLeft = std::nan(""); }},
+        {"not-a-number margin", [] { Doc().settings().MarginLeft = std::nan(""); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -700,12 +710,13 @@ TEST_F(PageModelTest, HostileLayoutValuesAreClampedForComposingOnly)
         addClues(CluesAcrossSG, 20);
         addClues(CluesDownSG, 20);
         c.setup();
-        const int columns = ClueColumns, leading = LeadingPercentage, size = ClueTextFontSize;
+        const int columns = Doc().settings().ClueColumns, leading = Doc().settings().LeadingPercentage,
+                  size = Doc().settings().ClueTextFontSize;
         ScriptedPrompter quiet;
         runWithTimeout(flow, c.name);
-        EXPECT_EQ(ClueColumns, columns);
-        EXPECT_EQ(LeadingPercentage, leading);
-        EXPECT_EQ(ClueTextFontSize, size);
+        EXPECT_EQ(Doc().settings().ClueColumns, columns);
+        EXPECT_EQ(Doc().settings().LeadingPercentage, leading);
+        EXPECT_EQ(Doc().settings().ClueTextFontSize, size);
         EXPECT_GE(ClueWrapWidth, 1);
         EXPECT_TRUE(std::isfinite(ClueLineHeight));
         EXPECT_GT(ClueLineHeight, 0);
@@ -715,8 +726,8 @@ TEST_F(PageModelTest, HostileLayoutValuesAreClampedForComposingOnly)
             for (int j = 1; j <= ClueBoxCount[p]; ++j)
                 EXPECT_GE(LineMap[p][j], 0);
         }
-        EXPECT_GE(PageCount, 2);
-        EXPECT_LE(PageCount, MaxLayoutPages + 1);
+        EXPECT_GE(Doc().page().PageCount, 2);
+        EXPECT_LE(Doc().page().PageCount, MaxLayoutPages + 1);
         EXPECT_GE(OverflowLineCount, 0);
         ShowPendingLayoutMessages();
     }
@@ -725,24 +736,24 @@ TEST_F(PageModelTest, HostileLayoutValuesAreClampedForComposingOnly)
 TEST_F(PageModelTest, OverflowIsCountedAndReportedOnce)
 {
     // Only pages 2 to 9 hold clues, one column of 10 lines each: 80 lines.
-    SeparateClues = true;
-    ClueColumns = 1;
-    MarginTop = 1;
-    MarginBottom = 8;
+    Doc().settings().SeparateClues = true;
+    Doc().settings().ClueColumns = 1;
+    Doc().settings().MarginTop = 1;
+    Doc().settings().MarginBottom = 8;
     addClues(CluesAcrossSG, 100);
     ScriptedPrompter script;
     flow();
     ASSERT_EQ(capacity(), 80);
     EXPECT_EQ(OverflowLineCount, 102 - 80);
-    EXPECT_EQ(PageCount, MaxLayoutPages + 1);
+    EXPECT_EQ(Doc().page().PageCount, MaxLayoutPages + 1);
     EXPECT_TRUE(script.boxes.isEmpty()); // not during the flow
     EXPECT_TRUE(HasPendingLayoutMessages());
 
     flow(); // the same overflowing layout: not queued twice
-    AutoLayoutPending = true;
+    Doc().status().AutoLayoutPending = true;
     ShowPendingLayoutMessages();
     EXPECT_TRUE(script.boxes.isEmpty());
-    AutoLayoutPending = false;
+    Doc().status().AutoLayoutPending = false;
     ShowPendingLayoutMessages();
     ASSERT_EQ(script.boxes.size(), 1);
     EXPECT_EQ(str(script.boxes[0].text),
@@ -768,17 +779,17 @@ TEST_F(PageModelTest, OverflowIsCountedAndReportedOnce)
 
 TEST_F(PageModelTest, OverflowWithdrawnWhenTheLayoutFitsBeforeItIsShown)
 {
-    SeparateClues = true;
-    ClueColumns = 1;
-    MarginTop = 1;
-    MarginBottom = 8;
+    Doc().settings().SeparateClues = true;
+    Doc().settings().ClueColumns = 1;
+    Doc().settings().MarginTop = 1;
+    Doc().settings().MarginBottom = 8;
     addClues(CluesAcrossSG, 100);
     ScriptedPrompter script;
     flow();
     EXPECT_TRUE(HasPendingLayoutMessages());
-    SeparateClues = false;
-    ClueColumns = 4;
-    MarginBottom = 1;
+    Doc().settings().SeparateClues = false;
+    Doc().settings().ClueColumns = 4;
+    Doc().settings().MarginBottom = 1;
     flow();
     EXPECT_EQ(OverflowLineCount, 0);
     ShowPendingLayoutMessages();
@@ -795,7 +806,7 @@ TEST_F(PageModelTest, NoClueLinesAtAll)
     LayoutHooks.ShowErrorForm = [&](const QString &text) { errors.append(text); };
     flow();
     flow();
-    EXPECT_EQ(PageCount, 3); // the clues' page is taken as 2
+    EXPECT_EQ(Doc().page().PageCount, 3); // the clues' page is taken as 2
     EXPECT_TRUE(script.boxes.isEmpty());
     ShowPendingLayoutMessages();
     if (TRVGetWLCountTotal() > 0) {
@@ -816,16 +827,16 @@ TEST_F(PageModelTest, NoClueLinesAtAll)
 TEST_F(PageModelTest, WordBankBreakStyles)
 {
     DocControls.WordBankCB = true;
-    WordBankMode = 1;
-    WordBankHeader = QString();
+    Doc().settings().WordBankMode = 1;
+    Doc().settings().WordBankHeader = QString();
     words.Words = {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
                    QStringLiteral("delta")};
     WYSIWYGChange();
     const QFontMetricsF fm = textMetrics(3);
     auto setArea = [&](double pixels) {
-        const double inches = pixels / (3.0 * DevicePixelsPerInchX);
-        MarginLeft = 1;
-        MarginRight = PaperWidth - 1 - inches;
+        const double inches = pixels / (3.0 * Doc().page().DevicePixelsPerInchX);
+        Doc().settings().MarginLeft = 1;
+        Doc().settings().MarginRight = Doc().settings().PaperWidth - 1 - inches;
     };
     struct Case {
         const char *name;
@@ -844,7 +855,7 @@ TEST_F(PageModelTest, WordBankBreakStyles)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        WordBankSort = c.sort;
+        Doc().settings().WordBankSort = c.sort;
         CluesAcrossSG->SetRowCount(1);
         for (int i = 0; i < c.grid.size(); ++i) {
             CluesAcrossSG->SetRowCount(i + 2);
@@ -863,7 +874,7 @@ TEST_F(PageModelTest, WordBankBreakStyles)
         EXPECT_EQ(WordBankList, c.lines);
 
         // A wide area: everything on one line, the last item ended by the end of the text.
-        MarginLeft = MarginRight = 1;
+        Doc().settings().MarginLeft = Doc().settings().MarginRight = 1;
         WordBank_Layout();
         EXPECT_EQ(WordBankList.size(), 1);
         EXPECT_EQ(WordBankList.value(0), BuildWordBankText());
@@ -873,11 +884,11 @@ TEST_F(PageModelTest, WordBankBreakStyles)
 TEST_F(PageModelTest, WordBankInATooNarrowAreaLosesNothing)
 {
     DocControls.WordBankCB = true;
-    WordBankMode = 1;
+    Doc().settings().WordBankMode = 1;
     WYSIWYGChange();
     for (int sort : {0, 2}) {
         SCOPED_TRACE(sort);
-        WordBankSort = sort;
+        Doc().settings().WordBankSort = sort;
         words.Words = {QStringLiteral("elephant"), QStringLiteral("giraffe"), QStringLiteral("ox")};
         CluesAcrossSG->SetRowCount(1);
         addClues(CluesAcrossSG, 0);
@@ -887,8 +898,8 @@ TEST_F(PageModelTest, WordBankInATooNarrowAreaLosesNothing)
         CluesAcrossSG->SetCell(0, 3, MakeAnswerKey(3, QStringLiteral("OX")));
         for (double area : {0.0, 0.02, 0.3}) {
             SCOPED_TRACE(area);
-            MarginLeft = 1;
-            MarginRight = PaperWidth - 1 - area;
+            Doc().settings().MarginLeft = 1;
+            Doc().settings().MarginRight = Doc().settings().PaperWidth - 1 - area;
             runWithTimeout([] { WordBank_Layout(); }, "narrow word bank");
             QString text = BuildWordBankText();
             text.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
@@ -924,12 +935,12 @@ TEST_F(PageModelTest, EnsureCurrentReflowsOnlyWhenSomethingChanged)
         {"a clue text edited in place", [] { CluesDownSG->Row(1).Cells[1] = QStringLiteral("In place"); }},
         {"a theme word", [] { CluesDownSG->Row(2).ThemeWord = true; }},
         {"a row more", [] { addClues(CluesDownSG, 1); }},
-        {"the clue size", [] { ClueTextFontSize = 10; }},
-        {"the clue columns", [] { ClueColumns = 3; }},
+        {"the clue size", [] { Doc().settings().ClueTextFontSize = 10; }},
+        {"the clue columns", [] { Doc().settings().ClueColumns = 3; }},
         {"the title", [] { DocControls.PuzzleTitle = QStringLiteral("Title"); }},
         {"the word bank box", [] { DocControls.WordBankCB = true; }},
-        {"the puzzle type", [] { FreeformMode = true; }},
-        {"the layout marked dirty", [] { ClueLayoutDirty = true; }},
+        {"the puzzle type", [] { Doc().puzzle().FreeformMode = true; }},
+        {"the layout marked dirty", [] { Doc().status().ClueLayoutDirty = true; }},
         {"the sequence invalidated", [] { ClueFlow_InvalidateAll(); }},
     };
     for (const Case &c : cases) {
@@ -938,7 +949,7 @@ TEST_F(PageModelTest, EnsureCurrentReflowsOnlyWhenSomethingChanged)
         const int before = ClueWrapCount;
         ClueFlow_EnsureCurrent();
         EXPECT_EQ(ClueWrapCount - before, CluesAcrossSG->RowCount() + CluesDownSG->RowCount() - 2);
-        EXPECT_FALSE(ClueLayoutDirty);
+        EXPECT_FALSE(Doc().status().ClueLayoutDirty);
         const int after = ClueWrapCount;
         ClueFlow_EnsureCurrent();
         EXPECT_EQ(ClueWrapCount, after);
@@ -977,10 +988,10 @@ TEST_F(PageModelTest, ClueWasChangedRewrapsOneClue)
     EXPECT_EQ(firstLine(CluesDownSG, 1), downFirst + lines - 1);
 
     // While the grid is updating nothing is painted.
-    GridUpdating = true;
+    Doc().status().GridUpdating = true;
     CluesAcrossSG->SetCell(1, 2, QStringLiteral("Short"));
     ClueFlow_ClueWasChanged(CluesAcrossSG, 2);
-    GridUpdating = false;
+    Doc().status().GridUpdating = false;
     EXPECT_EQ(painted.size(), 1);
     EXPECT_EQ(drawn.size(), 1);
 }
@@ -992,30 +1003,30 @@ TEST_F(PageModelTest, PageCountAndCurrentPage)
     LayoutHooks.CurrentPageChanged = [&](int n) { pages.append(n); };
     addClues(CluesAcrossSG, 5);
     flow();
-    EXPECT_EQ(PageCount, 2);
-    EXPECT_EQ(SolutionPage, 2);
+    EXPECT_EQ(Doc().page().PageCount, 2);
+    EXPECT_EQ(Doc().page().SolutionPage, 2);
     flow();
     EXPECT_LE(counts.size(), 1); // told only when it changed
-    PuzzlePage = 3;
+    Doc().settings().PuzzlePage = 3;
     flow();
-    EXPECT_EQ(PageCount, 4);
+    EXPECT_EQ(Doc().page().PageCount, 4);
     EXPECT_EQ(counts.last(), 4);
     // Found while the Auto-Layout expert works: told at the next look, without a re-flow.
     const int told = int(counts.size());
-    AutoLayoutPending = true;
-    PuzzlePage = 5;
+    Doc().status().AutoLayoutPending = true;
+    Doc().settings().PuzzlePage = 5;
     flow();
-    EXPECT_EQ(PageCount, 6);
+    EXPECT_EQ(Doc().page().PageCount, 6);
     EXPECT_EQ(int(counts.size()), told);
-    AutoLayoutPending = false;
+    Doc().status().AutoLayoutPending = false;
     const int wraps = ClueWrapCount;
     ClueFlow_EnsureCurrent();
     EXPECT_EQ(ClueWrapCount, wraps);
     EXPECT_EQ(counts.last(), 6);
     SetCurrentPage(9);
-    EXPECT_EQ(CurrentPage, 6);
+    EXPECT_EQ(Doc().view().CurrentPage, 6);
     SetCurrentPage(0);
-    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_EQ(Doc().view().CurrentPage, 1);
     EXPECT_EQ(pages, (QList<int>{6, 1}));
 }
 

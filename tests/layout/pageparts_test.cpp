@@ -1,10 +1,13 @@
 // Chosen parts of a page as a metafile and on the clipboard: the area measured, the records
 // (read back by an independent walker), the names of exported files.
+#include "document.h"
 #include "emfwalker.h"
 #include "globals.h"
 #include "layoutdoc.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
 #include "pageparts.h"
+#include "puzzleinfo.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -29,14 +32,15 @@ protected:
         load(QStringLiteral(TRV_TEST_DATA "/main/filled15.trv"));
         DocControls.PuzzleTitle = QStringLiteral("Parts Title");
         DocControls.PuzzleSubtitle = QStringLiteral("Parts Subtitle");
-        CreditsLine = QStringLiteral("Made with Tarvel");
-        PutTitleOnCode = 1; // titles on the grid page only
+        Doc().settings().CreditsLine = QStringLiteral("Made with Tarvel");
+        Doc().settings().PutTitleOnCode = 1; // titles on the grid page only
         flow();
     }
     static TPageRect gridRect(bool solution)
     {
         const TPageRect a = solution ? CellPageRectFor(1, 1) : CellPageRect(1, 1);
-        const TPageRect b = solution ? CellPageRectFor(Columns, Rows) : CellPageRect(Columns, Rows);
+        const TPageRect b = solution ? CellPageRectFor(Doc().puzzle().Columns, Doc().puzzle().Rows)
+                                     : CellPageRect(Doc().puzzle().Columns, Doc().puzzle().Rows);
         return {a.Left, a.Top, b.Right, b.Bottom};
     }
 };
@@ -45,7 +49,7 @@ TEST_F(PagePartsTest, BoundsTakeInEachPartWhereItIsDrawn)
 {
     const TPageRect grid = gridRect(false);
     const TPageRect solution = gridRect(true);
-    const double credits = CreditsFontSize / 72.0 * 1.25;
+    const double credits = Doc().settings().CreditsFontSize / 72.0 * 1.25;
     struct Case {
         const char *name;
         int page, flags;
@@ -55,17 +59,17 @@ TEST_F(PagePartsTest, BoundsTakeInEachPartWhereItIsDrawn)
     const double nan = std::nan("");
     const Case cases[] = {
         {"the grid and its credits",
-         PuzzlePage,
+         Doc().settings().PuzzlePage,
          PartGrid,
          true,
          {grid.Left, grid.Top, grid.Right, grid.Bottom + credits}},
-        {"the solution grid alone", SolutionPage, PartSolution, true, solution},
-        {"the titles, from the top margin", 1, PartTitles, true, {nan, MarginTop, nan, nan}},
-        {"titles on a page without them", SolutionPage, PartTitles, false, {}},
-        {"the grid off its page", SolutionPage, PartGrid, false, {}},
-        {"the clues of the grid page", PuzzlePage, PartClues, true, {nan, nan, nan, nan}},
-        {"no word bank when it is off", WordBankPage, PartWordBank, false, {}},
-        {"nothing chosen", PuzzlePage, 0, false, {}},
+        {"the solution grid alone", Doc().page().SolutionPage, PartSolution, true, solution},
+        {"the titles, from the top margin", 1, PartTitles, true, {nan, Doc().settings().MarginTop, nan, nan}},
+        {"titles on a page without them", Doc().page().SolutionPage, PartTitles, false, {}},
+        {"the grid off its page", Doc().page().SolutionPage, PartGrid, false, {}},
+        {"the clues of the grid page", Doc().settings().PuzzlePage, PartClues, true, {nan, nan, nan, nan}},
+        {"no word bank when it is off", Doc().settings().WordBankPage, PartWordBank, false, {}},
+        {"nothing chosen", Doc().settings().PuzzlePage, 0, false, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,9 +86,10 @@ TEST_F(PagePartsTest, BoundsTakeInEachPartWhereItIsDrawn)
         }
     }
     // All parts together take in each of them.
-    const TPartsBounds all = PagePartsBounds(PuzzlePage, PartTitles | PartGrid | PartClues | PartWordBank);
+    const TPartsBounds all =
+        PagePartsBounds(Doc().settings().PuzzlePage, PartTitles | PartGrid | PartClues | PartWordBank);
     for (int flags : {int(PartTitles), int(PartGrid), int(PartClues)}) {
-        const TPageRect one = PagePartsBounds(PuzzlePage, flags).Rect;
+        const TPageRect one = PagePartsBounds(Doc().settings().PuzzlePage, flags).Rect;
         EXPECT_LE(all.Rect.Left, one.Left);
         EXPECT_LE(all.Rect.Top, one.Top);
         EXPECT_GE(all.Rect.Right, one.Right);
@@ -94,28 +99,28 @@ TEST_F(PagePartsTest, BoundsTakeInEachPartWhereItIsDrawn)
 
 TEST_F(PagePartsTest, AWordBankAtTheFootOfALegalPageIsMeasured)
 {
-    PaperHeight = 14;
+    Doc().settings().PaperHeight = 14;
     DocControls.WordBankCB = true;
-    WordBankMode = 1;
-    WordBankPage = PuzzlePage;
+    Doc().settings().WordBankMode = 1;
+    Doc().settings().WordBankPage = Doc().settings().PuzzlePage;
     WordBankRect = {1, 12.5, 7.5, 13.2};
-    const TPartsBounds b = PagePartsBounds(PuzzlePage, PartWordBank);
+    const TPartsBounds b = PagePartsBounds(Doc().settings().PuzzlePage, PartWordBank);
     ASSERT_TRUE(b.Any);
     EXPECT_DOUBLE_EQ(b.Rect.Top, 12.5);
-    EXPECT_DOUBLE_EQ(b.Rect.Bottom, 13.2 + ClueTextFontSize / 72.0);
+    EXPECT_DOUBLE_EQ(b.Rect.Bottom, 13.2 + Doc().settings().ClueTextFontSize / 72.0);
 }
 
 TEST_F(PagePartsTest, MetafilesOfTheCopySetsAreSoundAndHoldTheirTexts)
 {
-    TitleStyle = fsBold; // numbers stay plain after a bold title
+    Doc().settings().TitleStyle = fsBold; // numbers stay plain after a bold title
     const struct {
         const char *name;
         int page, flags;
     } sets[] = {
-        {"grid", PuzzlePage, PartGrid},
-        {"grid and clues", PuzzlePage, PartGrid | PartClues | PartWordBank},
-        {"solution", SolutionPage, PartSolution},
-        {"title, grid and clues", PuzzlePage, PartTitles | PartGrid | PartClues},
+        {"grid", Doc().settings().PuzzlePage, PartGrid},
+        {"grid and clues", Doc().settings().PuzzlePage, PartGrid | PartClues | PartWordBank},
+        {"solution", Doc().page().SolutionPage, PartSolution},
+        {"title, grid and clues", Doc().settings().PuzzlePage, PartTitles | PartGrid | PartClues},
     };
     for (const auto &set : sets) {
         SCOPED_TRACE(set.name);
@@ -137,7 +142,7 @@ TEST_F(PagePartsTest, MetafilesOfTheCopySetsAreSoundAndHoldTheirTexts)
             words << t.Text;
             bool number = false;
             t.Text.toInt(&number);
-            if (number && t.Font.Face == PuzzleNumberFont) {
+            if (number && t.Font.Face == Doc().settings().PuzzleNumberFont) {
                 EXPECT_EQ(t.Font.Weight, 400) << t.Text.toStdString();
                 EXPECT_FALSE(t.Font.Italic);
             }
@@ -148,8 +153,12 @@ TEST_F(PagePartsTest, MetafilesOfTheCopySetsAreSoundAndHoldTheirTexts)
         }
         if (set.flags & PartClues) {
             // The headings and the first line of each clue in order.
-            const int across = int(words.indexOf(AcrDwnCapitals ? AcrossText.toUpper() : AcrossText));
-            const int down = int(words.indexOf(AcrDwnCapitals ? DownText.toUpper() : DownText));
+            const int across =
+                int(words.indexOf(Doc().settings().AcrDwnCapitals ? Doc().settings().AcrossText.toUpper()
+                                                                  : Doc().settings().AcrossText));
+            const int down =
+                int(words.indexOf(Doc().settings().AcrDwnCapitals ? Doc().settings().DownText.toUpper()
+                                                                  : Doc().settings().DownText));
             EXPECT_GE(across, 0);
             EXPECT_GT(down, across);
             int at = across;
@@ -174,16 +183,16 @@ TEST_F(PagePartsTest, TheClipboardGetsTheMetafileAndAPngOrStaysAsItWas)
     clipboard->setText(QStringLiteral("the user's text"));
     // Nothing there: nothing copied.
     ASSERT_EQ(clipboard->text(), QStringLiteral("the user's text"));
-    EXPECT_FALSE(CopyPagePartsToClipboard(SolutionPage, PartGrid | PartTitles));
+    EXPECT_FALSE(CopyPagePartsToClipboard(Doc().page().SolutionPage, PartGrid | PartTitles));
     EXPECT_EQ(clipboard->text(), QStringLiteral("the user's text"));
     // Saving a file leaves the clipboard alone.
     TPagePartsPicture picture;
-    ASSERT_TRUE(RenderPagePartsPicture(PuzzlePage, PartGrid, &picture));
+    ASSERT_TRUE(RenderPagePartsPicture(Doc().settings().PuzzlePage, PartGrid, &picture));
     const QString file = dir.filePath(QStringLiteral("grid.emf"));
     ASSERT_TRUE(SaveMetafile(picture, file));
     EXPECT_EQ(clipboard->text(), QStringLiteral("the user's text"));
 
-    ASSERT_TRUE(CopyPagePartsToClipboard(PuzzlePage, PartGrid));
+    ASSERT_TRUE(CopyPagePartsToClipboard(Doc().settings().PuzzlePage, PartGrid));
     const QMimeData *data = clipboard->mimeData();
     ASSERT_NE(data, nullptr);
     QFile saved(file);
@@ -205,7 +214,7 @@ TEST_F(PagePartsTest, LibreOfficeDrawsTheExportedGridAndClues)
     }
     const int flags = PartGrid;
     TPagePartsPicture picture;
-    ASSERT_TRUE(RenderPagePartsPicture(PuzzlePage, flags, &picture));
+    ASSERT_TRUE(RenderPagePartsPicture(Doc().settings().PuzzlePage, flags, &picture));
     const QString emf = dir.filePath(QStringLiteral("page.emf"));
     ASSERT_TRUE(SaveMetafile(picture, emf));
     QProcess process;
@@ -233,12 +242,12 @@ TEST_F(PagePartsTest, LibreOfficeDrawsTheExportedGridAndClues)
     // The grid's width spans the dark parts (the credits line below is narrower); the picture
     // is as wide against its height as the area.
     const TPageRect grid = gridRect(false);
-    const TPageRect b = PagePartsBounds(PuzzlePage, flags).Rect;
+    const TPageRect b = PagePartsBounds(Doc().settings().PuzzlePage, flags).Rect;
     EXPECT_NEAR(double(box.width()) / box.height(), (grid.Right - grid.Left) / (b.Bottom - b.Top), 0.1);
     // Grid lines: the middle of the first row of cells, crossed from side to side, meets a
     // dark run for each block and line.
     const double scale = box.width() / (grid.Right - grid.Left);
-    const int y = box.top() + int(CellHeight * 0.5 * scale);
+    const int y = box.top() + int(Doc().settings().CellHeight * 0.5 * scale);
     int runs = 0;
     bool inRun = false;
     for (int x = box.left(); x <= box.right(); ++x) {
@@ -246,7 +255,7 @@ TEST_F(PagePartsTest, LibreOfficeDrawsTheExportedGridAndClues)
         runs += isDark && !inRun;
         inRun = isDark;
     }
-    EXPECT_GE(runs, Columns / 2) << "row at y " << y;
+    EXPECT_GE(runs, Doc().puzzle().Columns / 2) << "row at y " << y;
 }
 
 TEST(MetafileNameTest, TheSuffixIsAddedOnlyToANameWithoutOne)
@@ -266,7 +275,7 @@ TEST(MetafileNameTest, TheSuffixIsAddedOnlyToANameWithoutOne)
 TEST_F(PagePartsTest, SavingReplacesAFileOnlyWhenWhollyWritten)
 {
     TPagePartsPicture picture;
-    ASSERT_TRUE(RenderPagePartsPicture(PuzzlePage, PartGrid, &picture));
+    ASSERT_TRUE(RenderPagePartsPicture(Doc().settings().PuzzlePage, PartGrid, &picture));
     const QString existing = dir.filePath(QStringLiteral("puzzle"));
     {
         QFile f(existing);

@@ -1,7 +1,10 @@
 // Printing to a PDF-file printer: pages, ranges, tiles, copies, and where the text lands.
+#include "document.h"
 #include "globals.h"
 #include "layoutdoc.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
+#include "puzzleinfo.h"
 
 #include <QFile>
 #include <QPainter>
@@ -92,23 +95,23 @@ protected:
 
 TEST_F(PrintingTest, EveryPageGoesToThePdfWithEachClueInItsPlace)
 {
-    ASSERT_GE(PageCount, 2);
+    ASSERT_GE(Doc().page().PageCount, 2);
     ASSERT_GT(CluesAcrossSG->RowCount(), 10);
     PrintPuzzle();
     EXPECT_EQ(dialogs.Shown, 1);
-    EXPECT_EQ(pdfPageCount(pdfPath()), PageCount);
+    EXPECT_EQ(pdfPageCount(pdfPath()), Doc().page().PageCount);
     const QString info = run(QStringLiteral("pdfinfo"), {pdfPath()});
     EXPECT_TRUE(info.contains(QLatin1String("612 x 792 pts"))) << info.toStdString();
 
     const auto pages = readWords(pdfPath());
-    ASSERT_EQ(int(pages.size()), PageCount);
+    ASSERT_EQ(int(pages.size()), Doc().page().PageCount);
     int page = 0;
     TPageRect rect;
     // The headings at their lines, the across heading first.
     ASSERT_TRUE(ClueFlow_GetPlacement(1, &page, &rect));
-    EXPECT_TRUE(findWordIn(pages[size_t(page - 1)], AcrossText, rect));
+    EXPECT_TRUE(findWordIn(pages[size_t(page - 1)], Doc().settings().AcrossText, rect));
     ASSERT_TRUE(ClueFlow_GetPlacement(DownHeadingLine(), &page, &rect));
-    EXPECT_TRUE(findWordIn(pages[size_t(page - 1)], DownText, rect));
+    EXPECT_TRUE(findWordIn(pages[size_t(page - 1)], Doc().settings().DownText, rect));
     // Every cached line of every clue starts in its own line's rectangle.
     int checked = 0;
     for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
@@ -130,10 +133,10 @@ TEST_F(PrintingTest, EveryPageGoesToThePdfWithEachClueInItsPlace)
     EXPECT_GT(checked, 50);
     // A grid number in cell (1,1), and the solution's first letter in its cell.
     const TPageRect cell = CellPageRect(1, 1);
-    EXPECT_TRUE(findWordIn(pages[size_t(PuzzlePage - 1)], QStringLiteral("1"), cell));
+    EXPECT_TRUE(findWordIn(pages[size_t(Doc().settings().PuzzlePage - 1)], QStringLiteral("1"), cell));
     const TPageRect solutionCell = CellPageRectFor(1, 1);
-    EXPECT_TRUE(
-        findWordIn(pages[size_t(PageCount - 1)], QString(UpperCaseChar(GetCellLetter(1, 1))), solutionCell));
+    EXPECT_TRUE(findWordIn(pages[size_t(Doc().page().PageCount - 1)],
+                           QString(UpperCaseChar(GetCellLetter(1, 1))), solutionCell));
 }
 
 TEST_F(PrintingTest, RangesCopiesAndTiles)
@@ -154,19 +157,19 @@ TEST_F(PrintingTest, RangesCopiesAndTiles)
         if (c.tiled) {
             // The grid lies right and low, so it spans two sheets each way; the clues have
             // the column at its left.
-            PuzzleLeft = 5;
-            PuzzleTop = 7;
-            CreditsLine = QStringLiteral("CREDITSMARK");
+            Doc().settings().PuzzleLeft = 5;
+            Doc().settings().PuzzleTop = 7;
+            Doc().settings().CreditsLine = QStringLiteral("CREDITSMARK");
             flow();
-            ASSERT_EQ(GridTileColumns, 2);
-            ASSERT_EQ(GridTileRows, 2);
+            ASSERT_EQ(Doc().page().GridTileColumns, 2);
+            ASSERT_EQ(Doc().page().GridTileRows, 2);
         }
         dialogs.From = c.from;
         dialogs.To = c.to;
         dialogs.Copies = c.copies;
         dialogs.Collate = c.collate;
         PrintPuzzle();
-        const int sheetsPerCopy = c.from > 0 ? c.to - c.from + 1 : PageCount + (c.tiled ? 3 : 0);
+        const int sheetsPerCopy = c.from > 0 ? c.to - c.from + 1 : Doc().page().PageCount + (c.tiled ? 3 : 0);
         EXPECT_EQ(pdfPageCount(pdfPath()), sheetsPerCopy * c.copies);
         if (c.copies > 1) {
             EXPECT_EQ(LastPrintJobTitles,
@@ -177,7 +180,7 @@ TEST_F(PrintingTest, RangesCopiesAndTiles)
             ASSERT_GE(pages.size(), 4u);
             EXPECT_TRUE(pageHas(pages[2], QStringLiteral("CREDITSMARK")));
             EXPECT_FALSE(pageHas(pages[0], QStringLiteral("CREDITSMARK")));
-            EXPECT_TRUE(pageHas(pages[0], AcrossText));
+            EXPECT_TRUE(pageHas(pages[0], Doc().settings().AcrossText));
         }
     }
 }
@@ -192,19 +195,19 @@ TEST_F(PrintingTest, CancelPrintsNothingAndWithoutAPrinterTheFileKeepsThePaper)
     if (HasPrinter())
         GTEST_SKIP() << "this machine has a printer";
     ASSERT_TRUE(PrintsToFileOnly());
-    PaperWidth = 8.27; // A4, as a puzzle file may ask for
-    PaperHeight = 11.69;
+    Doc().settings().PaperWidth = 8.27; // A4, as a puzzle file may ask for
+    Doc().settings().PaperHeight = 11.69;
     flow();
     CurrentPrinter()->setOutputFileName(pdfPath());
     dialogs.Accept = true;
     PrintPuzzle();
     EXPECT_TRUE(prompter->boxes.isEmpty());
-    EXPECT_DOUBLE_EQ(PaperWidth, 8.27);
+    EXPECT_DOUBLE_EQ(Doc().settings().PaperWidth, 8.27);
     const QString info = run(QStringLiteral("pdfinfo"), {pdfPath()});
     EXPECT_TRUE(
         info.contains(QRegularExpression(QStringLiteral("Page size: +595[.0-9]* x 84[12][.0-9]* pts"))))
         << info.toStdString();
-    EXPECT_EQ(pdfPageCount(pdfPath()), PageCount);
+    EXPECT_EQ(pdfPageCount(pdfPath()), Doc().page().PageCount);
 }
 
 TEST_F(PrintingTest, WithoutAPrinterSetUpChoosesThePaperOfThePagesAndThePdf)
@@ -213,8 +216,8 @@ TEST_F(PrintingTest, WithoutAPrinterSetUpChoosesThePaperOfThePagesAndThePdf)
     if (HasPrinter())
         GTEST_SKIP() << "this machine has a printer";
     ASSERT_TRUE(PrintsToFileOnly());
-    PaperWidth = 8.5; // a Letter puzzle
-    PaperHeight = 11;
+    Doc().settings().PaperWidth = 8.5; // a Letter puzzle
+    Doc().settings().PaperHeight = 11;
     flow();
     // The dialog opens with the puzzle's paper; A4 landscape is chosen there.
     dialogs.SetupPick = [](QPrinter &printer) {
@@ -224,9 +227,9 @@ TEST_F(PrintingTest, WithoutAPrinterSetUpChoosesThePaperOfThePagesAndThePdf)
     RunPrinterSetup();
     EXPECT_EQ(dialogs.SetupOpenedWith.pageSize().id(), QPageSize::Letter);
     EXPECT_EQ(dialogs.SetupOpenedWith.orientation(), QPageLayout::Portrait);
-    EXPECT_NEAR(PaperWidth, 11.69, 0.01);
-    EXPECT_NEAR(PaperHeight, 8.27, 0.01);
-    EXPECT_NEAR(PageRect.Right, 11.69, 0.01);
+    EXPECT_NEAR(Doc().settings().PaperWidth, 11.69, 0.01);
+    EXPECT_NEAR(Doc().settings().PaperHeight, 8.27, 0.01);
+    EXPECT_NEAR(Doc().page().PageRect.Right, 11.69, 0.01);
 
     // The next set-up opens with it, and the PDF's sheets are A4 landscape.
     dialogs.SetupPick = nullptr;
@@ -253,13 +256,13 @@ TEST_F(PrintingTest, APrinterWhosePaperChangedIsMeasuredAgainBeforeThePrint)
     SetPrinterForTesting(&printer);
     WYSIWYGChange();
     flow();
-    ASSERT_NEAR(PaperWidth, 8.5, 0.01);
+    ASSERT_NEAR(Doc().settings().PaperWidth, 8.5, 0.01);
     printer.setPageSize(QPageSize(QPageSize::A4));
     PrintPuzzle();
     EXPECT_FALSE(RefreshPrinterMetrics()) << "the kept metrics are those of the printer in use";
     SetPrinterForTesting(nullptr);
-    EXPECT_NEAR(PaperWidth, 8.27, 0.01);
-    EXPECT_NEAR(PageRect.Bottom, 11.69, 0.01);
+    EXPECT_NEAR(Doc().settings().PaperWidth, 8.27, 0.01);
+    EXPECT_NEAR(Doc().page().PageRect.Bottom, 11.69, 0.01);
 }
 
 TEST_F(PrintingTest, TheAutoLayoutOfferFollowsThePageChoice)
@@ -273,12 +276,12 @@ TEST_F(PrintingTest, TheAutoLayoutOfferFollowsThePageChoice)
     const Case cases[] = {{1, false, 3, false}, {1, false, 4, true},  {1, true, 3, true},
                           {2, false, 3, true},  {3, false, 3, false}, {3, false, 4, true}};
     for (const Case &c : cases) {
-        AutoLayoutPageChoice = c.choice;
-        AskBeforeUsingTwoPages = c.askTwo;
+        Doc().settings().AutoLayoutPageChoice = c.choice;
+        Doc().settings().AskBeforeUsingTwoPages = c.askTwo;
         EXPECT_EQ(AutoLayoutOfferRule(c.pages), c.offer) << c.choice << " " << c.pages;
     }
     // No offer while nothing can run the expert.
-    AutoLayoutPageChoice = 2;
+    Doc().settings().AutoLayoutPageChoice = 2;
     dialogs.Accept = false;
     PrintPuzzle();
     EXPECT_TRUE(prompter->boxes.isEmpty());
@@ -287,9 +290,9 @@ TEST_F(PrintingTest, TheAutoLayoutOfferFollowsThePageChoice)
 TEST_F(PrintingTest, ScreenAndPrinterDrawTheSameInchOperations)
 {
     DocControls.PuzzleTitle = QStringLiteral("Same Everywhere");
-    CreditsLine = QStringLiteral("Credits");
+    Doc().settings().CreditsLine = QStringLiteral("Credits");
     flow();
-    for (int page : {PuzzlePage, PageCount}) {
+    for (int page : {Doc().settings().PuzzlePage, Doc().page().PageCount}) {
         QStringList screenLog, printerLog;
         QImage image(400, 500, QImage::Format_RGB32);
         {
@@ -299,7 +302,7 @@ TEST_F(PrintingTest, ScreenAndPrinterDrawTheSameInchOperations)
             screen.Log = &screenLog;
             PaintPage(screen, ScreenProfile, page);
         }
-        TSimulatedPrinter sheet(PaperWidth, PaperHeight);
+        TSimulatedPrinter sheet(Doc().settings().PaperWidth, Doc().settings().PaperHeight);
         TAsCanvas paper;
         paper.SetTargetSimulatedPrinter(&sheet);
         paper.Log = &printerLog;
@@ -321,18 +324,18 @@ TEST_F(PrintingTest, WithoutAcrossCluesTheDownHeadingStandsWhereTheScreenPutsIt)
     flow();
     PrintPuzzle();
     const auto pages = readWords(pdfPath());
-    ASSERT_EQ(int(pages.size()), PageCount);
+    ASSERT_EQ(int(pages.size()), Doc().page().PageCount);
     for (const PdfPage &page : pages)
-        EXPECT_FALSE(pageHas(page, AcrossText));
+        EXPECT_FALSE(pageHas(page, Doc().settings().AcrossText));
     int page = 0;
     TPageRect rect;
     ASSERT_TRUE(ClueFlow_GetPlacement(DownHeadingLine(), &page, &rect));
-    EXPECT_TRUE(findWordIn(pages[size_t(page - 1)], DownText, rect));
+    EXPECT_TRUE(findWordIn(pages[size_t(page - 1)], Doc().settings().DownText, rect));
 }
 
 TEST_F(PrintingTest, TooManyPagesIsSaidAgainBeforeThePrintDialog)
 {
-    ClueTextFontSize = 96;
+    Doc().settings().ClueTextFontSize = 96;
     flow();
     ASSERT_GT(OverflowLineCount, 0);
     ShowPendingLayoutMessages();
@@ -350,12 +353,14 @@ TEST_F(PrintingTest, TooManyPagesIsSaidAgainBeforeThePrintDialog)
 TEST_F(PrintingTest, PdfHoldsTheChosenPagesAtThePapersSizeWithFontsEmbedded)
 {
     load(QStringLiteral(TRV_TEST_DATA "/layout/puzzle13.trv"));
-    ASSERT_GE(PageCount, 3);
+    ASSERT_GE(Doc().page().PageCount, 3);
     const QString pdf = dir.filePath(QStringLiteral("export.pdf"));
     const struct {
         TPdfPages pages;
         int count;
-    } cases[] = {{TPdfPages::All, PageCount}, {TPdfPages::Puzzle, PageCount - 1}, {TPdfPages::Solution, 1}};
+    } cases[] = {{TPdfPages::All, Doc().page().PageCount},
+                 {TPdfPages::Puzzle, Doc().page().PageCount - 1},
+                 {TPdfPages::Solution, 1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.pages));
         ASSERT_TRUE(TRaveCanvas::SaveToPdf(pdf, c.pages));
@@ -364,7 +369,7 @@ TEST_F(PrintingTest, PdfHoldsTheChosenPagesAtThePapersSizeWithFontsEmbedded)
         ASSERT_EQ(int(pages.size()), c.count);
         // The solution grid is on the last page only when the solution page is written.
         int column = 1;
-        while (column < Columns && !IsAlphabetChar(GetCellLetter(column, 1)))
+        while (column < Doc().puzzle().Columns && !IsAlphabetChar(GetCellLetter(column, 1)))
             ++column;
         const TPageRect solutionCell = CellPageRectFor(column, 1);
         const QString letter(UpperCaseChar(GetCellLetter(column, 1)));
@@ -428,21 +433,21 @@ TEST_F(PrintingTest, PdfsAreTitledByThePuzzleNotByAPath)
 
 TEST_F(PrintingTest, PdfGivesEachGridTileItsOwnPartOfTheGrid)
 {
-    PuzzleLeft = 5;
-    PuzzleTop = 7;
+    Doc().settings().PuzzleLeft = 5;
+    Doc().settings().PuzzleTop = 7;
     flow();
-    ASSERT_EQ(GridTileColumns, 2);
-    ASSERT_EQ(GridTileRows, 2);
+    ASSERT_EQ(Doc().page().GridTileColumns, 2);
+    ASSERT_EQ(Doc().page().GridTileRows, 2);
     const QString pdf = dir.filePath(QStringLiteral("tiles.pdf"));
     ASSERT_TRUE(TRaveCanvas::SaveToPdf(pdf, TPdfPages::All));
-    EXPECT_EQ(pdfPageCount(pdf), PageCount + 3);
+    EXPECT_EQ(pdfPageCount(pdf), Doc().page().PageCount + 3);
     const auto pages = readWords(pdf);
     ASSERT_GE(pages.size(), 4u);
     // The cell numbers of each tile page: different sets that together hold every number.
     std::set<int> all, expected;
     std::vector<std::set<int>> tiles(4);
-    for (int r = 1; r <= Rows; ++r)
-        for (int c = 1; c <= Columns; ++c)
+    for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+        for (int c = 1; c <= Doc().puzzle().Columns; ++c)
             if (TRVGetCellNumber(c, r) > 0)
                 expected.insert(TRVGetCellNumber(c, r));
     for (int t = 0; t < 4; ++t)
@@ -451,7 +456,7 @@ TEST_F(PrintingTest, PdfGivesEachGridTileItsOwnPartOfTheGrid)
             const int n = w.Text.toInt(&number);
             // The first tile column shows the grid from its left edge; the clues of the grid
             // page stand left of it on the first tile.
-            const bool inGrid = t % 2 == 1 || w.Left >= PuzzleLeft - 0.05;
+            const bool inGrid = t % 2 == 1 || w.Left >= Doc().settings().PuzzleLeft - 0.05;
             if (number && inGrid && expected.count(n))
                 tiles[size_t(t)].insert(n);
         }

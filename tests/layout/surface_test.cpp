@@ -1,9 +1,11 @@
 // The drawing surface in inches (TAsCanvas) and the anti-aliased text of TQuickBitmap.
 #include "ascanvas.h"
+#include "document.h"
 #include "globals.h"
 #include "printersource.h"
 #include "prompter.h"
 #include "quickbitmap.h"
+#include "viewstate.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +41,8 @@ protected:
     void SetUp() override
     {
         InitGlobals();
-        InchesPerPixel = 1.0 / 78;
-        ViewPageRect = {0, 0, 8.5, 11};
+        Doc().view().InchesPerPixel = 1.0 / 78;
+        Doc().view().ViewPageRect = {0, 0, 8.5, 11};
     }
 };
 
@@ -211,8 +213,8 @@ TEST_F(SurfaceTest, TextWidthIsTheSameInchesAtEveryResolution)
 
 TEST_F(SurfaceTest, ViewConvertsExactlyAsThePageView)
 {
-    InchesPerPixel = 1.0 / 93.7;
-    ViewPageRect = {0.37, 1.21, 8.87, 12.21};
+    Doc().view().InchesPerPixel = 1.0 / 93.7;
+    Doc().view().ViewPageRect = {0.37, 1.21, 8.87, 12.21};
     QImage image = whiteImage(50, 50);
     QPainter painter(&image);
     TAsCanvas surface;

@@ -1,6 +1,7 @@
 // The plain-text export: the clue text with each spacing, the compact solution by direction and
 // by number, compared byte for byte with the expected files (Windows-1252, CR LF).
 #include "cluetextgrids.h"
+#include "document.h"
 #include "layoutsettings.h"
 #include "textexport.h"
 
@@ -80,8 +81,8 @@ TEST_F(TextExportTest, CompactSolutionVariants)
         {false, QStringLiteral("Key"), true, true, false, QStringLiteral("KEY  1A BEE, 1D ELK, 3A ANT")},
     };
     for (const Case &c : cases) {
-        AcrDwnCapitals = c.capitals;
-        SolutionHeaderText = c.header;
+        Doc().settings().AcrDwnCapitals = c.capitals;
+        Doc().settings().SolutionHeaderText = c.header;
         const QString text = c.byNumber ? BuildSolutionTextByNumber(c.upper, c.hyphenate)
                                         : BuildSolutionTextByDirection(c.upper);
         EXPECT_EQ(text, c.expected) << c.expected.toStdString();
@@ -90,7 +91,7 @@ TEST_F(TextExportTest, CompactSolutionVariants)
 
 TEST_F(TextExportTest, ByNumberKeepsEveryNumberAboveZeroInNumericOrder)
 {
-    SolutionHeaderText.clear();
+    Doc().settings().SolutionHeaderText.clear();
     // Numbers beyond any integer type still sort by value; 0 and rows without a number are left
     // out; an entry without an answer takes its marker at the end.
     setGrids({{QStringLiteral("123456789012345678901 FAR"), QString()},
@@ -107,8 +108,8 @@ TEST_F(TextExportTest, ByNumberKeepsEveryNumberAboveZeroInNumericOrder)
 
 TEST_F(TextExportTest, NoAcrossCluesStillGiveTheAcrossHeading)
 {
-    AcrDwnCapitals = false;
-    SolutionHeaderText.clear();
+    Doc().settings().AcrDwnCapitals = false;
+    Doc().settings().SolutionHeaderText.clear();
     setGrids({}, {{QStringLiteral(" 3 ANT"), QStringLiteral("Small insect")}});
     EXPECT_EQ(cp1252FileBytes(clues(false, QStringLiteral(" "))), layoutFixture("text-noacross-clues.txt"));
     EXPECT_EQ(cp1252FileBytes({BuildSolutionTextByDirection(false)}),

@@ -1,6 +1,7 @@
 // Writes cut short as on a full disk, for the page writers: the PDF and the metafiles. The old
 // file must survive every cut whole and the writer must say why it failed.
 #include "cutwrites.h"
+#include "document.h"
 #include "emfwriter.h"
 #include "layoutdoc.h"
 #include "layoutsettings.h"
@@ -40,7 +41,7 @@ TEST_F(PageWritersTest, ACutMetafileKeepsTheOldFileAndSaysWhy)
     for (int parts : {int(PartGrid), PartGrid | PartClues | PartTitles}) {
         SCOPED_TRACE(parts);
         TPagePartsPicture picture;
-        ASSERT_TRUE(RenderPagePartsPicture(PuzzlePage, parts, &picture));
+        ASSERT_TRUE(RenderPagePartsPicture(Doc().settings().PuzzlePage, parts, &picture));
         ExpectCutWritesKeepTheOldFile(target,
                                       [&](QString *reason) { return SaveMetafile(picture, target, reason); });
     }

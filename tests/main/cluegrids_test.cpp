@@ -4,6 +4,8 @@
 
 #include "cluegrids.h"
 #include "cluespg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "trv600.h"
 
 #include <QAction>
@@ -152,7 +154,7 @@ TEST_F(ClueGridsTest, AnEditedClueIsStoredAndEnterGoesToTheNextRow)
 {
     TMainFm *window = gardenOnCluesPage();
     QTableView *across = window->CluesAcrossSG;
-    PuzzleModified = false;
+    Doc().status().PuzzleModified = false;
     across->setFocus();
     const QModelIndex first = across->model()->index(1, 1);
     across->setCurrentIndex(first);
@@ -163,7 +165,7 @@ TEST_F(ClueGridsTest, AnEditedClueIsStoredAndEnterGoesToTheNextRow)
     pressKey(editor, Qt::Key_Return);
     EXPECT_EQ(::CluesAcrossSG->Cell(1, 1), "Purring pets");
     EXPECT_EQ(CurrentCluesSL->Value("CATS"), "Purring pets");
-    EXPECT_TRUE(PuzzleModified);
+    EXPECT_TRUE(Doc().status().PuzzleModified);
     EXPECT_EQ(across->currentIndex().row(), 2);
     EXPECT_EQ(window->ClueGrids->SelectedClueRow, 2);
 }

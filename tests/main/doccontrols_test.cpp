@@ -10,8 +10,12 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
+#include "windowstate.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,14 +69,14 @@ protected:
         // grids would report.
         window->SetAutoClueSymmetrical(false);
         window->SetAutoClueFreeform(false);
-        MainFormReady = true;
+        Doc().window().MainFormReady = true;
         window->ReadPuzzleFile(kGarden);
         window->AfterPuzzleOpened(kGarden);
         return window;
     }
     void TearDown() override
     {
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         MainWindowTest::TearDown();
     }
 };
@@ -83,7 +87,7 @@ TEST_F(DocumentControlsTest, StartUpTypeIsTheDocumentsType)
         writeFile(programFile("trv.ini"),
                   tight ? "SetupTight=T\r\nSetupLoose=F\r\n" : "SetupTight=F\r\nSetupLoose=T\r\n");
         TMainFm *window = makeWindow();
-        EXPECT_EQ(FreeformMode, !tight);
+        EXPECT_EQ(Doc().puzzle().FreeformMode, !tight);
         EXPECT_EQ(window->LooseRB->isChecked(), !tight);
         EXPECT_EQ(window->TightRB->isChecked(), tight);
         EXPECT_FALSE(window->IsModified());
@@ -107,7 +111,7 @@ TEST_F(DocumentControlsTest, OpenedFileShowsOnEveryControl)
     EXPECT_EQ(window->SubtitleEd->text(), "A small puzzle about pets");
     EXPECT_TRUE(window->TightRB->isChecked());
     EXPECT_FALSE(window->LooseRB->isChecked());
-    EXPECT_FALSE(FreeformMode);
+    EXPECT_FALSE(Doc().puzzle().FreeformMode);
     EXPECT_EQ(TRVGetSymMode(), 4);
     EXPECT_TRUE(window->SymHorizontalSpBtn->isChecked());
     EXPECT_FALSE(window->SymStandardSpBtn->isChecked());
@@ -144,7 +148,7 @@ TEST_F(DocumentControlsTest, TypedTitleIsSavedAndUndoRedoBringItBack)
 
     // Reopen over another title: the file's title comes back into the field.
     typeText(window->TitleEd, "Something else");
-    PuzzleModified = false;
+    Doc().status().PuzzleModified = false;
     window->ReadPuzzleFile(saved);
     window->AfterPuzzleOpened(saved);
     EXPECT_EQ(window->TitleEd->text(), "Birds");
@@ -238,14 +242,14 @@ TEST_F(DocumentControlsTest, TypeSwitchAsksAboutUnsavedWorkFirst)
     window->LooseRB->click();
     EXPECT_EQ(prompter.boxes.size(), 1);
     EXPECT_TRUE(window->TightRB->isChecked());
-    EXPECT_FALSE(FreeformMode);
+    EXPECT_FALSE(Doc().puzzle().FreeformMode);
     EXPECT_EQ(TRVGetWidth(), 5);
     EXPECT_EQ(window->TitleEd->text(), "Unsaved");
 
     prompter.answers = {Prompter::No};
     window->LooseRB->click();
     EXPECT_TRUE(window->LooseRB->isChecked());
-    EXPECT_TRUE(FreeformMode);
+    EXPECT_TRUE(Doc().puzzle().FreeformMode);
     EXPECT_EQ(TRVGetWidth(), 15);
     EXPECT_EQ(TRVGetSymMode(), 0);
     EXPECT_TRUE(window->SymNoneSpBtn->isChecked());
@@ -258,7 +262,7 @@ TEST_F(DocumentControlsTest, TypeSwitchAsksAboutUnsavedWorkFirst)
     // starts without hot spots.
     prompter.answers = {Prompter::No};
     window->TightRB->click();
-    EXPECT_FALSE(FreeformMode);
+    EXPECT_FALSE(Doc().puzzle().FreeformMode);
     EXPECT_EQ(TRVGetSymMode(), 4);
     EXPECT_TRUE(window->SymHorizontalSpBtn->isChecked());
     EXPECT_TRUE(window->CheckBoxTwoLetter->isChecked());

@@ -5,7 +5,9 @@
 
 #include "checkpts.h"
 #include "cluesedit.h"
+#include "document.h"
 #include "hintfm.h"
+#include "puzzleinfo.h"
 #include "uidialogs.h"
 
 #include <QAction>
@@ -151,7 +153,7 @@ TEST_F(EditorUndoTest, TypeSwitchKeepsTheListAndItsTyping)
     TMainFm *window = gardenWithTyping();
     const QString typed = window->ClueEditor->GetAllText();
     window->ChangePuzzleType(0);
-    ASSERT_TRUE(FreeformMode);
+    ASSERT_TRUE(Doc().puzzle().FreeformMode);
     EXPECT_EQ(window->ClueEditor->GetAllText(), typed);
     focusEditor(window);
     key(Qt::Key_Z);

@@ -4,10 +4,13 @@
 #include "layoutsettings.h"
 #include "mainwindowtest.h"
 
+#include "document.h"
 #include "exportgraphicfm.h"
+#include "pagemetrics.h"
 #include "pageparts.h"
 #include "pdfpagechoicefm.h"
 #include "uidialogs.h"
+#include "windowstate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         MainWindowTest::TearDown();
     }
     QTemporaryDir m_out;
@@ -126,8 +129,10 @@ TEST_F(ExportsTest, EditCopiesPutTheirPartsOnTheClipboard)
             EXPECT_NE(clipboard->text(), QStringLiteral("before"));
         }
     }
-    EXPECT_TRUE(clipboard->text().startsWith(AcrDwnCapitals ? AcrossText.toUpper() : AcrossText) ||
-                !SolutionHeaderText.isEmpty());
+    EXPECT_TRUE(clipboard->text().startsWith(Doc().settings().AcrDwnCapitals
+                                                 ? Doc().settings().AcrossText.toUpper()
+                                                 : Doc().settings().AcrossText) ||
+                !Doc().settings().SolutionHeaderText.isEmpty());
 }
 
 TEST_F(ExportsTest, GraphicFormFollowsThePageAndLeavesTheClipboardAloneWithNothingChosen)
@@ -138,18 +143,18 @@ TEST_F(ExportsTest, GraphicFormFollowsThePageAndLeavesTheClipboardAloneWithNothi
     window->mExportMetafileClick();
     TExportGraphicFm *form = ExportGraphicFm;
     ASSERT_NE(form, nullptr);
-    ASSERT_EQ(form->ExportPageCmBx->count(), PageCount);
-    EXPECT_TRUE(form->ExportPageCmBx->itemText(PuzzlePage - 1).endsWith(" (Puzzle)"));
-    EXPECT_TRUE(form->ExportPageCmBx->itemText(SolutionPage - 1).endsWith(" (Solution)"));
+    ASSERT_EQ(form->ExportPageCmBx->count(), Doc().page().PageCount);
+    EXPECT_TRUE(form->ExportPageCmBx->itemText(Doc().settings().PuzzlePage - 1).endsWith(" (Puzzle)"));
+    EXPECT_TRUE(form->ExportPageCmBx->itemText(Doc().page().SolutionPage - 1).endsWith(" (Solution)"));
 
     // The boxes of each page, and the flags they give.
-    form->ExportPageCmBx->setCurrentIndex(SolutionPage - 1);
+    form->ExportPageCmBx->setCurrentIndex(Doc().page().SolutionPage - 1);
     EXPECT_TRUE(form->IncludeGridCB->isEnabled());
     EXPECT_FALSE(form->IncludeCluesCB->isEnabled());
     form->IncludeGridCB->setChecked(true);
     form->IncludeTitleCB->setChecked(false);
     EXPECT_EQ(form->Flags(), int(PartSolution));
-    form->ExportPageCmBx->setCurrentIndex(PuzzlePage - 1);
+    form->ExportPageCmBx->setCurrentIndex(Doc().settings().PuzzlePage - 1);
     EXPECT_EQ(form->Flags() & (PartGrid | PartClues), PartGrid | PartClues);
 
     // A repaint does not rebuild the list; its change signal is not sent again.

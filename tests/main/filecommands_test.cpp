@@ -5,15 +5,20 @@
 #include "checkpts.h"
 #include "cluesedit.h"
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
 #include "filetypes.h"
 #include "globals.h"
 #include "hintfm.h"
 #include "mainfm.h"
+#include "preferences.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "recentfiles.h"
 #include "trv600.h"
 #include "uidialogs.h"
+#include "windowstate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        MainFormClosing = false;
+        Doc().window().MainFormClosing = false;
         MainWindowTest::TearDown();
     }
 
@@ -135,7 +140,7 @@ TEST_P(SaveQuestionTest, CommandGoesOnOnlyWhenNoOrSaved)
         EXPECT_EQ(window->windowTitle(), caption);
         EXPECT_EQ(window->TitleEd->text(), "Edited title");
         EXPECT_TRUE(window->IsModified());
-        EXPECT_FALSE(MainFormClosing);
+        EXPECT_FALSE(Doc().window().MainFormClosing);
         return;
     }
     switch (c.command) {
@@ -152,7 +157,7 @@ TEST_P(SaveQuestionTest, CommandGoesOnOnlyWhenNoOrSaved)
         EXPECT_EQ(window->RecentFiles()->Path(1), m_other);
         EXPECT_FALSE(window->IsModified());
         break;
-    case Command::Exit: EXPECT_TRUE(MainFormClosing); break;
+    case Command::Exit: EXPECT_TRUE(Doc().window().MainFormClosing); break;
     }
 }
 
@@ -314,7 +319,7 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheDocumentAsItWas)
         EXPECT_EQ(window->RecentFiles()->Path(2), m_other) << c.what;
         EXPECT_EQ(UndoCount(), undo) << c.what;
         EXPECT_FALSE(window->DocumentLoaded) << c.what;
-        EXPECT_FALSE(GridUpdating) << c.what;
+        EXPECT_FALSE(Doc().status().GridUpdating) << c.what;
         ASSERT_TRUE(QFile::exists(m_other) || QFile::copy(kRich, m_other));
     }
 }
@@ -375,7 +380,7 @@ TEST_F(FileCommandsTest, BrokenFileNeverReplacesTheOpenPuzzle)
         EXPECT_EQ(window->RecentFiles()->Path(1), good);
         EXPECT_FALSE(window->IsModified());
         EXPECT_TRUE(window->DocumentLoaded);
-        EXPECT_FALSE(GridUpdating);
+        EXPECT_FALSE(Doc().status().GridUpdating);
         EXPECT_EQ(window->ClueEditor->GetAllText(), words);
         EXPECT_EQ(puzzleText(), before);
     }
@@ -446,7 +451,7 @@ TEST_F(FileCommandsTest, HalfReadFileIsUntitledSoSaveNeverWritesOverIt)
         EXPECT_EQ(dialogs.Asked, QStringList{"save: Save As"});
         EXPECT_EQ(fileBytes(path), c.bytes);
         EXPECT_TRUE(window->IsModified());
-        PuzzleModified = false;
+        Doc().status().PuzzleModified = false;
     }
     // A whole file after them takes its name as always.
     const QString good = m_docs.filePath("garden.trv");
@@ -517,7 +522,7 @@ TEST_F(FileCommandsTest, TypeSwitchLeavesAnUntitledPuzzleThatSaveAsksToName)
     const QByteArray original = fileBytes(good);
     TMainFm *window = makeReadyWindow();
     ASSERT_TRUE(window->OpenPuzzleFileOrUrl(good));
-    ASSERT_FALSE(FreeformMode);
+    ASSERT_FALSE(Doc().puzzle().FreeformMode);
     window->TitleEd->setText(QStringLiteral("Edited title"));
     window->TitleEdChange();
 
@@ -525,7 +530,7 @@ TEST_F(FileCommandsTest, TypeSwitchLeavesAnUntitledPuzzleThatSaveAsksToName)
     prompter.answers << Prompter::No;
     ScriptedUiDialogs dialogs;
     window->mGridFreeform->trigger();
-    ASSERT_TRUE(FreeformMode);
+    ASSERT_TRUE(Doc().puzzle().FreeformMode);
     EXPECT_EQ(boxesWithText(prompter, kQuestion), 1);
     EXPECT_TRUE(window->SavePuzzleDialog.FileName.endsWith("/Untitled"))
         << window->SavePuzzleDialog.FileName.toStdString();
@@ -612,7 +617,7 @@ class SaveCloseReopenTest : public FileCommandsTest, public ::testing::WithParam
 TEST_P(SaveCloseReopenTest, SavesTheSameBytes)
 {
     TMainFm *window = makeReadyWindow();
-    const QString pencilFont = PencilFont; // an installed font, also after reading a file
+    const QString pencilFont = Doc().prefs().PencilFont; // an installed font, also after reading a file
     if (QString::fromLatin1(GetParam()) == QLatin1String("rich")) {
         ASSERT_TRUE(window->OpenPuzzleFileOrUrl(kRich));
     }
@@ -630,7 +635,7 @@ TEST_P(SaveCloseReopenTest, SavesTheSameBytes)
     EXPECT_EQ(window->windowTitle(), "Tarvel  -  Untitled");
     window->mFileRecent[0]->trigger();
     EXPECT_EQ(window->SavePuzzleDialog.FileName, a);
-    EXPECT_EQ(PencilFont, pencilFont);
+    EXPECT_EQ(Doc().prefs().PencilFont, pencilFont);
     window->mFileSaveAs->trigger();
     EXPECT_TRUE(prompter.boxes.isEmpty()) << prompter.lastText().toStdString();
     const QByteArray bytesA = fileBytes(a);
@@ -652,13 +657,13 @@ TEST_F(FileCommandsTest, ClosingRegistersTheFileTypeForThisProgram)
     TMainFm *window = makeReadyWindow();
     const TDesktopIntegration desktop(TDesktopIntegration::CurrentPlaces());
     QFile::remove(desktop.UserEntryPath());
-    RegisterFileTypeOnClose = true;
+    Doc().window().RegisterFileTypeOnClose = true;
     ASSERT_TRUE(window->close());
     const QByteArray entry = fileBytes(desktop.UserEntryPath());
     const QByteArray exec =
         "Exec=" + DesktopExecArgument(QCoreApplication::applicationFilePath()).toUtf8() + " %f\n";
     EXPECT_TRUE(entry.contains(exec)) << entry.toStdString();
-    EXPECT_FALSE(RegisterFileTypeOnClose);
+    EXPECT_FALSE(Doc().window().RegisterFileTypeOnClose);
 }
 
 } // namespace

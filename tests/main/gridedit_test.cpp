@@ -4,8 +4,12 @@
 
 #include "alphabet.h"
 #include "checkpts.h"
+#include "document.h"
+#include "preferences.h"
 #include "trv600.h"
 #include "viewport.h"
+#include "viewstate.h"
+#include "windowstate.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -64,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         MainWindowTest::TearDown();
     }
 };
@@ -93,7 +97,7 @@ TEST_F(GridEditTest, ArrowKeysWrapAtBothCorners)
 
 TEST_F(GridEditTest, TypingWritesFixedLettersAndMovesOn)
 {
-    PencilThemeColor = true;
+    Doc().prefs().PencilThemeColor = true;
     TMainFm *window = open();
     ASSERT_EQ(cell(4, 1), TRV_BLOCK);
     const struct {
@@ -325,8 +329,8 @@ TEST_F(GridEditTest, ZoomToolStopsAtItsLimitsAndKeepsThePointUnderThePointer)
     PixelToPage(at.x(), at.y(), &beforeX, &beforeY);
     window->ViewPortMouseDown(Qt::LeftButton, {}, at);
     PixelToPage(at.x(), at.y(), &afterX, &afterY);
-    EXPECT_NEAR(afterX, beforeX, 2 * InchesPerPixel);
-    EXPECT_NEAR(afterY, beforeY, 2 * InchesPerPixel);
+    EXPECT_NEAR(afterX, beforeX, 2 * Doc().view().InchesPerPixel);
+    EXPECT_NEAR(afterY, beforeY, 2 * Doc().view().InchesPerPixel);
     EXPECT_EQ(window->ViewTabCaption(), "Custom");
 
     for (int i = 0; i < 40; ++i)

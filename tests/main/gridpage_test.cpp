@@ -8,8 +8,12 @@
 #include "checkpts.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "myoverrides.h"
 #include "pataux.h"
+#include "preferences.h"
+#include "puzzleinfo.h"
 #include "sizefm.h"
 #include "symmetrymodesdlg.h"
 #include "trv600.h"
@@ -135,7 +139,7 @@ TEST_F(GridPageTest, CancelOrAnUnsavedYesKeepsTheType)
                 window->LooseRB->click();
             ASSERT_EQ(prompter.boxes.size(), 1);
             EXPECT_EQ(prompter.boxes[0].text, kSaveQuestion);
-            EXPECT_FALSE(FreeformMode);
+            EXPECT_FALSE(Doc().puzzle().FreeformMode);
             EXPECT_TRUE(window->TightRB->isChecked());
             EXPECT_FALSE(window->LooseRB->isChecked());
             EXPECT_FALSE(window->mGridFreeform->isChecked());
@@ -159,7 +163,7 @@ TEST_F(GridPageTest, FreeformAndBackRestoresTheSymmetricalModeAndFlags)
     window->LooseRB->click();
     EXPECT_EQ(prompter.boxes.size(), 1);
     EXPECT_EQ(UndoCount(), undo + 1);
-    EXPECT_TRUE(FreeformMode);
+    EXPECT_TRUE(Doc().puzzle().FreeformMode);
     EXPECT_TRUE(window->mGridFreeform->isChecked());
     EXPECT_EQ(TRVGetSymMode(), 0);
     EXPECT_TRUE(window->SymNoneSpBtn->isChecked());
@@ -184,7 +188,7 @@ TEST_F(GridPageTest, FreeformAndBackRestoresTheSymmetricalModeAndFlags)
 
     window->TightRB->click();
     EXPECT_EQ(prompter.boxes.size(), 1); // nothing was unsaved
-    EXPECT_FALSE(FreeformMode);
+    EXPECT_FALSE(Doc().puzzle().FreeformMode);
     EXPECT_EQ(TRVGetSymMode(), 6);
     EXPECT_TRUE(window->SymKaleidoscopeSpBtn->isChecked());
     EXPECT_EQ(window->CurrentSymModeLabel->text(), "  Kaleidoscope (8)");
@@ -202,11 +206,11 @@ TEST_F(GridPageTest, ASwitchThatKeepsTheWordsLeavesThemUnsaved)
     TMainFm *window = startWith(true);
     WordList->AddEntry(QStringLiteral("MOUSE\tA small rodent"));
     WordList->MarkSaved();
-    PuzzleModified = false;
+    Doc().status().PuzzleModified = false;
     ASSERT_FALSE(window->IsModified());
     window->LooseRB->click();
     EXPECT_TRUE(prompter.boxes.isEmpty());
-    EXPECT_TRUE(FreeformMode);
+    EXPECT_TRUE(Doc().puzzle().FreeformMode);
     EXPECT_EQ(window->ClueEditor->GetWord(0), "MOUSE");
     EXPECT_TRUE(window->IsModified()); // closing now asks about the words
 }
@@ -289,8 +293,8 @@ TEST_F(GridPageTest, EveryResizeRouteTakesOneUndoStepPerRealResize)
         EXPECT_EQ(TRVGetWidth(), c.width);
         EXPECT_EQ(TRVGetHeight(), c.height);
         // The program's size and every size control agree with the engine.
-        EXPECT_EQ(Columns, c.width);
-        EXPECT_EQ(Rows, c.height);
+        EXPECT_EQ(Doc().puzzle().Columns, c.width);
+        EXPECT_EQ(Doc().puzzle().Rows, c.height);
         EXPECT_EQ(window->ColCountSpEd->value(), c.width);
         EXPECT_EQ(window->RowCountSpEd->value(), c.height);
         int listColumns = 0, listRows = 0;
@@ -327,7 +331,7 @@ TEST_F(GridPageTest, SymmetryControlsFollowTheEngineWhateverTheTool)
     }
 
     window->PatternEditSpBtn->setChecked(false);
-    PuzzleModified = false;
+    Doc().status().PuzzleModified = false;
     window->SymVerticalSpBtn->click();
     EXPECT_EQ(TRVGetSymMode(), 3);
     EXPECT_EQ(window->CurrentSymModeLabel->text(), "  Vertical");
@@ -408,28 +412,28 @@ TEST_F(GridPageTest, RemovedCellColourComesFromTheListOrTheColourDialog)
         emit list->activated(item);
     };
     choose(4);
-    EXPECT_EQ(RemovedCellColor, 0x808080);
-    EXPECT_EQ(BlockedCellColor, 4);
+    EXPECT_EQ(Doc().settings().RemovedCellColor, 0x808080);
+    EXPECT_EQ(Doc().settings().BlockedCellColor, 4);
     EXPECT_TRUE(window->IsModified());
     choose(0);
-    EXPECT_EQ(RemovedCellColor, PageColor);
+    EXPECT_EQ(Doc().settings().RemovedCellColor, Doc().prefs().PageColor);
 
     dialogs.Colors = {0x123456};
     choose(6);
     EXPECT_EQ(dialogs.Asked.value(dialogs.Asked.size() - 1), "color");
-    EXPECT_EQ(RemovedCellColor, 0x123456);
-    EXPECT_EQ(BlockedCellColor, 6);
+    EXPECT_EQ(Doc().settings().RemovedCellColor, 0x123456);
+    EXPECT_EQ(Doc().settings().BlockedCellColor, 6);
 
     choose(5);
     choose(6); // the colour dialog cancelled: black stays, and the list says so
-    EXPECT_EQ(RemovedCellColor, 0);
+    EXPECT_EQ(Doc().settings().RemovedCellColor, 0);
     EXPECT_EQ(list->currentIndex(), 5);
 
     // Without a sender only the colour is set.
-    PuzzleModified = false;
+    Doc().status().PuzzleModified = false;
     list->setCurrentIndex(1);
     window->BlockColorCmBxChange(nullptr);
-    EXPECT_EQ(RemovedCellColor, 0xEFEFEF);
+    EXPECT_EQ(Doc().settings().RemovedCellColor, 0xEFEFEF);
     EXPECT_FALSE(window->IsModified());
 }
 

@@ -7,9 +7,11 @@
 
 #include "checkpts.h"
 #include "cluespg.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutentries.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
 #include "prompter.h"
 #include "registry.h"
 #include "trv600.h"
@@ -43,54 +45,75 @@ QStringList settingsSnapshot()
     auto d = [&](const char *name, double v) { s << QString("%1=%2").arg(name).arg(v, 0, 'g', 17); };
     auto i = [&](const char *name, int v) { s << QString("%1=%2").arg(name).arg(v); };
     auto t = [&](const char *name, const QString &v) { s << QString("%1=%2").arg(name, v); };
-    d("PaperWidth", PaperWidth), d("PaperHeight", PaperHeight);
-    d("MarginLeft", MarginLeft), d("MarginTop", MarginTop), d("MarginRight", MarginRight),
-        d("MarginBottom", MarginBottom);
-    i("AutoLayout", DocControls.AutoLayout), i("AutoLayoutPageChoice", AutoLayoutPageChoice);
-    i("AskBeforeUsingTwoPages", AskBeforeUsingTwoPages);
+    d("PaperWidth", Doc().settings().PaperWidth), d("PaperHeight", Doc().settings().PaperHeight);
+    d("MarginLeft", Doc().settings().MarginLeft), d("MarginTop", Doc().settings().MarginTop),
+        d("MarginRight", Doc().settings().MarginRight), d("MarginBottom", Doc().settings().MarginBottom);
+    i("AutoLayout", DocControls.AutoLayout), i("AutoLayoutPageChoice", Doc().settings().AutoLayoutPageChoice);
+    i("AskBeforeUsingTwoPages", Doc().settings().AskBeforeUsingTwoPages);
     for (const bool *b :
-         {&AutoMargins, &AutoCellSize, &AutoCellShape, &AutoClueSize, &AutoClueSpacing, &AutoClueColumns,
-          &AutoNewColumn, &AutoTitleSize, &AutoCenter, &AutoLayout_OnApply, &AutoLayout_OnSpill})
+         {&Doc().settings().AutoMargins, &Doc().settings().AutoCellSize, &Doc().settings().AutoCellShape,
+          &Doc().settings().AutoClueSize, &Doc().settings().AutoClueSpacing,
+          &Doc().settings().AutoClueColumns, &Doc().settings().AutoNewColumn, &Doc().settings().AutoTitleSize,
+          &Doc().settings().AutoCenter, &Doc().settings().AutoLayout_OnApply,
+          &Doc().settings().AutoLayout_OnSpill})
         i("switch", *b);
-    t("FrameStyle", FrameStyle);
-    for (const TPageRect *r : {&FrameOutside, &FrameInside})
+    t("FrameStyle", Doc().settings().FrameStyle);
+    for (const TPageRect *r : {&Doc().settings().FrameOutside, &Doc().settings().FrameInside})
         d("inset", r->Left), d("inset", r->Top), d("inset", r->Right), d("inset", r->Bottom);
-    i("PutFrameOnCode", PutFrameOnCode);
-    d("CellWidth", CellWidth), d("CellHeight", CellHeight), d("GridLineThickness", GridLineThickness);
-    i("clPuzzleGrid", clPuzzleGrid), t("PuzzleNumberFont", PuzzleNumberFont),
-        i("CellNumberPercent", CellNumberPercent);
-    i("clPuzzleNumber", clPuzzleNumber), i("clSolutionNumber", clSolutionNumber), i("PuzzlePage", PuzzlePage);
-    d("PuzzleLeft", PuzzleLeft), d("PuzzleTop", PuzzleTop);
-    i("AlignSolution", AlignSolution), i("NumberedSolution", NumberedSolution);
-    d("CellWidthSol", CellWidthSol), d("CellHeightSol", CellHeightSol),
-        d("GridLineThicknessSol", GridLineThicknessSol);
-    i("clSolutionGrid", clSolutionGrid), t("SolutionFont", SolutionFont),
-        i("CellLetterPercent", CellLetterPercent);
-    i("clSolutionLetter", clSolutionLetter), i("SolutionThemeBold", SolutionThemeBold);
-    i("SolutionThemeColor", SolutionThemeColor), t("SolutionHeaderText", SolutionHeaderText);
-    t("SolutionHeaderFont", SolutionHeaderFont), i("SolutionHeaderFontSize", SolutionHeaderFontSize);
-    i("SolutionHeaderStyle", SolutionHeaderStyle), i("SolutionHeaderColor", SolutionHeaderColor);
-    i("SeparateClues", SeparateClues), i("ClueColumns", ClueColumns),
-        i("LeadingPercentage", LeadingPercentage);
-    t("AcrossText", AcrossText), t("DownText", DownText), t("AcrDwnFont", AcrDwnFont);
-    i("AcrDwnFontSize", AcrDwnFontSize), i("AcrDwnBold", AcrDwnBold), i("AcrDwnCapitals", AcrDwnCapitals);
-    i("NewColumnDown", NewColumnDown), t("ClueNumberFont", ClueNumberFont),
-        i("ClueNumberFontSize", ClueNumberFontSize);
-    i("ClueNumberStyle", ClueNumberStyle), t("ClueTextFont", ClueTextFont),
-        i("ClueTextFontSize", ClueTextFontSize);
-    i("clClues", clClues), i("ClueThemeStyle", ClueThemeStyle), i("ClueThemeInColor", ClueThemeInColor);
-    i("ClueThemeAllCaps", ClueThemeAllCaps);
-    t("Title", DocControls.PuzzleTitle), t("TitleFont", TitleFont), i("TitleFontSize", TitleFontSize);
-    i("TitleColor", TitleColor), i("TitleStyle", TitleStyle), i("PutTitleOnCode", PutTitleOnCode);
-    t("Subtitle", DocControls.PuzzleSubtitle), t("SubtitleFont", SubtitleFont),
-        i("SubtitleFontSize", SubtitleFontSize);
-    i("SubtitleColor", SubtitleColor), i("SubtitleStyle", SubtitleStyle),
-        d("SubtitleExtraSpacing", SubtitleExtraSpacing);
-    t("CreditsLine", CreditsLine), t("CreditsFont", CreditsFont), i("CreditsFontSize", CreditsFontSize);
-    t("WorksheetLine", WorksheetLine), t("WorksheetFontName", WorksheetFontName),
-        i("WorksheetFontSize", WorksheetFontSize);
-    i("WordBankMode", WordBankMode), i("WordBankSort", WordBankSort), t("WordBankHeader", WordBankHeader);
-    i("WordBankPage", WordBankPage), i("WordBankCB", DocControls.WordBankCB), i("clWordBank", clWordBank);
+    i("PutFrameOnCode", Doc().settings().PutFrameOnCode);
+    d("CellWidth", Doc().settings().CellWidth), d("CellHeight", Doc().settings().CellHeight),
+        d("GridLineThickness", Doc().settings().GridLineThickness);
+    i("clPuzzleGrid", Doc().settings().clPuzzleGrid),
+        t("PuzzleNumberFont", Doc().settings().PuzzleNumberFont),
+        i("CellNumberPercent", Doc().settings().CellNumberPercent);
+    i("clPuzzleNumber", Doc().settings().clPuzzleNumber),
+        i("clSolutionNumber", Doc().settings().clSolutionNumber),
+        i("PuzzlePage", Doc().settings().PuzzlePage);
+    d("PuzzleLeft", Doc().settings().PuzzleLeft), d("PuzzleTop", Doc().settings().PuzzleTop);
+    i("AlignSolution", Doc().settings().AlignSolution),
+        i("NumberedSolution", Doc().settings().NumberedSolution);
+    d("CellWidthSol", Doc().settings().CellWidthSol), d("CellHeightSol", Doc().settings().CellHeightSol),
+        d("GridLineThicknessSol", Doc().settings().GridLineThicknessSol);
+    i("clSolutionGrid", Doc().settings().clSolutionGrid), t("SolutionFont", Doc().settings().SolutionFont),
+        i("CellLetterPercent", Doc().settings().CellLetterPercent);
+    i("clSolutionLetter", Doc().settings().clSolutionLetter),
+        i("SolutionThemeBold", Doc().settings().SolutionThemeBold);
+    i("SolutionThemeColor", Doc().settings().SolutionThemeColor),
+        t("SolutionHeaderText", Doc().settings().SolutionHeaderText);
+    t("SolutionHeaderFont", Doc().settings().SolutionHeaderFont),
+        i("SolutionHeaderFontSize", Doc().settings().SolutionHeaderFontSize);
+    i("SolutionHeaderStyle", Doc().settings().SolutionHeaderStyle),
+        i("SolutionHeaderColor", Doc().settings().SolutionHeaderColor);
+    i("SeparateClues", Doc().settings().SeparateClues), i("ClueColumns", Doc().settings().ClueColumns),
+        i("LeadingPercentage", Doc().settings().LeadingPercentage);
+    t("AcrossText", Doc().settings().AcrossText), t("DownText", Doc().settings().DownText),
+        t("AcrDwnFont", Doc().settings().AcrDwnFont);
+    i("AcrDwnFontSize", Doc().settings().AcrDwnFontSize), i("AcrDwnBold", Doc().settings().AcrDwnBold),
+        i("AcrDwnCapitals", Doc().settings().AcrDwnCapitals);
+    i("NewColumnDown", Doc().settings().NewColumnDown), t("ClueNumberFont", Doc().settings().ClueNumberFont),
+        i("ClueNumberFontSize", Doc().settings().ClueNumberFontSize);
+    i("ClueNumberStyle", Doc().settings().ClueNumberStyle), t("ClueTextFont", Doc().settings().ClueTextFont),
+        i("ClueTextFontSize", Doc().settings().ClueTextFontSize);
+    i("clClues", Doc().settings().clClues), i("ClueThemeStyle", Doc().settings().ClueThemeStyle),
+        i("ClueThemeInColor", Doc().settings().ClueThemeInColor);
+    i("ClueThemeAllCaps", Doc().settings().ClueThemeAllCaps);
+    t("Title", DocControls.PuzzleTitle), t("TitleFont", Doc().settings().TitleFont),
+        i("TitleFontSize", Doc().settings().TitleFontSize);
+    i("TitleColor", Doc().settings().TitleColor), i("TitleStyle", Doc().settings().TitleStyle),
+        i("PutTitleOnCode", Doc().settings().PutTitleOnCode);
+    t("Subtitle", DocControls.PuzzleSubtitle), t("SubtitleFont", Doc().settings().SubtitleFont),
+        i("SubtitleFontSize", Doc().settings().SubtitleFontSize);
+    i("SubtitleColor", Doc().settings().SubtitleColor), i("SubtitleStyle", Doc().settings().SubtitleStyle),
+        d("SubtitleExtraSpacing", Doc().settings().SubtitleExtraSpacing);
+    t("CreditsLine", Doc().settings().CreditsLine), t("CreditsFont", Doc().settings().CreditsFont),
+        i("CreditsFontSize", Doc().settings().CreditsFontSize);
+    t("WorksheetLine", Doc().settings().WorksheetLine),
+        t("WorksheetFontName", Doc().settings().WorksheetFontName),
+        i("WorksheetFontSize", Doc().settings().WorksheetFontSize);
+    i("WordBankMode", Doc().settings().WordBankMode), i("WordBankSort", Doc().settings().WordBankSort),
+        t("WordBankHeader", Doc().settings().WordBankHeader);
+    i("WordBankPage", Doc().settings().WordBankPage), i("WordBankCB", DocControls.WordBankCB),
+        i("clWordBank", Doc().settings().clWordBank);
     return s;
 }
 
@@ -146,7 +169,7 @@ protected:
         };
         dlg->Hooks.RunAutoLayout = [this](int flags) {
             expertFlags << flags;
-            ClueColumns = 2; // what the expert chose
+            Doc().settings().ClueColumns = 2; // what the expert chose
         };
         dlg->Hooks.ShowViewTabIfOther = [this](const QString &caption) { viewTabs << caption; };
         dlg->Hooks.RebuildClueGrids = [this] { ++rebuilds; };
@@ -184,31 +207,40 @@ TEST_F(LayoutDlgTest, LoadThenStoreChangesNoSetting)
 {
     // Values that the entries show rounded, a border whose margins are not the stored ones, and
     // fonts, styles and colours away from the defaults.
-    FrameStyle = ReadyBorderStyles().at(18);
-    FrameOutside = {0.625, 0.5, 0.5, 0.63};
-    FrameInside = {0.2, 0.25, 0.3125, 0.25};
-    MarginLeft = 0.777, MarginTop = 1.0625, MarginRight = 0.8, MarginBottom = 1.3;
-    PutFrameOnCode = 5;
-    CellWidth = 0.2501, CellHeight = 0.3;
-    GridLineThickness = 0.015;
-    PuzzleLeft = 0.125, PuzzleTop = -0.5;
-    PuzzlePage = 2;
-    CellWidthSol = CellHeightSol = 0.16;
-    clPuzzleGrid = 255, clPuzzleNumber = clSolutionNumber = 0x123456, clSolutionLetter = 0xFF0000;
-    LeadingPercentage = 120, ClueColumns = 3, SeparateClues = true;
-    ClueTextFontSize = 11, ClueNumberFontSize = 12, AcrDwnFontSize = 13;
-    ClueThemeStyle = fsItalic, ClueThemeInColor = true;
-    TitleFont = "Some Font Nobody Has";
-    TitleStyle = fsBold | fsStrikeOut, TitleFontSize = 40, PutTitleOnCode = 8;
-    SubtitleExtraSpacing = 0.0625;
-    SolutionHeaderText = "Answers", SolutionHeaderFontSize = 14, SolutionHeaderStyle = fsItalic;
-    CreditsLine = "Puzzle by Ann";
-    WorksheetLine = "Name ________________________";
+    Doc().settings().FrameStyle = ReadyBorderStyles().at(18);
+    Doc().settings().FrameOutside = {0.625, 0.5, 0.5, 0.63};
+    Doc().settings().FrameInside = {0.2, 0.25, 0.3125, 0.25};
+    Doc().settings().MarginLeft = 0.777, Doc().settings().MarginTop = 1.0625,
+    Doc().settings().MarginRight = 0.8, Doc().settings().MarginBottom = 1.3;
+    Doc().settings().PutFrameOnCode = 5;
+    Doc().settings().CellWidth = 0.2501, Doc().settings().CellHeight = 0.3;
+    Doc().settings().GridLineThickness = 0.015;
+    Doc().settings().PuzzleLeft = 0.125, Doc().settings().PuzzleTop = -0.5;
+    Doc().settings().PuzzlePage = 2;
+    Doc().settings().CellWidthSol = Doc().settings().CellHeightSol = 0.16;
+    Doc().settings().clPuzzleGrid = 255,
+    Doc().settings().clPuzzleNumber = Doc().settings().clSolutionNumber = 0x123456,
+    Doc().settings().clSolutionLetter = 0xFF0000;
+    Doc().settings().LeadingPercentage = 120, Doc().settings().ClueColumns = 3,
+    Doc().settings().SeparateClues = true;
+    Doc().settings().ClueTextFontSize = 11, Doc().settings().ClueNumberFontSize = 12,
+    Doc().settings().AcrDwnFontSize = 13;
+    Doc().settings().ClueThemeStyle = fsItalic, Doc().settings().ClueThemeInColor = true;
+    Doc().settings().TitleFont = "Some Font Nobody Has";
+    Doc().settings().TitleStyle = fsBold | fsStrikeOut, Doc().settings().TitleFontSize = 40,
+    Doc().settings().PutTitleOnCode = 8;
+    Doc().settings().SubtitleExtraSpacing = 0.0625;
+    Doc().settings().SolutionHeaderText = "Answers", Doc().settings().SolutionHeaderFontSize = 14,
+    Doc().settings().SolutionHeaderStyle = fsItalic;
+    Doc().settings().CreditsLine = "Puzzle by Ann";
+    Doc().settings().WorksheetLine = "Name ________________________";
     DocControls.PuzzleTitle = "Birds", DocControls.PuzzleSubtitle = "of the garden";
     DocControls.WordBankCB = true;
-    WordBankMode = 0, WordBankSort = 2, WordBankHeader = "HINTS: ";
-    AutoLayoutPageChoice = 3, WordBankPage = 1;
-    AutoMargins = false, AutoCenter = false, AskBeforeUsingTwoPages = false;
+    Doc().settings().WordBankMode = 0, Doc().settings().WordBankSort = 2,
+    Doc().settings().WordBankHeader = "HINTS: ";
+    Doc().settings().AutoLayoutPageChoice = 3, Doc().settings().WordBankPage = 1;
+    Doc().settings().AutoMargins = false, Doc().settings().AutoCenter = false,
+    Doc().settings().AskBeforeUsingTwoPages = false;
     const QStringList before = settingsSnapshot();
 
     dlg->LoadFromSettings();
@@ -260,7 +292,7 @@ TEST_F(LayoutDlgTest, EntriesTurnRedAndKeepTheirLastValidValue)
     EXPECT_EQ(prompter.boxes.size(), 3);
     EXPECT_NE(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(modified, 0);
-    EXPECT_EQ(MarginTop, 1);
+    EXPECT_EQ(Doc().settings().MarginTop, 1);
     EXPECT_EQ(UndoCount(), 0);
 }
 
@@ -297,7 +329,7 @@ TEST_F(LayoutDlgTest, GridPlaceIsCheckedAgainstTheTypedMarginsAndAgainOnOK)
     EXPECT_NE(dlg->result(), QDialog::Accepted);
     EXPECT_TRUE(prompter.lastText().startsWith("Entry for \"from left margin\" is out of range. "));
     EXPECT_EQ(dlg->LayoutPgCtl()->currentIndex(), TLayoutDlg::PuzzleTab);
-    EXPECT_EQ(PuzzleLeft, 0);
+    EXPECT_EQ(Doc().settings().PuzzleLeft, 0);
     EXPECT_EQ(modified, 0);
 }
 
@@ -328,7 +360,7 @@ TEST_F(LayoutDlgTest, OkApplyAndAutoLayoutNowTakeTheirCheckpoints)
         makeDialog();
         expertFlags.clear();
         viewTabs.clear();
-        AutoLayout_OnApply = c.onApply;
+        Doc().settings().AutoLayout_OnApply = c.onApply;
         dlg->LoadFromSettings();
         if (c.slot == Ok)
             dlg->OKBtnClick();
@@ -357,14 +389,14 @@ TEST_F(LayoutDlgTest, OkApplyAndAutoLayoutNowTakeTheirCheckpoints)
 TEST_F(LayoutDlgTest, TitlesAreStoredWithoutTheTitleEditPath)
 {
     dlg->LoadFromSettings();
-    EXPECT_EQ(TitleBlockHeight, 0);
+    EXPECT_EQ(Doc().page().TitleBlockHeight, 0);
     edit("PuzzleTitleEd")->setText("Birds");
     edit("PuzzleSubtitleEd")->setText("and their songs");
     dlg->StoreToSettings();
     EXPECT_EQ(DocControls.PuzzleTitle, "Birds");
     EXPECT_EQ(DocControls.PuzzleSubtitle, "and their songs");
     EXPECT_EQ(titlesShown, QStringList{"Birds|and their songs"}) << "the window is told once, quietly";
-    EXPECT_GT(TitleBlockHeight, 0) << "the store sets the title block up itself";
+    EXPECT_GT(Doc().page().TitleBlockHeight, 0) << "the store sets the title block up itself";
     EXPECT_TRUE(expertFlags.isEmpty()) << "no relayout by the expert in the middle of storing";
 }
 
@@ -409,11 +441,11 @@ TEST_F(LayoutDlgTest, BorderChoicesSetTheMargins)
 
 TEST_F(LayoutDlgTest, OldCustomNameLoadsAsTheCustomItem)
 {
-    FrameStyle = "Custom  (Specify detals below) = 0.02\" Fine*255, Gap, 0.06\" Medium*0";
+    Doc().settings().FrameStyle = "Custom  (Specify detals below) = 0.02\" Fine*255, Gap, 0.06\" Medium*0";
     dlg->LoadFromSettings();
     auto *styles = ctl<QComboBox>("FrameStyleCmBx");
     EXPECT_EQ(styles->currentIndex(), CustomBorderItem);
-    EXPECT_EQ(styles->currentText(), FrameStyle);
+    EXPECT_EQ(styles->currentText(), Doc().settings().FrameStyle);
     EXPECT_TRUE(ctl<QCheckBox>("CustomizeBorderStyleCB")->isChecked());
     EXPECT_FALSE(ctl<QWidget>("FrameCustomPnl")->isHidden());
     EXPECT_EQ(ctl<QComboBox>("FrameBand1CmBx")->currentText(), "0.02\" Fine");
@@ -421,12 +453,13 @@ TEST_F(LayoutDlgTest, OldCustomNameLoadsAsTheCustomItem)
     EXPECT_TRUE(ctl<QCheckBox>("FrameUseGapsCB")->isChecked());
     EXPECT_EQ(edit("MarginTopEdit")->text(), "1.00\"") << "loading keeps the stored margins";
     dlg->StoreToSettings();
-    EXPECT_EQ(FrameStyle, "Custom  (Specify detals below) = 0.02\" Fine*255, Gap, 0.06\" Medium*0");
+    EXPECT_EQ(Doc().settings().FrameStyle,
+              "Custom  (Specify detals below) = 0.02\" Fine*255, Gap, 0.06\" Medium*0");
 }
 
 TEST_F(LayoutDlgTest, SteppingTheMarginAndInsetEntries)
 {
-    MarginTop = 0;
+    Doc().settings().MarginTop = 0;
     dlg->LoadFromSettings();
     auto *autoMargins = ctl<QCheckBox>("AutoMarginsCB");
     EXPECT_TRUE(autoMargins->isChecked()) << "loading unticks nothing";
@@ -498,7 +531,7 @@ TEST_F(LayoutDlgTest, ShadingFollowsTheSwitches)
     };
     for (const auto &c : cases) {
         DocControls.AutoLayout = c.autoLayout;
-        AutoMargins = c.autoMargins;
+        Doc().settings().AutoMargins = c.autoMargins;
         dlg->LoadFromSettings();
         EXPECT_EQ(edit("MarginTopEdit")->palette().color(QPalette::Base), c.margin);
         EXPECT_EQ(ctl<QCheckBox>("AutoMarginsCB")->isEnabled(), c.autoLayout);
@@ -513,7 +546,7 @@ TEST_F(LayoutDlgTest, ShadingFollowsTheSwitches)
     }
     // Choosing a column count takes the columns from the expert.
     DocControls.AutoLayout = true;
-    AutoClueColumns = true;
+    Doc().settings().AutoClueColumns = true;
     dlg->LoadFromSettings();
     emit ctl<QComboBox>("LayoutClueColumns")->activated(2);
     EXPECT_FALSE(ctl<QCheckBox>("AutoClueColumnsCB")->isChecked());
@@ -522,15 +555,15 @@ TEST_F(LayoutDlgTest, ShadingFollowsTheSwitches)
 
 TEST_F(LayoutDlgTest, MarginDefaultsHelpAndWordBankMemory)
 {
-    FrameStyle = ReadyBorderStyles().at(0);
-    MarginTop = 2;
+    Doc().settings().FrameStyle = ReadyBorderStyles().at(0);
+    Doc().settings().MarginTop = 2;
     dlg->LoadFromSettings();
     dlg->LayoutMarginsDefaultsBtnClick();
     EXPECT_EQ(ctl<QComboBox>("FrameStyleCmBx")->currentIndex(), NoBorderItem);
     EXPECT_EQ(edit("MarginTopEdit")->text(), "1.00\"");
     EXPECT_EQ(edit("FrameSpacingOutsideBottomEd")->text(), "0.63");
     EXPECT_EQ(edit("FrameSpacingInsideLeftEd")->text(), "0.25");
-    EXPECT_EQ(MarginTop, 2) << "nothing is stored before OK or Apply";
+    EXPECT_EQ(Doc().settings().MarginTop, 2) << "nothing is stored before OK or Apply";
 
     dlg->ActivateTab(TLayoutDlg::BorderTab);
     dlg->HelpBtnClick();
@@ -570,13 +603,15 @@ TEST_F(LayoutDlgTest, Screenshots)
 {
     DocControls.AutoLayout = true;
     DocControls.PuzzleTitle = "Birds";
-    FrameStyle = "CUSTOM  (Specify details below) = 0.10\" Heavy*8388608, Gap, 0.04\"*16436871, Gap, "
-                 "0.02\" Fine*255, None*16777215, None*16777215";
-    AutoMargins = true;
+    Doc().settings().FrameStyle =
+        "CUSTOM  (Specify details below) = 0.10\" Heavy*8388608, Gap, 0.04\"*16436871, Gap, "
+        "0.02\" Fine*255, None*16777215, None*16777215";
+    Doc().settings().AutoMargins = true;
     TPageRect margins;
-    ASSERT_TRUE(MarginsFromBorder(FrameStyle, FrameOutside, FrameInside, &margins));
-    MarginLeft = margins.Left, MarginTop = margins.Top, MarginRight = margins.Right,
-    MarginBottom = margins.Bottom;
+    ASSERT_TRUE(MarginsFromBorder(Doc().settings().FrameStyle, Doc().settings().FrameOutside,
+                                  Doc().settings().FrameInside, &margins));
+    Doc().settings().MarginLeft = margins.Left, Doc().settings().MarginTop = margins.Top,
+    Doc().settings().MarginRight = margins.Right, Doc().settings().MarginBottom = margins.Bottom;
     dlg->LoadFromSettings();
     dlg->resize(820, 640);
     dlg->show();

@@ -4,9 +4,11 @@
 
 #include "autolayout.h"
 #include "cluespg.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutdlg.h"
 #include "uidialogs.h"
+#include "windowstate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -83,7 +85,7 @@ TEST_F(MainWindowTest, RedoAutoLayoutLaysTheOpenPuzzleOut)
     ScriptedPrompter prompter;
     window->SetAutoClueSymmetrical(false);
     window->SetAutoClueFreeform(false);
-    MainFormReady = true;
+    Doc().window().MainFormReady = true;
     window->ReadPuzzleFile(puzzle);
     window->AfterPuzzleOpened(puzzle);
     if (!window->AutoLayoutCB->isChecked())
@@ -94,5 +96,5 @@ TEST_F(MainWindowTest, RedoAutoLayoutLaysTheOpenPuzzleOut)
     EXPECT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::Fitted);
     EXPECT_GT(LastAutoLayoutRun().Trials, 0);
     EXPECT_TRUE(prompter.boxes.isEmpty()) << prompter.lastText().toStdString();
-    MainFormReady = false;
+    Doc().window().MainFormReady = false;
 }

@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         delete ConstructingDlg;
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         MainWindowTest::TearDown();
     }
 

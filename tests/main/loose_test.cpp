@@ -3,7 +3,9 @@
 #include "loose.h"
 
 #include "alphabet.h"
+#include "document.h"
 #include "globals.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 
 #include <gtest/gtest.h>
@@ -73,14 +75,14 @@ protected:
     void SetUp() override
     {
         m_alphabet = CustomAlphabet;
-        m_freeform = FreeformMode;
+        m_freeform = Doc().puzzle().FreeformMode;
         CustomAlphabet = DefaultAlphabet;
-        FreeformMode = true;
+        Doc().puzzle().FreeformMode = true;
     }
     void TearDown() override
     {
         CustomAlphabet = m_alphabet;
-        FreeformMode = m_freeform;
+        Doc().puzzle().FreeformMode = m_freeform;
     }
 
 private:
@@ -242,8 +244,8 @@ TEST_F(FreeformTest, StoringRemovesUnusedCellsAndUnfixesEveryLetter)
     ASSERT_TRUE(StoreFreeformResult(built));
     ASSERT_EQ(TRVGetWidth(), built.Columns);
     ASSERT_EQ(TRVGetHeight(), built.Rows);
-    EXPECT_EQ(Columns, built.Columns);
-    EXPECT_EQ(Rows, built.Rows);
+    EXPECT_EQ(Doc().puzzle().Columns, built.Columns);
+    EXPECT_EQ(Doc().puzzle().Rows, built.Rows);
     int letters = 0;
     for (int row = 1; row <= built.Rows; ++row)
         for (int c = 1; c <= built.Columns; ++c) {

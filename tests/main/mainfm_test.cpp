@@ -11,6 +11,8 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "desktopimage.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
 #include "layoutsettings.h"
@@ -18,11 +20,14 @@
 #include "myoverrides.h"
 #include "namevaluelines.h"
 #include "openingscreen.h"
+#include "preferences.h"
 #include "prefsstore.h"
 #include "prompter.h"
 #include "recentfiles.h"
 #include "registry.h"
 #include "startup.h"
+#include "viewstate.h"
+#include "windowstate.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -67,7 +72,7 @@ TEST_F(MainWindowTest, StartUpMakesFormsInOrderAndOpensPendingFileWhenReady)
         all.append(f.first);
     for (const QString &name : all)
         TStartUp::SetFormFactory(name, [&made, name] {
-            made.append({name, MainFormReady});
+            made.append({name, Doc().window().MainFormReady});
             return new QWidget;
         });
 
@@ -82,7 +87,7 @@ TEST_F(MainWindowTest, StartUpMakesFormsInOrderAndOpensPendingFileWhenReady)
     ASSERT_EQ(made.size(), all.size());
     for (const Made &m : made)
         EXPECT_FALSE(m.ready) << m.form.toStdString();
-    EXPECT_TRUE(MainFormReady);
+    EXPECT_TRUE(Doc().window().MainFormReady);
     EXPECT_EQ(boxesWithText(prompter, pending + " has an unknown file format."), 1);
     EXPECT_EQ(startUp.ProgressShown(), (QList<int>{3, 11, 20, 52, 58, 65, 79, 84, 87, 93, 100}));
     EXPECT_EQ(OpeningScreen, nullptr);
@@ -103,7 +108,7 @@ TEST_F(MainWindowTest, StartUpFailureStillLeavesAUsableWindow)
     TStartUp startUp;
     startUp.Run();
     EXPECT_EQ(shown, QStringList{"no spelling"});
-    EXPECT_FALSE(MainFormReady); // the rest of start-up was skipped
+    EXPECT_FALSE(Doc().window().MainFormReady); // the rest of start-up was skipped
     EXPECT_EQ(OpeningScreen, nullptr);
     EXPECT_TRUE(startUp.MainForm()->isVisible());
 }
@@ -119,7 +124,7 @@ TEST_F(MainWindowTest, FirstParameterOpensOnceOnFirstIdle)
     TMainFm *window = startUp.MainForm();
     QCoreApplication::processEvents();
     EXPECT_EQ(boxesWithText(prompter, box), 1);
-    EXPECT_FALSE(FirstIdle);
+    EXPECT_FALSE(Doc().window().FirstIdle);
     // A first run (no puzzle type chosen yet) shows the tour first; leaving it chooses freeform.
     EXPECT_EQ(dialogs.Asked, QStringList{QStringLiteral("modal: TourDlg")});
     EXPECT_TRUE(SetupLoose);
@@ -132,10 +137,10 @@ TEST_F(MainWindowTest, FirstParameterOpensOnceOnFirstIdle)
     EXPECT_GT(window->IdlePasses(), passes);
     EXPECT_EQ(boxesWithText(prompter, box), 1);
     // Once a type is chosen, a first idle shows no tour.
-    FirstIdle = true;
+    Doc().window().FirstIdle = true;
     window->resize(950, 650);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(FirstIdle);
+    EXPECT_FALSE(Doc().window().FirstIdle);
     EXPECT_EQ(dialogs.Asked.size(), 1);
 }
 
@@ -145,7 +150,7 @@ TEST_F(MainWindowTest, OpenedPuzzleNamesTheWindowAndClosesWithoutQuestion)
     ASSERT_TRUE(QFileInfo::exists(puzzle));
     TMainFm *window = makeWindow();
     window->show();
-    MainFormReady = true;
+    Doc().window().MainFormReady = true;
     ScriptedPrompter prompter;
     window->ReadPuzzleFile(puzzle);
     window->AfterPuzzleOpened(puzzle);
@@ -162,12 +167,12 @@ TEST_F(MainWindowTest, OpenedPuzzleNamesTheWindowAndClosesWithoutQuestion)
 TEST_F(MainWindowTest, IdleClearsWordBankFlagsEvenBeforeReady)
 {
     TMainFm *window = makeWindow();
-    IgnoreWordBankCBClick = true;
-    WordBankCBCheckpointing = true;
+    Doc().status().IgnoreWordBankCBClick = true;
+    Doc().status().WordBankCBCheckpointing = true;
     window->OnIdleEvent();
-    EXPECT_FALSE(IgnoreWordBankCBClick);
-    EXPECT_FALSE(WordBankCBCheckpointing);
-    EXPECT_TRUE(FirstIdle); // the parameter waits for the ready window
+    EXPECT_FALSE(Doc().status().IgnoreWordBankCBClick);
+    EXPECT_FALSE(Doc().status().WordBankCBCheckpointing);
+    EXPECT_TRUE(Doc().window().FirstIdle); // the parameter waits for the ready window
 }
 
 // ---- Recent files -------------------------------------------------------------------------
@@ -275,16 +280,17 @@ TEST_F(MainWindowTest, FirstStartWithoutKeyUsesBuiltInDefaultsAndMakesNoInstallN
     const QSize size = TMainFm::FirstRunWindowSize(screen);
     const QRect expected = TMainFm::ClampedWindowRect(QRect(20, 10, size.width(), size.height()),
                                                       QGuiApplication::primaryScreen()->availableGeometry());
-    EXPECT_EQ(QRect(Left, Top, Width, Height), expected);
+    EXPECT_EQ(QRect(Doc().window().Left, Doc().window().Top, Doc().window().Width, Doc().window().Height),
+              expected);
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
-    EXPECT_EQ(View, 0);
-    EXPECT_TRUE(PencilThemeColor);
-    EXPECT_TRUE(PencilThemeBold);
-    EXPECT_FALSE(PencilHideAnswer);
-    EXPECT_TRUE(AutoPatternNotice);
-    EXPECT_TRUE(AutoClueSymmetrical);
-    EXPECT_FALSE(AutoClueFreeform);
-    EXPECT_EQ(ColorScheme, 15983055);
+    EXPECT_EQ(Doc().view().View, 0);
+    EXPECT_TRUE(Doc().prefs().PencilThemeColor);
+    EXPECT_TRUE(Doc().prefs().PencilThemeBold);
+    EXPECT_FALSE(Doc().prefs().PencilHideAnswer);
+    EXPECT_TRUE(Doc().prefs().AutoPatternNotice);
+    EXPECT_TRUE(Doc().prefs().AutoClueSymmetrical);
+    EXPECT_FALSE(Doc().prefs().AutoClueFreeform);
+    EXPECT_EQ(Doc().prefs().ColorScheme, 15983055);
     EXPECT_FALSE(programKey().contains("ConsistentRandomNumber"));
     EXPECT_TRUE(window->mClueAutomaticallySymmetrical->isChecked());
     EXPECT_FALSE(window->mClueAutomaticallyFreeform->isChecked());
@@ -294,28 +300,28 @@ TEST_F(MainWindowTest, SettingsRoundTripKeepsEveryValue)
 {
     TMainFm *window = makeWindow();
     window->setWindowState(Qt::WindowNoState);
-    Top = 40;
-    Left = 30;
-    Width = 700;
-    Height = 480;
-    window->move(Left, Top);
-    window->resize(Width, Height);
-    View = vmClues;
-    PencilFont = "Arial";
-    PencilSize = 55;
-    PencilColor = 0x123456;
-    PencilThemeColor = false;
-    PencilThemeBold = true;
-    PencilHideAnswer = true;
+    Doc().window().Top = 40;
+    Doc().window().Left = 30;
+    Doc().window().Width = 700;
+    Doc().window().Height = 480;
+    window->move(Doc().window().Left, Doc().window().Top);
+    window->resize(Doc().window().Width, Doc().window().Height);
+    Doc().view().View = vmClues;
+    Doc().prefs().PencilFont = "Arial";
+    Doc().prefs().PencilSize = 55;
+    Doc().prefs().PencilColor = 0x123456;
+    Doc().prefs().PencilThemeColor = false;
+    Doc().prefs().PencilThemeBold = true;
+    Doc().prefs().PencilHideAnswer = true;
     SetupLoose = false;
     SetupTight = true;
-    DesktopColor = 0x00FF00;
-    ColorScheme = 0x0A0B0C;
-    PageColor = 0xFEFEFE;
-    EditTextSize = 11;
-    AutoPatternNotice = false;
-    AutoClueSymmetrical = false;
-    AutoClueFreeform = true;
+    Doc().prefs().DesktopColor = 0x00FF00;
+    Doc().prefs().ColorScheme = 0x0A0B0C;
+    Doc().prefs().PageColor = 0xFEFEFE;
+    Doc().prefs().EditTextSize = 11;
+    Doc().prefs().AutoPatternNotice = false;
+    Doc().prefs().AutoClueSymmetrical = false;
+    Doc().prefs().AutoClueFreeform = true;
     window->ShowNotebookPage(2);
     WriteRegistry();
 
@@ -330,30 +336,31 @@ TEST_F(MainWindowTest, SettingsRoundTripKeepsEveryValue)
     InitGlobals();
     SetupTight = false;
     window = makeWindow();
-    EXPECT_EQ(QRect(Left, Top, Width, Height), QRect(30, 40, 700, 480));
+    EXPECT_EQ(QRect(Doc().window().Left, Doc().window().Top, Doc().window().Width, Doc().window().Height),
+              QRect(30, 40, 700, 480));
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
-    EXPECT_EQ(View, 3);
-    EXPECT_EQ(PencilSize, 55);
-    EXPECT_EQ(PencilColor, 0x123456);
-    EXPECT_FALSE(PencilThemeColor);
-    EXPECT_TRUE(PencilThemeBold);
-    EXPECT_TRUE(PencilHideAnswer);
+    EXPECT_EQ(Doc().view().View, 3);
+    EXPECT_EQ(Doc().prefs().PencilSize, 55);
+    EXPECT_EQ(Doc().prefs().PencilColor, 0x123456);
+    EXPECT_FALSE(Doc().prefs().PencilThemeColor);
+    EXPECT_TRUE(Doc().prefs().PencilThemeBold);
+    EXPECT_TRUE(Doc().prefs().PencilHideAnswer);
     EXPECT_FALSE(SetupLoose);
     EXPECT_TRUE(SetupTight);
     EXPECT_TRUE(window->TightRB->isChecked());
-    EXPECT_EQ(ColorScheme, 0x0A0B0C);
-    EXPECT_EQ(DesktopColor, 0x0A0B0C); // the colour scheme replaces the stored desktop colour
-    EXPECT_EQ(EditTextSize, 11);
-    EXPECT_FALSE(AutoPatternNotice);
-    EXPECT_FALSE(AutoClueSymmetrical);
-    EXPECT_TRUE(AutoClueFreeform);
+    EXPECT_EQ(Doc().prefs().ColorScheme, 0x0A0B0C);
+    EXPECT_EQ(Doc().prefs().DesktopColor, 0x0A0B0C); // the colour scheme replaces the stored desktop colour
+    EXPECT_EQ(Doc().prefs().EditTextSize, 11);
+    EXPECT_FALSE(Doc().prefs().AutoPatternNotice);
+    EXPECT_FALSE(Doc().prefs().AutoClueSymmetrical);
+    EXPECT_TRUE(Doc().prefs().AutoClueFreeform);
     EXPECT_FALSE(window->mClueAutomaticallySymmetrical->isChecked());
     EXPECT_TRUE(window->mClueAutomaticallyFreeform->isChecked());
     EXPECT_EQ(window->ActiveNotebookPage(), 0); // the page is stored, not read back
 
     // The installation number and date are made on the first start that finds the key, once.
-    const QString number = InstallNumber;
-    const QString date = InstallDate;
+    const QString number = Doc().prefs().InstallNumber;
+    const QString date = Doc().prefs().InstallDate;
     bool ok = false;
     const int n = number.toInt(&ok);
     EXPECT_TRUE(ok);
@@ -363,8 +370,8 @@ TEST_F(MainWindowTest, SettingsRoundTripKeepsEveryValue)
     EXPECT_EQ(programKey().value("ConsistentRandomNumber").toString(), number);
     m_window.reset();
     window = makeWindow();
-    EXPECT_EQ(InstallNumber, number);
-    EXPECT_EQ(InstallDate, date);
+    EXPECT_EQ(Doc().prefs().InstallNumber, number);
+    EXPECT_EQ(Doc().prefs().InstallDate, date);
 }
 
 TEST_F(MainWindowTest, StoredPositionWithoutOtherValuesGivesTheIfAbsentColumn)
@@ -374,24 +381,24 @@ TEST_F(MainWindowTest, StoredPositionWithoutOtherValuesGivesTheIfAbsentColumn)
         s.setValue("Top", 60);
         s.setValue("PencilFont", "No Such Font");
     }
-    EditTextSize = 13;
-    PencilThemeBold = true;
-    Left = 333; // a value left over from elsewhere: the window's own rectangle wins
+    Doc().prefs().EditTextSize = 13;
+    Doc().prefs().PencilThemeBold = true;
+    Doc().window().Left = 333; // a value left over from elsewhere: the window's own rectangle wins
     TMainFm *window = makeWindow();
-    EXPECT_EQ(Top, 60);
+    EXPECT_EQ(Doc().window().Top, 60);
     // The design rectangle, fitted to the screen.
-    EXPECT_EQ(QRect(Left, Top, Width, Height),
+    EXPECT_EQ(QRect(Doc().window().Left, Doc().window().Top, Doc().window().Width, Doc().window().Height),
               TMainFm::ClampedWindowRect(QRect(8, 60, 1000, 700),
                                          QGuiApplication::primaryScreen()->availableGeometry()));
     EXPECT_EQ(window->windowState(), Qt::WindowMaximized);
-    EXPECT_EQ(View, 2);
-    EXPECT_EQ(EditTextSize, 13);
-    EXPECT_FALSE(PencilThemeBold);
-    EXPECT_TRUE(AutoPatternNotice);
-    EXPECT_TRUE(AutoClueSymmetrical);
-    EXPECT_FALSE(AutoClueFreeform);
-    EXPECT_EQ(ColorScheme, 15983055);
-    EXPECT_NE(PencilFont, "No Such Font");
+    EXPECT_EQ(Doc().view().View, 2);
+    EXPECT_EQ(Doc().prefs().EditTextSize, 13);
+    EXPECT_FALSE(Doc().prefs().PencilThemeBold);
+    EXPECT_TRUE(Doc().prefs().AutoPatternNotice);
+    EXPECT_TRUE(Doc().prefs().AutoClueSymmetrical);
+    EXPECT_FALSE(Doc().prefs().AutoClueFreeform);
+    EXPECT_EQ(Doc().prefs().ColorScheme, 15983055);
+    EXPECT_NE(Doc().prefs().PencilFont, "No Such Font");
     EXPECT_FALSE(programKey().value("ConsistentRandomNumber").toString().isEmpty());
 }
 
@@ -420,18 +427,18 @@ TEST_F(MainWindowTest, CorruptSettingsFileGivesDefaults)
     writeFile(path, QByteArray(junk, sizeof junk - 1));
     TMainFm *window = makeWindow();
     EXPECT_NE(window, nullptr);
-    EXPECT_GE(Width, 680);
-    EXPECT_GE(Height, 470);
+    EXPECT_GE(Doc().window().Width, 680);
+    EXPECT_GE(Doc().window().Height, 470);
 
     // Closing saves the preferences over the damaged file, and the next start reads them.
-    PencilSize = 77;
+    Doc().prefs().PencilSize = 77;
     WriteRegistry();
     QSettings repaired = programKey();
     EXPECT_EQ(repaired.status(), QSettings::NoError);
     EXPECT_EQ(repaired.value("PencilSize").toInt(), 77);
-    PencilSize = 60;
+    Doc().prefs().PencilSize = 60;
     makeWindow();
-    EXPECT_EQ(PencilSize, 77);
+    EXPECT_EQ(Doc().prefs().PencilSize, 77);
 }
 
 TEST_F(MainWindowTest, WordBankSettingsReadTheirLists)
@@ -456,13 +463,13 @@ TEST_F(MainWindowTest, WordBankSettingsReadTheirLists)
         s.setValue("WordBankCB", 1);
         s.sync();
         window->WordBankCB->setChecked(false);
-        IgnoreWordBankCBClick = false;
+        Doc().status().IgnoreWordBankCBClick = false;
         window->LoadWordBankSettings();
-        EXPECT_EQ(WordBankMode, c.modeIndex) << c.mode;
-        EXPECT_EQ(WordBankSort, c.sortIndex) << c.sort;
-        EXPECT_EQ(WordBankHeader, "WORDS:");
+        EXPECT_EQ(Doc().settings().WordBankMode, c.modeIndex) << c.mode;
+        EXPECT_EQ(Doc().settings().WordBankSort, c.sortIndex) << c.sort;
+        EXPECT_EQ(Doc().settings().WordBankHeader, "WORDS:");
         EXPECT_TRUE(window->WordBankCB->isChecked());
-        EXPECT_TRUE(IgnoreWordBankCBClick);
+        EXPECT_TRUE(Doc().status().IgnoreWordBankCBClick);
     }
 }
 
@@ -473,20 +480,20 @@ TEST_F(MainWindowTest, FirstRunFileWithMissingNamesAndJunkLines)
     writeFile(programFile("trv.ini"), "garbage line\r\n=orphan\r\ntop=33\r\nPENCILSIZE=70\r\nSetupTight=T\r\n"
                                       "SetupLoose=t\r\npencilthemecolor=T\r\nAutoClueFreeform=yes\r\n");
     TMainFm *window = makeWindow();
-    EXPECT_EQ(Top, 33);
-    EXPECT_EQ(Left, 50); // kept from the no-key start
-    EXPECT_EQ(PencilSize, 70);
+    EXPECT_EQ(Doc().window().Top, 33);
+    EXPECT_EQ(Doc().window().Left, 50); // kept from the no-key start
+    EXPECT_EQ(Doc().prefs().PencilSize, 70);
     EXPECT_EQ(window->windowState(), Qt::WindowMaximized);
-    EXPECT_EQ(View, 2);
+    EXPECT_EQ(Doc().view().View, 2);
     EXPECT_TRUE(SetupTight);
     EXPECT_FALSE(SetupLoose); // only exactly "T"
-    EXPECT_TRUE(PencilThemeColor);
-    EXPECT_FALSE(PencilThemeBold);
-    EXPECT_FALSE(PencilHideAnswer);
-    EXPECT_TRUE(AutoPatternNotice);
-    EXPECT_TRUE(AutoClueSymmetrical);
-    EXPECT_FALSE(AutoClueFreeform);
-    EXPECT_EQ(ColorScheme, 15983055);
+    EXPECT_TRUE(Doc().prefs().PencilThemeColor);
+    EXPECT_FALSE(Doc().prefs().PencilThemeBold);
+    EXPECT_FALSE(Doc().prefs().PencilHideAnswer);
+    EXPECT_TRUE(Doc().prefs().AutoPatternNotice);
+    EXPECT_TRUE(Doc().prefs().AutoClueSymmetrical);
+    EXPECT_FALSE(Doc().prefs().AutoClueFreeform);
+    EXPECT_EQ(Doc().prefs().ColorScheme, 15983055);
 }
 
 TEST_F(MainWindowTest, FirstRunFileInDataFolderWhenProgramFolderHasNone)
@@ -495,7 +502,7 @@ TEST_F(MainWindowTest, FirstRunFileInDataFolderWhenProgramFolderHasNone)
     ASSERT_TRUE(shared.startsWith(TestHome())) << shared.toStdString();
     writeFile(shared, "PencilSize=44\r\nWindowState=0\r\n");
     makeWindow();
-    EXPECT_EQ(PencilSize, 44);
+    EXPECT_EQ(Doc().prefs().PencilSize, 44);
     EXPECT_EQ(m_window->windowState(), Qt::WindowNoState);
 }
 
@@ -514,10 +521,10 @@ TEST(PreferenceFlags, TextsGiveTheirBooleans)
     for (const auto &c : cases) {
         ReadPreferenceFlags(TNameValueLines(c.lines));
         const std::string what = c.lines.join(",").toStdString();
-        EXPECT_EQ(PencilThemeColor, c.themeColor) << what;
-        EXPECT_EQ(AutoPatternNotice, c.autoNotice) << what;
-        EXPECT_EQ(AutoClueSymmetrical, c.autoSymmetrical) << what;
-        EXPECT_EQ(AutoClueFreeform, c.autoFreeform) << what;
+        EXPECT_EQ(Doc().prefs().PencilThemeColor, c.themeColor) << what;
+        EXPECT_EQ(Doc().prefs().AutoPatternNotice, c.autoNotice) << what;
+        EXPECT_EQ(Doc().prefs().AutoClueSymmetrical, c.autoSymmetrical) << what;
+        EXPECT_EQ(Doc().prefs().AutoClueFreeform, c.autoFreeform) << what;
     }
 }
 
@@ -679,7 +686,7 @@ TEST_F(MainWindowTest, CloseQuestionYesNoCancel)
         window->show();
         ScriptedPrompter prompter;
         prompter.answers = c.answers;
-        PuzzleModified = c.modified;
+        Doc().status().PuzzleModified = c.modified;
         if (c.wordsTyped)
             window->ClueEditor->SetAllText("LION\tbig cat\n");
         EXPECT_EQ(window->close(), c.closes);
@@ -689,8 +696,8 @@ TEST_F(MainWindowTest, CloseQuestionYesNoCancel)
             EXPECT_EQ(prompter.boxes[0].buttons, Prompter::Yes | Prompter::No | Prompter::Cancel);
         }
         EXPECT_EQ(window->isVisible(), !c.closes);
-        EXPECT_EQ(MainFormClosing, c.closes);
-        EXPECT_EQ(PuzzleModified, c.modified); // cancelling keeps everything
+        EXPECT_EQ(Doc().window().MainFormClosing, c.closes);
+        EXPECT_EQ(Doc().status().PuzzleModified, c.modified); // cancelling keeps everything
         // Closing writes the preferences.
         EXPECT_EQ(programKey().contains("Top"), c.closes);
     }
@@ -854,7 +861,7 @@ TEST_F(MainWindowTest, FrameHasItsNamedControlsAndAScreenshotShowsThem)
     const QImage image = shot.toImage();
     const QColor panel = image.pixelColor(
         window->SpeedBarPanel->mapTo(window, QPoint(window->SpeedBarPanel->width() - 10, 10)));
-    EXPECT_EQ(panel, ColorFromWin(ColorScheme));
+    EXPECT_EQ(panel, ColorFromWin(Doc().prefs().ColorScheme));
     EXPECT_TRUE(shot.save(QStringLiteral(TRV_TEST_OUTPUT) + "/mainwindow.png"));
 
     // The words page: the editor from 73 down to 8 above the sort panel, which sits 4 above the

@@ -8,9 +8,13 @@
 #include "autopatconfirmdlg.h"
 #include "cluespg.h"
 #include "constructingdlg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "lines.h"
 #include "myoverrides.h"
+#include "pagemetrics.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 #include "uidialogs.h"
 #include "wysiwyg.h"
@@ -89,7 +93,7 @@ protected:
     {
         QCoreApplication::processEvents();
         window->ViewPortPaint();
-        for (int page = 1; page <= PageCount; ++page) {
+        for (int page = 1; page <= Doc().page().PageCount; ++page) {
             window->SetCurrentPage(page);
             window->ViewPortPaint();
         }
@@ -136,12 +140,12 @@ TEST_F(MainRoadTest, FreeformBuildOfTwoHundredWordsLaysOutItsPagesQuietly)
     paintEveryPage(window);
 
     expectQuietRoad();
-    ASSERT_TRUE(FreeformMode);
+    ASSERT_TRUE(Doc().puzzle().FreeformMode);
     EXPECT_GT(CluesAcrossSG->RowCount() + CluesDownSG->RowCount(), 100);
     expectNumberedClues();
     EXPECT_TRUE(SequenceReady);
     EXPECT_GE(LastClueLine(), 1);
-    EXPECT_GE(PageCount, 2);
+    EXPECT_GE(Doc().page().PageCount, 2);
 }
 
 TEST_F(MainRoadTest, BuildWithoutAutomaticCluesShowsTheGridAndEmptyClueColumns)
@@ -163,7 +167,7 @@ TEST_F(MainRoadTest, BuildWithoutAutomaticCluesShowsTheGridAndEmptyClueColumns)
     EXPECT_GT(CluesDownSG->RowCount(), 1);
     expectNumberedClues();
     EXPECT_GE(LastClueLine(), 1);
-    EXPECT_GE(PageCount, 2);
+    EXPECT_GE(Doc().page().PageCount, 2);
 }
 
 TEST_F(MainRoadTest, PuzzleWithoutClueLinesComposesItsPages)
@@ -174,7 +178,7 @@ TEST_F(MainRoadTest, PuzzleWithoutClueLinesComposesItsPages)
     TMainFm *window = makeReadyWindow(kFilled);
     for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
         grid->SetRowCount(1);
-    CluesNeedRebuild = false;
+    Doc().status().CluesNeedRebuild = false;
     ASSERT_GT(TRVGetWLCountTotal(), 0);
     ClueFlow_InvalidateAll();
     ClueFlow_EstablishAll();
@@ -182,7 +186,7 @@ TEST_F(MainRoadTest, PuzzleWithoutClueLinesComposesItsPages)
     ShowPendingLayoutMessages();
 
     expectQuietRoad();
-    EXPECT_GE(PageCount, 2);
+    EXPECT_GE(Doc().page().PageCount, 2);
 }
 
 TEST_F(MainRoadTest, BuildFailingInsideReportsOnceAndMakesNoCluesOrLayout)
@@ -218,7 +222,7 @@ TEST_F(MainRoadTest, BuildFailingInsideReportsOnceAndMakesNoCluesOrLayout)
     EXPECT_TRUE(window->ClientPanel->isEnabled());
     EXPECT_FALSE(window->IsBuilding());
     EXPECT_FALSE(ConstructingDlg->isVisible());
-    EXPECT_FALSE(ConstructCanceled);
+    EXPECT_FALSE(Doc().status().ConstructCanceled);
 }
 
 } // namespace

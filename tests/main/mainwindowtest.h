@@ -2,10 +2,12 @@
 // test, and one window made on demand.
 #pragma once
 
+#include "document.h"
 #include "globals.h"
 #include "mainfm.h"
 #include "prompter.h"
 #include "startup.h"
+#include "windowstate.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +59,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         TStartUp::ClearFormFactories();
         SetProgramFolderForTesting(QString());
         QDir::setCurrent(m_previousFolder);
@@ -77,7 +79,7 @@ protected:
         TMainFm *window = makeWindow();
         window->SetAutoClueSymmetrical(false);
         window->SetAutoClueFreeform(false);
-        MainFormReady = true;
+        Doc().window().MainFormReady = true;
         if (!file.isEmpty()) {
             window->ReadPuzzleFile(file);
             window->AfterPuzzleOpened(file);

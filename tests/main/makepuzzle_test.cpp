@@ -8,12 +8,17 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "constructingdlg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
 #include "lines.h"
 #include "myoverrides.h"
+#include "preferences.h"
 #include "puzzlefiles.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
+#include "windowstate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -73,7 +78,7 @@ protected:
         if (ConstructingDlg)
             ConstructingDlg->OnProgress = nullptr;
         delete ConstructingDlg;
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         MainWindowTest::TearDown();
     }
     ScriptedPrompter prompter;
@@ -131,12 +136,12 @@ TEST_F(MakePuzzleTest, NoticeOnARedPatternGoesOnStopsOrLooksForAPattern)
     }
     // With the notice turned off, the build goes on on the grid as it is.
     TMainFm *window = open();
-    AutoPatternNotice = false;
+    Doc().prefs().AutoPatternNotice = false;
     notices = 0;
     window->ConstructSpBtn->click();
     EXPECT_EQ(notices, 0);
     EXPECT_NE(TRVGetCell(5, 1), TRV_EMPTY);
-    AutoPatternNotice = true;
+    Doc().prefs().AutoPatternNotice = true;
 }
 
 TEST_F(MakePuzzleTest, BlankGridTakesAStockPatternWithoutAsking)
@@ -151,15 +156,15 @@ TEST_F(MakePuzzleTest, BlankGridTakesAStockPatternWithoutAsking)
     ASSERT_TRUE(window->IsGridBlank());
     auto blocks = [] {
         int n = 0;
-        for (int r = 1; r <= Rows; ++r)
-            for (int c = 1; c <= Columns; ++c)
+        for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+            for (int c = 1; c <= Doc().puzzle().Columns; ++c)
                 n += TRVGetCell(c, r) == TRV_BLOCK;
         return n;
     };
     auto pattern = [] {
         QString cells;
-        for (int r = 1; r <= Rows; ++r)
-            for (int c = 1; c <= Columns; ++c)
+        for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+            for (int c = 1; c <= Doc().puzzle().Columns; ++c)
                 cells += TRVGetCell(c, r) == TRV_BLOCK ? QLatin1Char('#') : QLatin1Char('.');
         return cells;
     };
@@ -263,7 +268,7 @@ TEST_F(MakePuzzleTest, CancelStopsTheBuildAndTheDialogGoesHalfASecondLater)
     EXPECT_LE(ConstructingDlg->ProgressInfo2Label->text().toInt(), 99);
     EXPECT_TRUE(ConstructingDlg->isVisible());
     EXPECT_TRUE(window->ClientPanel->isEnabled());
-    EXPECT_FALSE(ConstructCanceled);
+    EXPECT_FALSE(Doc().status().ConstructCanceled);
     QElapsedTimer waited;
     waited.start();
     while (ConstructingDlg->isVisible() && waited.elapsed() < 3000)
@@ -284,8 +289,8 @@ TEST_F(MakePuzzleTest, UnfillableGridShowsItsStuckCellsAndSaysSo)
     EXPECT_TRUE(prompter.lastText().startsWith("Puzzle construction can not be completed."))
         << prompter.lastText().toStdString();
     // Any cells the engine shaded show their stuck colours.
-    for (int r = 1; r <= Rows; ++r)
-        for (int c = 1; c <= Columns; ++c) {
+    for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+        for (int c = 1; c <= Doc().puzzle().Columns; ++c) {
             const int shade = TRVShadeCell(c, r);
             if (shade & (TRV_SHADE_STUCK_CELL | TRV_SHADE_STUCK_AREA)) {
                 EXPECT_EQ(TRVGetCellDispColor(c, r), shade & TRV_SHADE_STUCK_CELL ? 0x0000FF : 0x00FFFF)
@@ -312,7 +317,7 @@ TEST_F(MakePuzzleTest, ErrorsInsideTheBuildLeaveAUsableWindow)
     EXPECT_TRUE(window->ClientPanel->isEnabled());
     EXPECT_FALSE(window->IsBuilding());
     EXPECT_FALSE(ConstructingDlg->isVisible());
-    EXPECT_FALSE(ConstructCanceled);
+    EXPECT_FALSE(Doc().status().ConstructCanceled);
 }
 
 TEST_F(MakePuzzleTest, MessageAfterTheBuildNamesExactlyTheWordsWithoutALocation)
@@ -396,8 +401,8 @@ TEST_F(MakePuzzleTest, MakeAnotherStartsFromAClearGridAndGivesTheSamePuzzle)
         WordList->AddEntry(QString::fromLatin1(w));
     auto letters = [] {
         QString cells;
-        for (int r = 1; r <= Rows; ++r)
-            for (int c = 1; c <= Columns; ++c)
+        for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+            for (int c = 1; c <= Doc().puzzle().Columns; ++c)
                 cells += QLatin1Char(char(std::toupper(TRVGetCell(c, r))));
         return cells;
     };
@@ -431,15 +436,15 @@ protected:
     void TearDown() override
     {
         delete ConstructingDlg;
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         SetupLoose = SetupTight = false;
         MainWindowTest::TearDown();
     }
     static int letterCells()
     {
         int n = 0;
-        for (int r = 1; r <= Rows; ++r)
-            for (int c = 1; c <= Columns; ++c) {
+        for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+            for (int c = 1; c <= Doc().puzzle().Columns; ++c) {
                 const char code = TRVGetCell(c, r);
                 n += code != TRV_EMPTY && code != TRV_REMOVED && code != TRV_BLOCK && code != TRV_EDGE;
             }
@@ -456,9 +461,9 @@ TEST_F(FreeformCommandTest, WordsBecomeAGridOfUnfixedLetters)
     TMainFm *window = start(true, kAnimals);
     window->ConstructSpBtn->click();
     EXPECT_GT(letterCells(), 10);
-    EXPECT_LT(Columns, 15);
-    for (int r = 1; r <= Rows; ++r)
-        for (int c = 1; c <= Columns; ++c)
+    EXPECT_LT(Doc().puzzle().Columns, 15);
+    for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+        for (int c = 1; c <= Doc().puzzle().Columns; ++c)
             EXPECT_FALSE(TRVIsCellFixed(c, r)) << c << "," << r;
     EXPECT_TRUE(window->IsModified());
     EXPECT_TRUE(window->ClientPanel->isEnabled());
@@ -473,7 +478,7 @@ TEST_F(FreeformCommandTest, BuiltPuzzleSurvivesTheFirstFreeformSetUp)
     window->LooseRB->setChecked(true);
     window->ConstructSpBtn->click();
     EXPECT_GT(letterCells(), 10);
-    EXPECT_TRUE(FreeformMode);
+    EXPECT_TRUE(Doc().puzzle().FreeformMode);
 }
 
 TEST_F(FreeformCommandTest, CommandMakesAndSavesAFreeformPuzzleOfThirtyWords)
@@ -519,12 +524,12 @@ TEST_F(FreeformCommandTest, CommandMakesAndSavesAFreeformPuzzleOfThirtyWords)
 TEST_F(FreeformCommandTest, WordsWithoutCommonLettersAreRefused)
 {
     TMainFm *window = start(true, {"cat\tPet", "dog\tPet"});
-    const int columns = Columns;
+    const int columns = Doc().puzzle().Columns;
     window->ConstructSpBtn->click();
     ASSERT_FALSE(prompter.boxes.isEmpty());
     EXPECT_TRUE(prompter.lastText().startsWith("A freeform crossword puzzle requires"))
         << prompter.lastText().toStdString();
-    EXPECT_EQ(Columns, columns);
+    EXPECT_EQ(Doc().puzzle().Columns, columns);
     EXPECT_EQ(letterCells(), 0);
 }
 

@@ -2,9 +2,11 @@
 // page arrows.
 #include "mainwindowtest.h"
 
+#include "document.h"
 #include "globals.h"
 #include "mainfm.h"
 #include "paintbox.h"
+#include "viewstate.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -287,17 +289,17 @@ TEST_F(MainWindowTest, PageArrowsWrapAround)
     window->SetPageCount(3, 2);
     window->SetCurrentPage(1);
     window->PageLeftPBClick();
-    EXPECT_EQ(CurrentPage, 3);
+    EXPECT_EQ(Doc().view().CurrentPage, 3);
     EXPECT_EQ(window->ViewTabCaption(), "Page 3");
     window->PageRightPBClick();
-    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_EQ(Doc().view().CurrentPage, 1);
     EXPECT_EQ(window->ViewTabCaption(), "Page 1");
     window->PageRightPBClick();
-    EXPECT_EQ(CurrentPage, 2);
+    EXPECT_EQ(Doc().view().CurrentPage, 2);
     pressAt(window->PageLeftPB, QPoint(8, 8));
-    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_EQ(Doc().view().CurrentPage, 1);
     pressAt(window->PageRightPB, QPoint(12, 8));
-    EXPECT_EQ(CurrentPage, 2);
+    EXPECT_EQ(Doc().view().CurrentPage, 2);
 }
 
 } // namespace

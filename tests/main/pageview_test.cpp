@@ -5,13 +5,18 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
+#include "pagemetrics.h"
 #include "printersource.h"
 #include "printing.h"
 #include "puzzlefiles.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 #include "viewpaint.h"
 #include "viewport.h"
+#include "viewstate.h"
 #include "wysiwyg.h"
 
 #include <QCoreApplication>
@@ -74,9 +79,9 @@ protected:
         for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
             for (int r = 1; r < grid->RowCount(); ++r)
                 grid->SetCell(1, r, QStringLiteral("Clue for ") + AnswerOfKey(grid->Cell(0, r)));
-        ClueLayoutDirty = true;
+        Doc().status().ClueLayoutDirty = true;
         window->ShowViewTab(QStringLiteral("Page 1"));
-        window->FreeZoom(100, PaperWidth / 2, PaperHeight / 2);
+        window->FreeZoom(100, Doc().settings().PaperWidth / 2, Doc().settings().PaperHeight / 2);
         compose(window);
         return window;
     }
@@ -130,12 +135,14 @@ TEST_F(PageViewTest, TheUpsideDownSolutionShowsTheLastCellFirst)
 {
     TMainFm *window = openAt100();
     window->ShowViewTab(QStringLiteral("Solution"));
-    window->FreeZoom(100, PaperWidth / 2, PaperHeight / 2);
+    window->FreeZoom(100, Doc().settings().PaperWidth / 2, Doc().settings().PaperHeight / 2);
     compose(window);
-    ASSERT_EQ(CurrentPage, SolutionPage);
-    ASSERT_NE(GetCellLetter(1, 1).toUpper(), GetCellLetter(Columns, Rows).toUpper());
+    ASSERT_EQ(Doc().view().CurrentPage, Doc().page().SolutionPage);
+    ASSERT_NE(GetCellLetter(1, 1).toUpper(),
+              GetCellLetter(Doc().puzzle().Columns, Doc().puzzle().Rows).toUpper());
     const QImage upright = darkGlyph(window->WorkBitmap(), letterArea(CellPixelRectFor(1, 1)));
-    const QImage last = darkGlyph(window->WorkBitmap(), letterArea(CellPixelRectFor(Columns, Rows)));
+    const QImage last = darkGlyph(window->WorkBitmap(),
+                                  letterArea(CellPixelRectFor(Doc().puzzle().Columns, Doc().puzzle().Rows)));
     SolutionUpsideDown = true;
     compose(window);
     const QImage turned = darkGlyph(window->WorkBitmap(), letterArea(CellPixelRectFor(1, 1)));
@@ -161,7 +168,7 @@ TEST_F(PageViewTest, AnA4PuzzleWithoutAPrinterStaysA4)
     const QString a4 = programFile(QStringLiteral("a4.trv"));
     writeFile(a4, text);
     TMainFm *window = makeReadyWindow(a4);
-    ASSERT_DOUBLE_EQ(PaperWidth, 8.27);
+    ASSERT_DOUBLE_EQ(Doc().settings().PaperWidth, 8.27);
     const QString before = programFile(QStringLiteral("before.trv"));
     const QString after = programFile(QStringLiteral("after.trv"));
     ASSERT_TRUE(SavePuzzleFile(before));
@@ -169,8 +176,8 @@ TEST_F(PageViewTest, AnA4PuzzleWithoutAPrinterStaysA4)
     compose(window);
     window->ShowViewTab(QStringLiteral("Solution"));
     compose(window);
-    EXPECT_DOUBLE_EQ(PaperWidth, 8.27);
-    EXPECT_DOUBLE_EQ(PaperHeight, 11.69);
+    EXPECT_DOUBLE_EQ(Doc().settings().PaperWidth, 8.27);
+    EXPECT_DOUBLE_EQ(Doc().settings().PaperHeight, 11.69);
     ASSERT_TRUE(SavePuzzleFile(after));
     QFile b(before), a(after);
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
@@ -184,7 +191,7 @@ TEST_F(PageViewTest, TheOverflowMessageAndTheTabsWaitTillThePaintIsOver)
     PaintWatchPrompter watch;
     watch.Image = &window->WorkBitmap();
     const int tabs = window->ViewTabCtl->count();
-    ClueTextFontSize = 96; // far more than nine pages of clues
+    Doc().settings().ClueTextFontSize = 96; // far more than nine pages of clues
     compose(window);
     EXPECT_GT(OverflowLineCount, 0);
     EXPECT_TRUE(watch.boxes.isEmpty());
@@ -193,7 +200,8 @@ TEST_F(PageViewTest, TheOverflowMessageAndTheTabsWaitTillThePaintIsOver)
     ASSERT_EQ(watch.boxes.size(), 1);
     EXPECT_EQ(watch.lastText(),
               QStringLiteral("Your clues take up too many pages. Try to pack more clues into fewer pages."));
-    EXPECT_EQ(window->ViewTabCtl->count(), PageCount + 4); // the pages, penciled, clues, solution, custom
+    EXPECT_EQ(window->ViewTabCtl->count(),
+              Doc().page().PageCount + 4); // the pages, penciled, clues, solution, custom
     // The same overflowing layout painted again says nothing more.
     compose(window);
     QCoreApplication::processEvents();

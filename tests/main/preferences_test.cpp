@@ -5,9 +5,11 @@
 #include "preferencesdlg.h"
 
 #include "cluesedit.h"
+#include "document.h"
 #include "globals.h"
 #include "mainfm.h"
 #include "namevaluelines.h"
+#include "preferences.h"
 #include "prompter.h"
 #include "uidialogs.h"
 #include "viewpaint.h"
@@ -46,36 +48,36 @@ struct TPrefValues {
     static TPrefValues Current()
     {
         TPrefValues v;
-        v.Font = PencilFont;
-        v.Size = PencilSize;
-        v.Pencil = PencilColor;
-        v.ThemeColor = PencilThemeColor;
-        v.ThemeBold = PencilThemeBold;
-        v.HideAnswer = PencilHideAnswer;
+        v.Font = Doc().prefs().PencilFont;
+        v.Size = Doc().prefs().PencilSize;
+        v.Pencil = Doc().prefs().PencilColor;
+        v.ThemeColor = Doc().prefs().PencilThemeColor;
+        v.ThemeBold = Doc().prefs().PencilThemeBold;
+        v.HideAnswer = Doc().prefs().PencilHideAnswer;
         v.Pastel = PastelHighlight;
-        v.Desktop = DesktopColor;
-        v.Scheme = ColorScheme;
-        v.TextSize = EditTextSize;
-        v.PatternNotice = AutoPatternNotice;
-        v.ClueSymmetrical = AutoClueSymmetrical;
-        v.ClueFreeform = AutoClueFreeform;
+        v.Desktop = Doc().prefs().DesktopColor;
+        v.Scheme = Doc().prefs().ColorScheme;
+        v.TextSize = Doc().prefs().EditTextSize;
+        v.PatternNotice = Doc().prefs().AutoPatternNotice;
+        v.ClueSymmetrical = Doc().prefs().AutoClueSymmetrical;
+        v.ClueFreeform = Doc().prefs().AutoClueFreeform;
         return v;
     }
     void Install() const
     {
-        PencilFont = Font;
-        PencilSize = Size;
-        PencilColor = Pencil;
-        PencilThemeColor = ThemeColor;
-        PencilThemeBold = ThemeBold;
-        PencilHideAnswer = HideAnswer;
+        Doc().prefs().PencilFont = Font;
+        Doc().prefs().PencilSize = Size;
+        Doc().prefs().PencilColor = Pencil;
+        Doc().prefs().PencilThemeColor = ThemeColor;
+        Doc().prefs().PencilThemeBold = ThemeBold;
+        Doc().prefs().PencilHideAnswer = HideAnswer;
         PastelHighlight = Pastel;
-        DesktopColor = Desktop;
-        ColorScheme = Scheme;
-        EditTextSize = TextSize;
-        AutoPatternNotice = PatternNotice;
-        AutoClueSymmetrical = ClueSymmetrical;
-        AutoClueFreeform = ClueFreeform;
+        Doc().prefs().DesktopColor = Desktop;
+        Doc().prefs().ColorScheme = Scheme;
+        Doc().prefs().EditTextSize = TextSize;
+        Doc().prefs().AutoPatternNotice = PatternNotice;
+        Doc().prefs().AutoClueSymmetrical = ClueSymmetrical;
+        Doc().prefs().AutoClueFreeform = ClueFreeform;
     }
 };
 
@@ -118,7 +120,7 @@ protected:
         h.ApplyColorScheme = [this](int color) {
             calls << QStringLiteral("ApplyColorScheme");
             schemes.push_back(color);
-            ColorScheme = color;
+            Doc().prefs().ColorScheme = color;
         };
         h.ApplyEditTextSize = [this] { calls << QStringLiteral("ApplyEditTextSize"); };
         h.FormResize = [this] { calls << QStringLiteral("FormResize"); };
@@ -126,12 +128,12 @@ protected:
         h.SetAutoClueSymmetrical = [this](bool on) {
             calls << QStringLiteral("SetAutoClueSymmetrical");
             symmetricalTicks.push_back(on);
-            AutoClueSymmetrical = on;
+            Doc().prefs().AutoClueSymmetrical = on;
         };
         h.SetAutoClueFreeform = [this](bool on) {
             calls << QStringLiteral("SetAutoClueFreeform");
             freeformTicks.push_back(on);
-            AutoClueFreeform = on;
+            Doc().prefs().AutoClueFreeform = on;
         };
         h.WriteRegistry = [this] {
             calls << QStringLiteral("WriteRegistry");
@@ -244,7 +246,7 @@ TEST_F(PreferencesTest, FontBoxSelectsAnInstalledFaceForAFontThatIsMissing)
     for (const QString &wanted : {QStringLiteral("No Such Font"), QStringLiteral("Comic Sans MS"),
                                   QStringLiteral("Arial"), installed.last()}) {
         SCOPED_TRACE(wanted.toStdString());
-        PencilFont = wanted;
+        Doc().prefs().PencilFont = wanted;
         dlg->LoadFromSettings();
         ASSERT_GE(dlg->PencilFontCmBx->currentIndex(), 0);
         const QString shown = dlg->PencilFontCmBx->currentText();
@@ -257,7 +259,7 @@ TEST_F(PreferencesTest, FontBoxSelectsAnInstalledFaceForAFontThatIsMissing)
         EXPECT_EQ(dlg->PencilFontCmBx->currentText(),
                   PencilFontChoice(installed, QStringLiteral("Comic Sans MS")));
         dlg->PrefApplyBtn->click();
-        EXPECT_TRUE(installed.contains(PencilFont));
+        EXPECT_TRUE(installed.contains(Doc().prefs().PencilFont));
     }
 }
 
@@ -332,20 +334,20 @@ TEST_F(PreferencesTest, DefaultsThenApplyStoresTheDefaults)
     dlg->LoadFromSettings();
     dlg->PrefDefaultsBtn->click();
     dlg->PrefApplyBtn->click();
-    EXPECT_EQ(PencilSize, 60);
-    EXPECT_EQ(PencilColor, 0x808080);
-    EXPECT_TRUE(PencilThemeColor);
-    EXPECT_FALSE(PencilThemeBold);
-    EXPECT_TRUE(AutoClueSymmetrical);
-    EXPECT_TRUE(AutoClueFreeform);
-    EXPECT_EQ(ColorScheme, 0xEFFAFA);
-    EXPECT_EQ(EditTextSize, 10);
-    EXPECT_FALSE(AutoPatternNotice);
+    EXPECT_EQ(Doc().prefs().PencilSize, 60);
+    EXPECT_EQ(Doc().prefs().PencilColor, 0x808080);
+    EXPECT_TRUE(Doc().prefs().PencilThemeColor);
+    EXPECT_FALSE(Doc().prefs().PencilThemeBold);
+    EXPECT_TRUE(Doc().prefs().AutoClueSymmetrical);
+    EXPECT_TRUE(Doc().prefs().AutoClueFreeform);
+    EXPECT_EQ(Doc().prefs().ColorScheme, 0xEFFAFA);
+    EXPECT_EQ(Doc().prefs().EditTextSize, 10);
+    EXPECT_FALSE(Doc().prefs().AutoPatternNotice);
 }
 
 TEST_F(PreferencesTest, TypedSizeOutOfRangeIsRedAndApplyKeepsThePreviousSize)
 {
-    PencilSize = 45;
+    Doc().prefs().PencilSize = 45;
     dlg->LoadFromSettings();
     EXPECT_EQ(dlg->PendingPencilSize(), 45);
     dlg->show();
@@ -361,7 +363,7 @@ TEST_F(PreferencesTest, TypedSizeOutOfRangeIsRedAndApplyKeepsThePreviousSize)
     EXPECT_EQ(dlg->PencilFontSizeSpEd->value(), 101);
     EXPECT_EQ(dlg->PencilFontSizeSpEd->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_EQ(dlg->PendingPencilSize(), 45);
-    EXPECT_EQ(PencilSize, 45);
+    EXPECT_EQ(Doc().prefs().PencilSize, 45);
 
     // Entered with the Enter key, which is OK: the same.
     dlg->PencilFontSizeSpEd->selectAll();
@@ -370,7 +372,7 @@ TEST_F(PreferencesTest, TypedSizeOutOfRangeIsRedAndApplyKeepsThePreviousSize)
     sendKey(dlg->PencilFontSizeSpEd, Qt::Key_Return);
     EXPECT_EQ(dlg->PencilFontSizeSpEd->value(), 200);
     EXPECT_EQ(dlg->PendingPencilSize(), 45);
-    EXPECT_EQ(PencilSize, 45);
+    EXPECT_EQ(Doc().prefs().PencilSize, 45);
     dlg->show();
 
     // A size in range typed and applied is taken.
@@ -379,22 +381,22 @@ TEST_F(PreferencesTest, TypedSizeOutOfRangeIsRedAndApplyKeepsThePreviousSize)
         sendKey(dlg->PencilFontSizeSpEd, Qt::Key_0 + (digit[0] - '0'), QString::fromLatin1(digit));
     EXPECT_EQ(dlg->PencilFontSizeSpEd->palette().color(QPalette::Text), QColor(Qt::black));
     dlg->PrefApplyBtn->click();
-    EXPECT_EQ(PencilSize, 75);
-    PencilSize = 45;
+    EXPECT_EQ(Doc().prefs().PencilSize, 75);
+    Doc().prefs().PencilSize = 45;
     dlg->LoadFromSettings();
 
     // Below the range as well.
     dlg->PencilFontSizeSpEd->setValue(-1);
     EXPECT_EQ(dlg->PencilFontSizeSpEd->palette().color(QPalette::Text), QColor(Qt::red));
     dlg->PrefApplyBtn->click();
-    EXPECT_EQ(PencilSize, 45);
+    EXPECT_EQ(Doc().prefs().PencilSize, 45);
 
     // Both ends of the range are taken, in black.
     for (int size : {100, 0}) {
         dlg->PencilFontSizeSpEd->setValue(size);
         EXPECT_EQ(dlg->PencilFontSizeSpEd->palette().color(QPalette::Text), QColor(Qt::black));
         dlg->PrefApplyBtn->click();
-        EXPECT_EQ(PencilSize, size);
+        EXPECT_EQ(Doc().prefs().PencilSize, size);
     }
     dlg->hide();
 }
@@ -404,12 +406,12 @@ TEST_F(PreferencesTest, CustomChosenByKeyboardKeepsTheLastCustomColour)
     ScriptedUiDialogs dialogs;
     dialogs.Colors << 0x00FF00;
     // A scheme not in the list becomes the custom colour.
-    ColorScheme = 0x123456;
+    Doc().prefs().ColorScheme = 0x123456;
     dlg->LoadFromSettings();
     EXPECT_EQ(dlg->DesktopColorCmBx->currentIndex(), TPreferencesDlg::CustomColorIndex);
     EXPECT_EQ(dlg->CustomColor(), 0x123456);
     // Another scheme from the list keeps it.
-    ColorScheme = 0xEFFAFA;
+    Doc().prefs().ColorScheme = 0xEFFAFA;
     dlg->LoadFromSettings();
     EXPECT_EQ(dlg->DesktopColorCmBx->currentText(), "Cream");
     EXPECT_EQ(dlg->CustomColor(), 0x123456);
@@ -419,8 +421,8 @@ TEST_F(PreferencesTest, CustomChosenByKeyboardKeepsTheLastCustomColour)
     EXPECT_FALSE(dialogs.Asked.contains("color")) << dialogs.Asked.join(", ").toStdString();
     EXPECT_EQ(dlg->CustomColor(), 0x123456);
     dlg->PrefApplyBtn->click();
-    EXPECT_EQ(DesktopColor, 0x123456);
-    EXPECT_EQ(ColorScheme, 0x123456);
+    EXPECT_EQ(Doc().prefs().DesktopColor, 0x123456);
+    EXPECT_EQ(Doc().prefs().ColorScheme, 0x123456);
     ASSERT_FALSE(schemes.empty());
     EXPECT_EQ(schemes.back(), 0x123456);
     // The dialog takes the application colour too.
@@ -431,7 +433,7 @@ TEST_F(PreferencesTest, CustomChosenFromTheDroppedDownListAsksForAColour)
 {
     ScriptedUiDialogs dialogs;
     dialogs.Colors << 0xABCDEF;
-    ColorScheme = 0xEFFAFA;
+    Doc().prefs().ColorScheme = 0xEFFAFA;
     dlg->LoadFromSettings();
     EXPECT_FALSE(dlg->DroppedDown());
     dlg->show();
@@ -450,8 +452,8 @@ TEST_F(PreferencesTest, CustomChosenFromTheDroppedDownListAsksForAColour)
     EXPECT_EQ(dlg->CustomColor(), 0xABCDEF);
     EXPECT_FALSE(dlg->DroppedDown()); // cleared by the change
     dlg->PrefApplyBtn->click();
-    EXPECT_EQ(DesktopColor, 0xABCDEF);
-    EXPECT_EQ(ColorScheme, 0xABCDEF);
+    EXPECT_EQ(Doc().prefs().DesktopColor, 0xABCDEF);
+    EXPECT_EQ(Doc().prefs().ColorScheme, 0xABCDEF);
 
     // A cancelled colour dialog keeps the custom colour.
     chooseFromList(TPreferencesDlg::CustomColorIndex);
@@ -464,7 +466,7 @@ TEST_F(PreferencesTest, CustomChosenFromTheDroppedDownListAsksForAColour)
     EXPECT_EQ(dialogs.Asked.count("color"), 2);
     EXPECT_FALSE(dlg->DroppedDown());
     dlg->PrefApplyBtn->click();
-    EXPECT_EQ(ColorScheme, 0xDBC782);
+    EXPECT_EQ(Doc().prefs().ColorScheme, 0xDBC782);
     dlg->hide();
 }
 
@@ -545,25 +547,25 @@ TEST_F(PreferencesTest, LoadThenStoreKeepsEverySetting)
 
 TEST_F(PreferencesTest, UnlistedValuesFallBackToADefaultChoiceOrKeepTheList)
 {
-    EditTextSize = 9;
+    Doc().prefs().EditTextSize = 9;
     dlg->LoadFromSettings();
     EXPECT_EQ(dlg->EditTextSizeCmBx->currentText(), "Large");
     // A pencil colour not in the list selects "Dark gray"; a text size outside 7..11 leaves the
     // list as it was.
-    PencilColor = 0x123456;
-    EditTextSize = 14;
+    Doc().prefs().PencilColor = 0x123456;
+    Doc().prefs().EditTextSize = 14;
     dlg->LoadFromSettings();
     EXPECT_EQ(dlg->PrefNonThemeColorCmBx->currentText(), "Dark gray");
     EXPECT_EQ(dlg->EditTextSizeCmBx->currentText(), "Large");
     dlg->StoreToSettings();
-    EXPECT_EQ(PencilColor, 0x808080);
-    EXPECT_EQ(EditTextSize, 9);
+    EXPECT_EQ(Doc().prefs().PencilColor, 0x808080);
+    EXPECT_EQ(Doc().prefs().EditTextSize, 9);
 }
 
 TEST_F(PreferencesTest, AutoClueBoxesReachTheHooks)
 {
-    AutoClueSymmetrical = true;
-    AutoClueFreeform = false;
+    Doc().prefs().AutoClueSymmetrical = true;
+    Doc().prefs().AutoClueFreeform = false;
     dlg->LoadFromSettings();
     EXPECT_TRUE(dlg->PrefAutoClueSymmetricalCB->isChecked());
     EXPECT_FALSE(dlg->PrefAutoClueFreeformCB->isChecked());
@@ -576,8 +578,8 @@ TEST_F(PreferencesTest, AutoClueBoxesReachTheHooks)
     ASSERT_EQ(freeformTicks.size(), 1u);
     EXPECT_FALSE(symmetricalTicks.back());
     EXPECT_TRUE(freeformTicks.back());
-    EXPECT_FALSE(AutoClueSymmetrical);
-    EXPECT_TRUE(AutoClueFreeform);
+    EXPECT_FALSE(Doc().prefs().AutoClueSymmetrical);
+    EXPECT_TRUE(Doc().prefs().AutoClueFreeform);
 
     dlg->PrefAutoClueSymmetricalCB->setChecked(true);
     dlg->PrefAutoClueFreeformCB->setChecked(false);
@@ -603,10 +605,10 @@ TEST_F(PreferencesTest, ReadPreferenceFlagsReachesTheHooks)
     list.Add("AutoClue", "F"); // the fallback for an absent "AutoClueSymmetrical"
     list.Add("AutoClueFreeform", "T");
     dlg->ReadPreferenceFlags(list);
-    EXPECT_TRUE(PencilThemeColor);
-    EXPECT_FALSE(PencilThemeBold);
-    EXPECT_FALSE(PencilHideAnswer);
-    EXPECT_FALSE(AutoPatternNotice);
+    EXPECT_TRUE(Doc().prefs().PencilThemeColor);
+    EXPECT_FALSE(Doc().prefs().PencilThemeBold);
+    EXPECT_FALSE(Doc().prefs().PencilHideAnswer);
+    EXPECT_FALSE(Doc().prefs().AutoPatternNotice);
     ASSERT_FALSE(symmetricalTicks.empty());
     EXPECT_FALSE(symmetricalTicks.back());
     ASSERT_FALSE(freeformTicks.empty());
@@ -614,14 +616,14 @@ TEST_F(PreferencesTest, ReadPreferenceFlagsReachesTheHooks)
 
     TNameValueLines empty;
     dlg->ReadPreferenceFlags(empty);
-    EXPECT_TRUE(AutoPatternNotice);
+    EXPECT_TRUE(Doc().prefs().AutoPatternNotice);
     EXPECT_TRUE(symmetricalTicks.back());
     EXPECT_FALSE(freeformTicks.back());
 }
 
 TEST_F(PreferencesTest, SaveAppliesThenWritesTheRegistry)
 {
-    PencilSize = 50;
+    Doc().prefs().PencilSize = 50;
     dlg->LoadFromSettings();
     dlg->PencilFontSizeSpEd->setValue(70);
     dlg->PrefSaveBtn->click();
@@ -634,8 +636,8 @@ TEST_F(PreferencesTest, SaveAppliesThenWritesTheRegistry)
 TEST_F(PreferencesTest, SavePreferencesTakesTheSettingsFirst)
 {
     // The controls hold something else; SavePreferences writes the settings as they are.
-    PencilSize = 30;
-    AutoClueFreeform = true;
+    Doc().prefs().PencilSize = 30;
+    Doc().prefs().AutoClueFreeform = true;
     dlg->LoadFromSettings();
     dlg->PencilFontSizeSpEd->setValue(90);
     dlg->PrefAutoClueFreeformCB->setChecked(false);
@@ -656,8 +658,8 @@ TEST_F(PreferencesTest, SavePreferencesTakesTheSettingsFirst)
 TEST_F(PreferencesTest, WriteRegistryWithoutAHookWritesTheProgramKey)
 {
     dlg->Hooks.WriteRegistry = nullptr;
-    PencilSize = 33;
-    EditTextSize = 11;
+    Doc().prefs().PencilSize = 33;
+    Doc().prefs().EditTextSize = 11;
     dlg->LoadFromSettings();
     dlg->PrefSaveBtn->click();
     QSettings key(QStringLiteral("Halvard, Inc."), QStringLiteral("TRV"));
@@ -687,7 +689,7 @@ TEST_F(PreferencesTest, HelpShowsTheBalloon)
 
 TEST_F(PreferencesTest, ShowingTakesTheApplicationColour)
 {
-    ColorScheme = 0xDBC782;
+    Doc().prefs().ColorScheme = 0xDBC782;
     dlg->show();
     EXPECT_EQ(dlg->palette().color(QPalette::Window), QColor(0x82, 0xC7, 0xDB));
     dlg->hide();
@@ -695,7 +697,7 @@ TEST_F(PreferencesTest, ShowingTakesTheApplicationColour)
 
 TEST(ApplyEditTextSizeTest, SizesTheEditorMemoAndClueGrids)
 {
-    const int saved = EditTextSize;
+    const int saved = Doc().prefs().EditTextSize;
     QWidget window;
     TCluesEdit editor(&window);
     editor.SetSlotsFont(QFont(QStringLiteral("Arial"), 8));
@@ -705,7 +707,7 @@ TEST(ApplyEditTextSizeTest, SizesTheEditorMemoAndClueGrids)
     for (QTableView *grid : {&across, &down, &alternate})
         grid->setModel(&model);
     for (int size : {7, 11}) {
-        EditTextSize = size;
+        Doc().prefs().EditTextSize = size;
         ApplyEditTextSize(&editor, &memo, &across, &down, &alternate);
         EXPECT_EQ(editor.TextFontSize(), size);
         EXPECT_EQ(editor.SlotsFont().pointSize(), size);
@@ -721,7 +723,7 @@ TEST(ApplyEditTextSizeTest, SizesTheEditorMemoAndClueGrids)
     }
     // Null controls are skipped.
     ApplyEditTextSize(nullptr, nullptr, nullptr, nullptr, nullptr);
-    EditTextSize = saved;
+    Doc().prefs().EditTextSize = saved;
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "documentcontrols.h"
 #include "sizefm.h"
 
+#include "document.h"
 #include "globals.h"
 #include "pataux.h"
+#include "puzzleinfo.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -63,8 +65,8 @@ TEST_F(SizeFormTest, OkIsRefusedWhileAnEntryIsRed)
         form.RowCountSpEd->setValue(rows);
         form.OKBtn->click();
         EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(Columns, 15);
-        EXPECT_EQ(Rows, 15);
+        EXPECT_EQ(Doc().puzzle().Columns, 15);
+        EXPECT_EQ(Doc().puzzle().Rows, 15);
         form.CancelBtn->click();
         EXPECT_EQ(form.result(), QDialog::Rejected);
     }
@@ -75,8 +77,8 @@ TEST_F(SizeFormTest, OkIsRefusedWhileAnEntryIsRed)
     form.OKBtn->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(Columns, 20);
-    EXPECT_EQ(Rows, 30);
+    EXPECT_EQ(Doc().puzzle().Columns, 20);
+    EXPECT_EQ(Doc().puzzle().Rows, 30);
     EXPECT_EQ(m_sizes.currentText(), "Custom 20 x 30 (Can be up to 51 x 51)");
 }
 

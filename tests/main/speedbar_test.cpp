@@ -3,7 +3,9 @@
 #include "mainwindowtest.h"
 
 #include "checkpts.h"
+#include "document.h"
 #include "trv600.h"
+#include "windowstate.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -18,7 +20,7 @@ protected:
     TMainFm *open() { return makeReadyWindow(kFilled); }
     void TearDown() override
     {
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         MainWindowTest::TearDown();
     }
 };

@@ -5,9 +5,11 @@
 
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "document.h"
 #include "spellcheck.h"
 #include "spellingdlg.h"
 #include "uidialogs.h"
+#include "windowstate.h"
 
 #include <QAction>
 #include <QLabel>
@@ -52,7 +54,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        FirstIdle = false; // the idle passes here only start the check
+        Doc().window().FirstIdle = false; // the idle passes here only start the check
         QFile::remove(AddBackslash(GetUserDataFolder()) + "SpellSup.txt");
         m_main = makeReadyWindow();
         m_main->TitleEd->setText("A Blorp puzzle");

@@ -5,7 +5,9 @@
 #include "checkpts.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "document.h"
 #include "hintfm.h"
+#include "puzzleinfo.h"
 #include "stockpatternsdlg.h"
 #include "trv600.h"
 #include "uidialogs.h"
@@ -78,7 +80,7 @@ protected:
         if (!stockPat.isEmpty())
             writeFile(programFile("StockPat"), stockPat);
         TMainFm *window = makeReadyWindow();
-        if (FreeformMode)
+        if (Doc().puzzle().FreeformMode)
             window->SwitchToSymmetrical(true);
         window->show();
         QCoreApplication::processEvents();

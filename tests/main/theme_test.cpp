@@ -4,8 +4,10 @@
 #include "mainwindowtest.h"
 
 #include "aboutfm.h"
+#include "document.h"
 #include "myoverrides.h"
 #include "pdfpagechoicefm.h"
+#include "preferences.h"
 #include "sizefm.h"
 #include "symmetrymodesdlg.h"
 
@@ -221,7 +223,7 @@ TEST_F(ThemeTest, EveryTextOfTheDialogsStandsOut)
         SCOPED_TRACE(theme.name);
         const QPalette palette = theme.dark ? darkPalette() : QApplication::style()->standardPalette();
         QApplication::setPalette(palette);
-        ColorScheme = themeColor(palette, theme.normalColor);
+        Doc().prefs().ColorScheme = themeColor(palette, theme.normalColor);
         std::unique_ptr<QDialog> dialogs[] = {
             std::make_unique<TSizeFm>(),
             std::make_unique<TSymmetryModesDlg>(),

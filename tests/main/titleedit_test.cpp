@@ -4,8 +4,10 @@
 
 #include "autolayout.h"
 #include "checkpts.h"
+#include "document.h"
 #include "globals.h"
 #include "layoutsettings.h"
+#include "pagemetrics.h"
 #include "uidialogs.h"
 #include "wysiwyg.h"
 
@@ -40,16 +42,16 @@ protected:
         window->SetTitleEditPause(kTitlePause);
         DocControls.AutoLayout = true;
         window->AutoLayoutCB->setChecked(true);
-        AutoLayoutPageChoice = 1;
-        AutoLayout_OnSpill = true;
+        Doc().settings().AutoLayoutPageChoice = 1;
+        Doc().settings().AutoLayout_OnSpill = true;
         DocControls.PuzzleTitle.clear();
         window->TitleEd->setText(QString());
-        AskBeforeUsingTwoPages = asked;
+        Doc().settings().AskBeforeUsingTwoPages = asked;
         chooser.Answers = {{TPageChoice::TwoPages, false}};
         RunAutoLayout(0);
-        AskBeforeUsingTwoPages = true;
+        Doc().settings().AskBeforeUsingTwoPages = true;
         EXPECT_EQ(chooser.Asked, asked ? 1 : 0);
-        EXPECT_EQ(PageCount, 3);
+        EXPECT_EQ(Doc().page().PageCount, 3);
         chooser.Asked = 0;
         chooser.Answers = {{TPageChoice::TwoPages, false}, {TPageChoice::TwoPages, false}};
         window->show();
@@ -91,7 +93,7 @@ TEST_F(TitleEditTest, TheQuestionWaitsForTheEditAndComesOncePerPuzzle)
     QTest::qWait(kPause);
     EXPECT_EQ(chooser.Asked, 1);
     EXPECT_EQ(window->TitleEd->text(), QStringLiteral("Birds"));
-    EXPECT_EQ(PageCount, 3);
+    EXPECT_EQ(Doc().page().PageCount, 3);
 }
 
 TEST_F(TitleEditTest, APuzzleWhoseLayoutAskedIsNotAskedAgainByATitleEdit)
@@ -106,7 +108,7 @@ TEST_F(TitleEditTest, APuzzleWhoseLayoutAskedIsNotAskedAgainByATitleEdit)
     EXPECT_EQ(window->TitleEd->text(), QStringLiteral("Fish"));
     EXPECT_TRUE(UndoRedoState().UndoCaption.contains(QStringLiteral("Auto-Layout")))
         << "the expert ran for the edit";
-    EXPECT_EQ(PageCount, 3);
+    EXPECT_EQ(Doc().page().PageCount, 3);
 }
 
 } // namespace

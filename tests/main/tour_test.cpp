@@ -1,6 +1,8 @@
 // The quick tour: its pages, leaving it, the puzzle type it chooses and its pictures.
 #include "mainwindowtest.h"
 
+#include "document.h"
+#include "puzzleinfo.h"
 #include "tourdlg.h"
 #include "uidialogs.h"
 
@@ -54,7 +56,7 @@ TEST_F(MainWindowTest, TourPagesAndLeavingWithoutATypeChoosesFreeform)
 TEST_F(MainWindowTest, TourTypeChoiceAsksAboutUnsavedWorkFirst)
 {
     TMainFm *window = makeReadyWindow();
-    ASSERT_TRUE(FreeformMode);
+    ASSERT_TRUE(Doc().puzzle().FreeformMode);
     SetupLoose = true;
     SetupTight = false;
     window->SetModified();
@@ -71,7 +73,7 @@ TEST_F(MainWindowTest, TourTypeChoiceAsksAboutUnsavedWorkFirst)
     window->ShowQuickTour();
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("The current puzzle is unsaved.  Do you want to save it?"));
-    EXPECT_TRUE(FreeformMode);
+    EXPECT_TRUE(Doc().puzzle().FreeformMode);
     EXPECT_TRUE(SetupLoose);
     EXPECT_FALSE(SetupTight);
 }

@@ -5,10 +5,17 @@
 #include "layoutsettings.h"
 #include "mainwindowtest.h"
 
+#include "docstatus.h"
+#include "document.h"
 #include "myoverrides.h"
+#include "pagemetrics.h"
+#include "preferences.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 #include "viewpaint.h"
 #include "viewport.h"
+#include "viewstate.h"
+#include "windowstate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,7 +66,7 @@ QString cellCentre(const TMainFm *window, int column, int row)
 QString cellInside(const TMainFm *window, int column, int row)
 {
     const TPixelRect cell = CellPixelRect(column, row);
-    return pixelHex(window->WorkBitmap(), cell.Left + std::max(1, GridLinePixelWidth) + 2,
+    return pixelHex(window->WorkBitmap(), cell.Left + std::max(1, Doc().view().GridLinePixelWidth) + 2,
                     (cell.Top + cell.Bottom) / 2);
 }
 
@@ -67,7 +74,7 @@ QString cellInside(const TMainFm *window, int column, int row)
 int pixelsInCell(const TMainFm *window, int column, int row, TColor colour)
 {
     const TPixelRect cell = CellPixelRect(column, row);
-    const int w = std::max(1, GridLinePixelWidth);
+    const int w = std::max(1, Doc().view().GridLinePixelWidth);
     int n = 0;
     for (int y = cell.Top + w; y < cell.Bottom - w; ++y)
         for (int x = cell.Left + w; x < cell.Right - w; ++x)
@@ -98,8 +105,8 @@ protected:
         EXPECT_TRUE(m_prompter.boxes.isEmpty()) << m_prompter.lastText().toStdString();
         PastelHighlight = m_pastel;
         HighlightColor = m_highlight;
-        GridUpdating = false;
-        MainFormReady = false;
+        Doc().status().GridUpdating = false;
+        Doc().window().MainFormReady = false;
         MainWindowTest::TearDown();
     }
 
@@ -110,7 +117,7 @@ protected:
         // The test's program folder has no clue files, which rebuilding the clues would report.
         window->SetAutoClueSymmetrical(false);
         window->SetAutoClueFreeform(false);
-        MainFormReady = true;
+        Doc().window().MainFormReady = true;
         window->PixelsPerInch = 96;
         window->ViewPort->resize(width, height);
         return window;
@@ -129,8 +136,8 @@ protected:
     {
         TRVCreateRenumGrid(columns, rows);
         TRVSetSymMode(0);
-        Columns = columns;
-        Rows = rows;
+        Doc().puzzle().Columns = columns;
+        Doc().puzzle().Rows = rows;
     }
 
     static void showPenciled(TMainFm *window)
@@ -215,11 +222,11 @@ TEST_F(ViewTest, DamagedCellWidthFallsBackToTheDefaultZoom)
     TMainFm *window = viewWindow();
     for (const double width : {0.0, -1.0, 1e300, kNaN}) {
         SCOPED_TRACE(width);
-        CellWidth = width;
+        Doc().settings().CellWidth = width;
         window->SetZoomAndCentre(100, 4.25, 5.5);
         EXPECT_EQ(window->Zoom, 37);
-        EXPECT_EQ(InchesPerPixel, 0.03);
-        EXPECT_DOUBLE_EQ(ViewPageRect.Right - ViewPageRect.Left, 600 * 0.03);
+        EXPECT_EQ(Doc().view().InchesPerPixel, 0.03);
+        EXPECT_DOUBLE_EQ(Doc().view().ViewPageRect.Right - Doc().view().ViewPageRect.Left, 600 * 0.03);
         // The page still composes.
         window->ViewPortPaint();
         EXPECT_FALSE(window->WorkBitmap().isNull());
@@ -235,7 +242,7 @@ TEST_F(ViewTest, EmptyViewFitsAtTheDefaultZoom)
         window->SetViewMode(mode, 1);
         EXPECT_GE(window->Zoom, 37);
         EXPECT_LT(window->Zoom, 40);
-        EXPECT_TRUE(std::isfinite(ViewCenterX) && std::isfinite(ViewCenterY));
+        EXPECT_TRUE(std::isfinite(Doc().view().ViewCenterX) && std::isfinite(Doc().view().ViewCenterY));
     }
     window->ViewPortPaint();
     EXPECT_FALSE(window->WorkBitmap().isNull());
@@ -288,8 +295,8 @@ TEST_F(ViewTest, ViewMenuItemsShowTheirTabAndAreTheOnlyOneChecked)
         QAction *item = row.item(window);
         item->trigger();
         EXPECT_EQ(window->ViewTabCaption(), row.tab);
-        EXPECT_EQ(CurrentPage, row.page);
-        EXPECT_EQ(View, row.view);
+        EXPECT_EQ(Doc().view().CurrentPage, row.page);
+        EXPECT_EQ(Doc().view().View, row.view);
         EXPECT_TRUE(item->isChecked());
         int checked = 0;
         for (QAction *a : window->mViewPage)
@@ -312,8 +319,8 @@ TEST_F(ViewTest, StaleTabOfAPageBeyondTheCountShowsTheLastPage)
         window->ViewTabCtl->setCurrentIndex(6);
     }
     window->ViewTabCtlChange();
-    EXPECT_EQ(CurrentPage, 2);
-    EXPECT_EQ(View, 0);
+    EXPECT_EQ(Doc().view().CurrentPage, 2);
+    EXPECT_EQ(Doc().view().View, 0);
 }
 
 TEST_F(ViewTest, ShowViewTabIfOtherSwitchesOnlyWhenAnotherPageShows)
@@ -347,16 +354,16 @@ TEST_F(ViewTest, ShowViewTabIfOtherSwitchesOnlyWhenAnotherPageShows)
         window->SetPageCount(3, 2);
         if (QLatin1String(row.fromTab) == QLatin1String("Custom")) {
             window->ShowViewTab(QStringLiteral("Page %1").arg(row.fromPage));
-            window->FreeZoom(window->Zoom, ViewCenterX, ViewCenterY);
+            window->FreeZoom(window->Zoom, Doc().view().ViewCenterX, Doc().view().ViewCenterY);
         } else {
             window->ShowViewTab(row.fromTab);
         }
         ASSERT_EQ(window->ViewTabCaption(), row.fromTab);
-        ASSERT_EQ(CurrentPage, row.fromPage);
+        ASSERT_EQ(Doc().view().CurrentPage, row.fromPage);
 
         window->ShowViewTabIfOther(row.text);
         EXPECT_EQ(window->ViewTabCaption(), row.toTab);
-        EXPECT_EQ(CurrentPage, row.toPage);
+        EXPECT_EQ(Doc().view().CurrentPage, row.toPage);
     }
 }
 
@@ -365,8 +372,8 @@ TEST_F(ViewTest, ZoomInKeepsTheViewCentre)
     TMainFm *window = viewWindow();
     window->SetViewMode(vmWholePage, 2);
     window->ViewPortPaint();
-    const double x = (ViewPageRect.Left + ViewPageRect.Right) / 2;
-    const double y = (ViewPageRect.Top + ViewPageRect.Bottom) / 2;
+    const double x = (Doc().view().ViewPageRect.Left + Doc().view().ViewPageRect.Right) / 2;
+    const double y = (Doc().view().ViewPageRect.Top + Doc().view().ViewPageRect.Bottom) / 2;
     double zoom = window->Zoom;
     for (int click = 1; click <= 3; ++click) {
         SCOPED_TRACE(click);
@@ -376,9 +383,11 @@ TEST_F(ViewTest, ZoomInKeepsTheViewCentre)
         EXPECT_GT(window->Zoom, zoom);
         zoom = window->Zoom;
         EXPECT_EQ(window->ViewTabCaption(), "Custom");
-        EXPECT_EQ(View, 5);
-        EXPECT_NEAR((ViewPageRect.Left + ViewPageRect.Right) / 2, x, InchesPerPixel / 2);
-        EXPECT_NEAR((ViewPageRect.Top + ViewPageRect.Bottom) / 2, y, InchesPerPixel / 2);
+        EXPECT_EQ(Doc().view().View, 5);
+        EXPECT_NEAR((Doc().view().ViewPageRect.Left + Doc().view().ViewPageRect.Right) / 2, x,
+                    Doc().view().InchesPerPixel / 2);
+        EXPECT_NEAR((Doc().view().ViewPageRect.Top + Doc().view().ViewPageRect.Bottom) / 2, y,
+                    Doc().view().InchesPerPixel / 2);
     }
     window->ViewPortPaint();
     EXPECT_EQ(window->Zoom, zoom);
@@ -392,11 +401,11 @@ TEST_F(ViewTest, PageWidthShowsTheWholeWidthFromTheTopOfThePage)
     window->mViewPageWidthClick();
     window->ViewPortPaint();
     EXPECT_EQ(window->ViewTabCaption(), "Custom");
-    EXPECT_LE(ViewPageRect.Left, 0);
-    EXPECT_GE(ViewPageRect.Right, PaperWidth);
+    EXPECT_LE(Doc().view().ViewPageRect.Left, 0);
+    EXPECT_GE(Doc().view().ViewPageRect.Right, Doc().settings().PaperWidth);
     // The page takes nine tenths of the view's width or a little more.
-    EXPECT_GE(PaperWidth / InchesPerPixel, 0.9 * window->ViewPort->width());
-    EXPECT_NEAR(ViewPageRect.Top, 0, InchesPerPixel);
+    EXPECT_GE(Doc().settings().PaperWidth / Doc().view().InchesPerPixel, 0.9 * window->ViewPort->width());
+    EXPECT_NEAR(Doc().view().ViewPageRect.Top, 0, Doc().view().InchesPerPixel);
 }
 
 TEST_F(ViewTest, GridViewsShowTheWholeGrid)
@@ -469,19 +478,22 @@ protected:
 TEST_F(ViewScrollTest, StepMovesTheCentreAndMakesTheCustomView)
 {
     TMainFm *window = shownPage(QSize(600, 400));
-    const double x = ViewCenterX, y = ViewCenterY;
+    const double x = Doc().view().ViewCenterX, y = Doc().view().ViewCenterY;
     QScrollBar *across = window->ViewPortHorzScrollbar;
     QScrollBar *down = window->ViewPortVertScrollbar;
 
     scroll(window, across, QAbstractSlider::SliderSingleStepAdd, 1);
     EXPECT_EQ(window->ViewTabCaption(), "Custom");
-    EXPECT_EQ(View, 5);
-    EXPECT_NEAR(ViewCenterX, x + across->singleStep() * InchesPerPixel, InchesPerPixel / 2);
-    EXPECT_NEAR(ViewCenterY, y, InchesPerPixel / 2);
+    EXPECT_EQ(Doc().view().View, 5);
+    EXPECT_NEAR(Doc().view().ViewCenterX, x + across->singleStep() * Doc().view().InchesPerPixel,
+                Doc().view().InchesPerPixel / 2);
+    EXPECT_NEAR(Doc().view().ViewCenterY, y, Doc().view().InchesPerPixel / 2);
 
     scroll(window, down, QAbstractSlider::SliderSingleStepSub, 1);
-    EXPECT_NEAR(ViewCenterY, y - down->singleStep() * InchesPerPixel, InchesPerPixel / 2);
-    EXPECT_NEAR(ViewCenterX, x + across->singleStep() * InchesPerPixel, InchesPerPixel / 2);
+    EXPECT_NEAR(Doc().view().ViewCenterY, y - down->singleStep() * Doc().view().InchesPerPixel,
+                Doc().view().InchesPerPixel / 2);
+    EXPECT_NEAR(Doc().view().ViewCenterX, x + across->singleStep() * Doc().view().InchesPerPixel,
+                Doc().view().InchesPerPixel / 2);
 }
 
 TEST_F(ViewScrollTest, StepsThereAndBackComeBackToTheStart)
@@ -490,13 +502,13 @@ TEST_F(ViewScrollTest, StepsThereAndBackComeBackToTheStart)
     for (const QSize &size : {QSize(600, 400), QSize(601, 401)}) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         TMainFm *window = shownPage(size);
-        const double x = ViewCenterX, y = ViewCenterY;
+        const double x = Doc().view().ViewCenterX, y = Doc().view().ViewCenterY;
         scroll(window, window->ViewPortVertScrollbar, QAbstractSlider::SliderSingleStepAdd, 10);
         scroll(window, window->ViewPortVertScrollbar, QAbstractSlider::SliderSingleStepSub, 10);
         scroll(window, window->ViewPortHorzScrollbar, QAbstractSlider::SliderSingleStepAdd, 10);
         scroll(window, window->ViewPortHorzScrollbar, QAbstractSlider::SliderSingleStepSub, 10);
-        EXPECT_NEAR(ViewCenterX, x, InchesPerPixel / 2);
-        EXPECT_NEAR(ViewCenterY, y, InchesPerPixel / 2);
+        EXPECT_NEAR(Doc().view().ViewCenterX, x, Doc().view().InchesPerPixel / 2);
+        EXPECT_NEAR(Doc().view().ViewCenterY, y, Doc().view().InchesPerPixel / 2);
     }
 }
 
@@ -505,8 +517,8 @@ TEST_F(ViewScrollTest, StepsThereAndBackComeBackToTheStart)
 TEST_F(ViewTest, FilledGridShowsBlocksRemovedAndLetteredCells)
 {
     TMainFm *window = openFilled();
-    ASSERT_EQ(PageColor, 0xFFFFFF);
-    ASSERT_EQ(RemovedCellColor, 0xFFFFFF);
+    ASSERT_EQ(Doc().prefs().PageColor, 0xFFFFFF);
+    ASSERT_EQ(Doc().settings().RemovedCellColor, 0xFFFFFF);
     ASSERT_EQ(TRVGetCell(4, 1), TRV_BLOCK);
     ASSERT_EQ(TRVGetCell(10, 5), TRV_REMOVED);
     ASSERT_TRUE(TRVIsCellFixed(2, 1));
@@ -517,32 +529,32 @@ TEST_F(ViewTest, FilledGridShowsBlocksRemovedAndLetteredCells)
             showPenciled(window);
         else
             showPage1(window);
-        EXPECT_EQ(cellCentre(window, 4, 1), winHex(clPuzzleGrid));
+        EXPECT_EQ(cellCentre(window, 4, 1), winHex(Doc().settings().clPuzzleGrid));
         EXPECT_EQ(cellInside(window, 10, 5), winHex(kSilver));
         EXPECT_EQ(TRVGetCellDispColor(10, 5), kSilver);
-        EXPECT_EQ(cellInside(window, 5, 1), winHex(PageColor)); // "a"
-        EXPECT_EQ(cellInside(window, 2, 1), winHex(PageColor)); // fixed "E"
+        EXPECT_EQ(cellInside(window, 5, 1), winHex(Doc().prefs().PageColor)); // "a"
+        EXPECT_EQ(cellInside(window, 2, 1), winHex(Doc().prefs().PageColor)); // fixed "E"
         // The penciled grid crosses the isolated removed cell out; the page does not.
-        EXPECT_EQ(pixelsInCell(window, 10, 5, clPuzzleGrid) > 0, penciled);
+        EXPECT_EQ(pixelsInCell(window, 10, 5, Doc().settings().clPuzzleGrid) > 0, penciled);
     }
 
     // The solution page draws its grid in its own place and colour.
-    clSolutionGrid = 0x404040;
+    Doc().settings().clSolutionGrid = 0x404040;
     window->ShowViewTab(QStringLiteral("Solution"));
     window->ViewPortPaint();
-    ASSERT_EQ(CurrentPage, SolutionPage);
+    ASSERT_EQ(Doc().view().CurrentPage, Doc().page().SolutionPage);
     const TPixelRect block = CellPixelRectFor(4, 1);
     EXPECT_EQ(pixelHex(window->WorkBitmap(), (block.Left + block.Right) / 2, (block.Top + block.Bottom) / 2),
               winHex(0x404040));
 
     // With a removed-cell colour of its own the cell is no longer an isolated one.
-    RemovedCellColor = 0x808080;
+    Doc().settings().RemovedCellColor = 0x808080;
     showPage1(window);
     EXPECT_EQ(cellInside(window, 10, 5), winHex(0x808080));
     EXPECT_EQ(TRVGetCellDispColor(10, 5), 0x808080);
 
     // Open cells show the page's colour, whatever it is.
-    PageColor = 0xE0F0FF;
+    Doc().prefs().PageColor = 0xE0F0FF;
     for (const bool penciled : {false, true}) {
         SCOPED_TRACE(penciled ? "penciled tab, cream page" : "page tab, cream page");
         if (penciled)
@@ -557,7 +569,7 @@ TEST_F(ViewTest, FilledGridShowsBlocksRemovedAndLetteredCells)
 TEST_F(ViewTest, PastelTintsOnThePenciledTabAndThePageColourElsewhere)
 {
     TMainFm *window = viewWindow();
-    PageColor = 0xF0F0F0; // not white, so that the page colour is told from an untinted colour
+    Doc().prefs().PageColor = 0xF0F0F0; // not white, so that the page colour is told from an untinted colour
     struct Row {
         bool pastel;
         TColor colour, penciled;
@@ -575,7 +587,7 @@ TEST_F(ViewTest, PastelTintsOnThePenciledTabAndThePageColourElsewhere)
         EXPECT_EQ(winHex(ViewCellColor(row.colour)), winHex(row.penciled));
         for (const char *tab : {"Page 1", "Solution", "Clues"}) {
             window->ShowViewTab(tab);
-            EXPECT_EQ(winHex(ViewCellColor(row.colour)), winHex(PageColor)) << tab;
+            EXPECT_EQ(winHex(ViewCellColor(row.colour)), winHex(Doc().prefs().PageColor)) << tab;
         }
     }
     // The two-letter colour follows the setting.
@@ -607,12 +619,12 @@ TEST_F(ViewTest, HotSpotLevelsShowOnlyWhenAskedFor)
         EXPECT_EQ(cellInside(window, 2, 2), winHex(row.penciled));
         EXPECT_EQ(winHex(TRVGetCellDispColor(2, 2)), winHex(row.colour));
         showPage1(window);
-        EXPECT_EQ(cellInside(window, 2, 2), winHex(PageColor));
+        EXPECT_EQ(cellInside(window, 2, 2), winHex(Doc().prefs().PageColor));
 
         window->ShowHotSpotsCB->setChecked(false);
         TRVSetShowHotSpots(0);
         showPenciled(window);
-        EXPECT_EQ(cellInside(window, 2, 2), winHex(PageColor));
+        EXPECT_EQ(cellInside(window, 2, 2), winHex(Doc().prefs().PageColor));
     }
 }
 
@@ -628,7 +640,7 @@ TEST_F(ViewTest, TwoLetterAndUncrossedColoursFollowTheirBoxes)
     ASSERT_EQ(TRVShadeCell(4, 1), TRV_SHADE_TWO_LETTER | TRV_SHADE_UNCROSSED);
     window->ShowHotSpotsCB->setChecked(false);
 
-    const TColor page = PageColor, two = HighlightColor, green = 0x00FF00;
+    const TColor page = Doc().prefs().PageColor, two = HighlightColor, green = 0x00FF00;
     struct Row {
         bool twoLetter, uncrossed;
         TColor cell11, cell23, cell41;
@@ -703,7 +715,7 @@ TEST_F(ViewTest, TickingADisplayBoxShowsItsColoursAtTheNextPaint)
         // The program keeps the hot spots computed, shown or not (a new grid, an opened file).
         TRVComputeHotSpots();
         showPenciled(window);
-        ASSERT_EQ(cellInside(window, row.column, row.row), winHex(PageColor));
+        ASSERT_EQ(cellInside(window, row.column, row.row), winHex(Doc().prefs().PageColor));
 
         // What a paint of the view does after a click: flush the marked cells, or compose.
         auto nextPaint = [&] {
@@ -720,7 +732,7 @@ TEST_F(ViewTest, TickingADisplayBoxShowsItsColoursAtTheNextPaint)
         box->click();
         ASSERT_FALSE(box->isChecked());
         nextPaint();
-        EXPECT_EQ(cellInside(window, row.column, row.row), winHex(PageColor));
+        EXPECT_EQ(cellInside(window, row.column, row.row), winHex(Doc().prefs().PageColor));
     }
 }
 
@@ -769,9 +781,9 @@ TEST_F(ViewTest, StuckFilterRepaintsExactlyTheShadedCells)
     TRVRenumberGrid();
     showPenciled(window);
     // The build's own repaints are held back, as while the grid updates.
-    GridUpdating = true;
+    Doc().status().GridUpdating = true;
     ASSERT_EQ(TRVConstructCmd(0), TRV_TOTALLY_EXHAUSTED);
-    GridUpdating = false;
+    Doc().status().GridUpdating = false;
     int shaded = 0;
     for (int r = 1; r <= 4; ++r)
         for (int c = 1; c <= 4; ++c)
@@ -816,12 +828,12 @@ protected:
 TEST_F(ViewCallbackTest, SetCellRepaintsAtTheNextFlush)
 {
     TMainFm *window = composedGrid();
-    ASSERT_EQ(cellCentre(window, 5, 2), winHex(PageColor));
+    ASSERT_EQ(cellCentre(window, 5, 2), winHex(Doc().prefs().PageColor));
     TRVSetCell(5, 2, TRV_BLOCK);
-    EXPECT_EQ(cellCentre(window, 5, 2), winHex(PageColor)); // painted at the flush only
+    EXPECT_EQ(cellCentre(window, 5, 2), winHex(Doc().prefs().PageColor)); // painted at the flush only
     const long long before = window->CellPaints;
     window->FlushCellPaints();
-    EXPECT_EQ(cellCentre(window, 5, 2), winHex(clPuzzleGrid));
+    EXPECT_EQ(cellCentre(window, 5, 2), winHex(Doc().settings().clPuzzleGrid));
     EXPECT_GT(window->CellPaints, before);
 }
 
@@ -847,18 +859,19 @@ TEST_F(ViewCallbackTest, CallbacksTakeRowThenColumn)
         row.callback(3, 6);
         window->FlushCellPaints();
         EXPECT_GT(window->CellPaints, before);
-        EXPECT_EQ(cellCentre(window, 6, 3), winHex(row.paintsColour ? clPuzzleGrid : PageColor));
+        EXPECT_EQ(cellCentre(window, 6, 3),
+                  winHex(row.paintsColour ? Doc().settings().clPuzzleGrid : Doc().prefs().PageColor));
     }
 }
 
 TEST_F(ViewCallbackTest, LetterTheEngineWritesShowsAfterTheFlush)
 {
     TMainFm *window = composedGrid();
-    const int blank = pixelsInCell(window, 2, 3, PageColor);
+    const int blank = pixelsInCell(window, 2, 3, Doc().prefs().PageColor);
     TRVSetCellOnly(2, 3, 'w');
     TMainFm::EngineDrawCellTextCallback(3, 2);
     window->FlushCellPaints();
-    EXPECT_LT(pixelsInCell(window, 2, 3, PageColor), blank);
+    EXPECT_LT(pixelsInCell(window, 2, 3, Doc().prefs().PageColor), blank);
     EXPECT_EQ(TRVGetCellDispLetter(2, 3), 'w');
 }
 
@@ -881,10 +894,10 @@ TEST_F(ViewCallbackTest, NoPaintsWhileTheGridUpdatesOrAComposeIsDue)
     TRVSetCellOnly(6, 3, TRV_BLOCK);
     const long long before = window->CellPaints;
 
-    GridUpdating = true;
+    Doc().status().GridUpdating = true;
     TMainFm::EngineDrawCellColorCallback(3, 6);
     TMainFm::EngineRedrawCellCallback(3, 6);
-    GridUpdating = false;
+    Doc().status().GridUpdating = false;
     window->FlushCellPaints();
     EXPECT_EQ(window->CellPaints, before);
 
@@ -893,7 +906,7 @@ TEST_F(ViewCallbackTest, NoPaintsWhileTheGridUpdatesOrAComposeIsDue)
     TMainFm::EngineDrawCellColorCallback(3, 6);
     window->FlushCellPaints();
     EXPECT_EQ(window->CellPaints, before);
-    EXPECT_EQ(cellCentre(window, 6, 3), winHex(PageColor));
+    EXPECT_EQ(cellCentre(window, 6, 3), winHex(Doc().prefs().PageColor));
 }
 
 TEST_F(ViewCallbackTest, AreaRedrawAroundTwoSilverNeighboursEnds)
@@ -907,8 +920,8 @@ TEST_F(ViewCallbackTest, AreaRedrawAroundTwoSilverNeighboursEnds)
         window->RedrawCellArea(3, 2);
         window->FlushCellPaints();
         // Both open cells are painted again, with their real colour.
-        EXPECT_EQ(TRVGetCellDispColor(3, 2), PageColor);
-        EXPECT_EQ(TRVGetCellDispColor(4, 2), PageColor);
+        EXPECT_EQ(TRVGetCellDispColor(3, 2), Doc().prefs().PageColor);
+        EXPECT_EQ(TRVGetCellDispColor(4, 2), Doc().prefs().PageColor);
     }
 }
 
@@ -920,8 +933,8 @@ TEST_F(ViewTest, UntouchedFreeformGridShowsTheInstructions)
     if (!window->IsUntouchedFreeformGrid())
         window->SwitchToFreeform(true);
     ASSERT_TRUE(window->LooseRB->isChecked());
-    ASSERT_EQ(Columns, 15);
-    ASSERT_EQ(Rows, 15);
+    ASSERT_EQ(Doc().puzzle().Columns, 15);
+    ASSERT_EQ(Doc().puzzle().Rows, 15);
     ASSERT_TRUE(window->IsGridAllOpen());
     showPage1(window);
 
@@ -929,17 +942,17 @@ TEST_F(ViewTest, UntouchedFreeformGridShowsTheInstructions)
     // No grid lines: the corner of a cell is the page; the text of the instructions is there.
     const TPixelRect first = CellPixelRect(1, 1);
     const TPixelRect last = CellPixelRect(15, 15);
-    EXPECT_EQ(pixelHex(window->WorkBitmap(), first.Left, first.Top), winHex(PageColor));
+    EXPECT_EQ(pixelHex(window->WorkBitmap(), first.Left, first.Top), winHex(Doc().prefs().PageColor));
     int text = 0;
     for (int y = first.Top; y < last.Bottom; ++y)
         for (int x = first.Left; x < last.Right; ++x)
-            text += pixelHex(window->WorkBitmap(), x, y) != winHex(PageColor);
+            text += pixelHex(window->WorkBitmap(), x, y) != winHex(Doc().prefs().PageColor);
     EXPECT_GT(text, 0);
 
     TRVSetCellOnly(1, 1, 'A');
     window->ViewPortPaint();
     EXPECT_TRUE(window->mGridEditing->isEnabled());
-    EXPECT_NE(pixelHex(window->WorkBitmap(), first.Left, first.Top), winHex(PageColor));
+    EXPECT_NE(pixelHex(window->WorkBitmap(), first.Left, first.Top), winHex(Doc().prefs().PageColor));
 }
 
 } // namespace

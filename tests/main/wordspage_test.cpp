@@ -8,6 +8,8 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "docstatus.h"
+#include "document.h"
 #include "nextstepfm.h"
 #include "testcp1252.h"
 #include "trv600.h"
@@ -227,7 +229,7 @@ TEST_F(WordsPageTest, AlphabetOkThatChangesTheAlphabetMarksTheDocumentModified)
     };
     for (const Case &c : cases) {
         SetAlphabet(DefaultAlphabet);
-        PuzzleModified = false;
+        Doc().status().PuzzleModified = false;
         window->ClueEditor->MarkSaved();
         ScriptedUiDialogs dialogs;
         dialogs.OnModal = [&](QDialog &dialog) { c.act(static_cast<TAlphabetFm &>(dialog)); };

@@ -5,10 +5,12 @@
 #include "mainwindowtest.h"
 
 #include "cutwrites.h"
+#include "document.h"
 #include "exportgraphicfm.h"
 #include "exporttextfm.h"
 #include "pdfpagechoicefm.h"
 #include "uidialogs.h"
+#include "windowstate.h"
 #include "wysiwyg.h"
 
 #include <QCheckBox>
@@ -32,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         MainWindowTest::TearDown();
     }
     /** A window with a copy of the filled puzzle opened from the output folder. */

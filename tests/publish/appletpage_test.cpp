@@ -12,6 +12,10 @@
 #include "puzzlefiles.h"
 #include "trv600.h"
 
+#include "docstatus.h"
+#include "document.h"
+#include "preferences.h"
+#include "puzzleinfo.h"
 #include "testgrid.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +79,7 @@ TEST_F(PublishTest, DataFileOfASmallGridLineForLine)
 {
     setClues(CluesAcrossSG, {{MakeAnswerKey(2, QStringLiteral("A")), QStringLiteral("First")}});
     setClues(CluesDownSG, {});
-    RemovedCellColor = PageColor;
+    Doc().settings().RemovedCellColor = Doc().prefs().PageColor;
     const TPublishInputs in{QStringLiteral("My puzzle"), QStringLiteral("Ann"), QStringLiteral("1/2/2024")};
     const QStringList expected{
         QStringLiteral("PuzzleType=Crossword"),
@@ -135,14 +139,14 @@ TEST_F(PublishTest, DataFileCases)
          {}},
         {"grid background from the removed-cell colour",
          [](TPublishInputs &, TPlayerPrefs &) {
-             RemovedCellColor = 0x123456;
-             PageColor = 0xFFFFFF;
+             Doc().settings().RemovedCellColor = 0x123456;
+             Doc().prefs().PageColor = 0xFFFFFF;
          },
          "GridBackgroundColor=#563412",
          {}},
         {"grid background from the sample when removed equals page",
          [](TPublishInputs &, TPlayerPrefs &p) {
-             RemovedCellColor = PageColor = 0x123456;
+             Doc().settings().RemovedCellColor = Doc().prefs().PageColor = 0x123456;
              p.Color = 0xFF0000;
          },
          "GridBackgroundColor=#0000FF",
@@ -243,24 +247,24 @@ ReadBack readData(const QStringList &data)
 TEST_F(PublishTest, RichFixtureReadsBackToTheGridAndClues)
 {
     TRVCreateRenumGrid(15, 15);
-    LoadingPuzzle = true;
+    Doc().status().LoadingPuzzle = true;
     ReadTextPuzzleFile(QStringLiteral(TRV_TEST_DATA "/clues/rich.trv"));
-    LoadingPuzzle = false;
+    Doc().status().LoadingPuzzle = false;
     ASSERT_TRUE(prompter->boxes.isEmpty()) << prompter->lastText().toStdString();
-    ASSERT_EQ(Columns, 6);
-    ASSERT_EQ(Rows, 3);
+    ASSERT_EQ(Doc().puzzle().Columns, 6);
+    ASSERT_EQ(Doc().puzzle().Rows, 3);
     ASSERT_GT(CluesAcrossSG->RowCount(), 1);
     ASSERT_GT(CluesDownSG->RowCount(), 1);
     CluesAcrossSG->SetCell(1, 2, QStringLiteral("\u2018Curly\u2019 \u201Cquotes\u201D"));
 
-    const TPublishInputs in{DocControls.PuzzleTitle, CreatedBy, QStringLiteral("today")};
+    const TPublishInputs in{DocControls.PuzzleTitle, Doc().puzzle().CreatedBy, QStringLiteral("today")};
     const ReadBack b = readData(BuildPuzzleData(in, TPlayerPrefs{}));
 
-    EXPECT_EQ(b.width, Columns);
-    EXPECT_EQ(b.height, Rows);
+    EXPECT_EQ(b.width, Doc().puzzle().Columns);
+    EXPECT_EQ(b.height, Doc().puzzle().Rows);
     QStringList engine;
-    for (int r = 1; r <= Rows; ++r)
-        for (int c = 1; c <= Columns; ++c) {
+    for (int r = 1; r <= Doc().puzzle().Rows; ++r)
+        for (int c = 1; c <= Doc().puzzle().Columns; ++c) {
             const QChar ch = GetCellLetter(c, r);
             engine << (ch.unicode() == TRV_BLOCK   ? QStringLiteral("block")
                        : ch.unicode() == TRV_EMPTY ? QStringLiteral("open")
@@ -288,7 +292,7 @@ TEST_F(PublishTest, RichFixtureReadsBackToTheGridAndClues)
     const int rows = CluesDownSG->RowCount();
     CluesDownSG->SetRowCount(rows + 2);
     CluesDownSG->SetCell(0, rows + 1, QStringLiteral("WordBank"));
-    CluesDownSG->SetCell(1, rows + 1, WordBankHeader + QStringLiteral("  COW, CAT"));
+    CluesDownSG->SetCell(1, rows + 1, Doc().settings().WordBankHeader + QStringLiteral("  COW, CAT"));
     const ReadBack withBank = readData(BuildPuzzleData(in, TPlayerPrefs{}));
     EXPECT_EQ(withBank.down, down);
     CluesDownSG->SetRowCount(rows);
@@ -353,8 +357,8 @@ TEST_F(PublishTest, OwnSitePageLineForLine)
 TEST_F(PublishTest, HostedPageWithWordBankLineForLine)
 {
     DocControls.WordBankCB = true;
-    WordBankSort = 0;
-    WordBankHeader = QStringLiteral("Word Bank");
+    Doc().settings().WordBankSort = 0;
+    Doc().settings().WordBankHeader = QStringLiteral("Word Bank");
     setClues(CluesAcrossSG,
              {{MakeAnswerKey(1, QStringLiteral("DOG")), {}}, {MakeAnswerKey(4, QStringLiteral("CAT")), {}}});
     setClues(CluesDownSG, {});
@@ -405,8 +409,8 @@ protected:
         placed.AddEntry(QStringLiteral("<script>w()</script>&\u00C9\tclue"));
         placed.AddEntry(QStringLiteral("Caf\u00E9\u2615\tclue"));
         DocControls.WordBankCB = true;
-        WordBankSort = 2;
-        WordBankHeader = QStringLiteral("</B><script>h()</script> \"& Caf\u00E9\" \u2615");
+        Doc().settings().WordBankSort = 2;
+        Doc().settings().WordBankHeader = QStringLiteral("</B><script>h()</script> \"& Caf\u00E9\" \u2615");
     }
     PlacedWordList placed;
     const TPublishInputs in{hostileTitle, {}, {}};

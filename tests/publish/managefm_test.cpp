@@ -149,7 +149,7 @@ TEST_F(ManageFmTest, FailedFetch)
               QStringList({"",
                            "The following error occurred while trying to fetch a list of your "
                            "puzzles from the Web:",
-                           "", "\"HTTP/1.1 500 Internal Server Error\"", "", ConnectionHelpText}));
+                           "", "\"HTTP/1.1 500 Internal Server Error\"", "", ConnectionHelpText()}));
     EXPECT_TRUE(buttonsDisabled());
 }
 
@@ -192,7 +192,7 @@ TEST_F(ManageFmTest, FailedDeleteIsSaidBeforeTheRefresh)
     fm->DeleteBtn->click();
     ASSERT_EQ(prompter.Texts.size(), 2);
     EXPECT_TRUE(prompter.Texts[1].contains("\"HTTP/1.1 500 Internal Server Error\"")) << s(prompter.Texts[1]);
-    EXPECT_TRUE(prompter.Texts[1].endsWith(ConnectionHelpText));
+    EXPECT_TRUE(prompter.Texts[1].endsWith(ConnectionHelpText()));
     EXPECT_EQ(prompter.ListsSeen[1], 1); // before the list was fetched again
     EXPECT_EQ(server.requestsFor(kList).size(), 2);
     EXPECT_EQ(column(0).size(), 2);

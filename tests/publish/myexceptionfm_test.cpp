@@ -3,6 +3,8 @@
 #include "myexceptionfm.h"
 
 #include "contactusfm.h"
+#include "docstatus.h"
+#include "document.h"
 #include "globals.h"
 #include "prompter.h"
 #include "uidialogs.h"
@@ -126,7 +128,7 @@ TEST_F(MyExceptionFmTest, ErrorReportOpensTheSupportForm)
 TEST_F(MyExceptionFmTest, ExitProgramGoesThroughTheMainWindowsCloseQuery)
 {
     // The main window's close query on a modified puzzle: Cancel keeps it open.
-    PuzzleModified = true;
+    Doc().status().PuzzleModified = true;
     int closes = 0;
     const auto closeMainWindow = [&] {
         ++closes;
@@ -153,7 +155,7 @@ TEST_F(MyExceptionFmTest, ExitProgramGoesThroughTheMainWindowsCloseQuery)
     EXPECT_FALSE(fm.isVisible());
     EXPECT_EQ(fm.result(), TMyExceptionFm::ExitResult);
     EXPECT_EQ(saved.size(), 1) << "the backup is made once";
-    PuzzleModified = false;
+    Doc().status().PuzzleModified = false;
 }
 
 } // namespace

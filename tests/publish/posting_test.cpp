@@ -15,6 +15,8 @@
 #include "registry.h"
 #include "uidialogs.h"
 
+#include "document.h"
+#include "preferences.h"
 #include "testgrid.h"
 
 #include <gtest/gtest.h>
@@ -90,8 +92,8 @@ protected:
     {
         ASSERT_TRUE(server.isListening());
         InitGlobals();
-        InstallNumber = QStringLiteral("4711");
-        InstallDate = QStringLiteral("2008-01-02");
+        Doc().prefs().InstallNumber = QStringLiteral("4711");
+        Doc().prefs().InstallDate = QStringLiteral("2008-01-02");
         LastPuzzleLink = kBefore;
         EmailPublishing = false;
         BrowserLaunched = false;
@@ -127,7 +129,7 @@ protected:
     RecordingShell shellRecorder;
 };
 
-QString helpEnd() { return ConnectionHelpText; }
+QString helpEnd() { return ConnectionHelpText(); }
 
 // ---- Post, one table ------------------------------------------------------------------------
 

@@ -13,6 +13,9 @@
 #include "prompter.h"
 #include "trv600.h"
 
+#include "docstatus.h"
+#include "document.h"
+#include "puzzleinfo.h"
 #include "testgrid.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +68,7 @@ protected:
         form.reset();
         prompter.reset();
         WordList = nullptr;
-        GridUpdating = false;
+        Doc().status().GridUpdating = false;
     }
 
     /** A 2 by 2 puzzle titled "Café Day" as a file holds it (Windows-1252, CR LF); the grid in
@@ -112,18 +115,18 @@ TEST_F(WebBrowserTest, PuzzleLinkOpensThePuzzleInsteadOfThePage)
     const QString indexSource = source();
     const QString indexCaption = form->windowTitle();
     EXPECT_EQ(indexCaption, indexUrl() + QStringLiteral(" - Tarvel"));
-    PuzzleModified = true;
+    Doc().status().PuzzleModified = true;
 
     follow(QStringLiteral("puzzles/Caf%E9%20Day.trv"));
 
     EXPECT_EQ(saveQuestions, 1);
     ASSERT_EQ(opened, QStringList{server.url(QStringLiteral("/puzzles/Caf\u00e9 Day.trv"))});
-    EXPECT_EQ(Columns, 2);
-    EXPECT_EQ(Rows, 2);
+    EXPECT_EQ(Doc().puzzle().Columns, 2);
+    EXPECT_EQ(Doc().puzzle().Rows, 2);
     EXPECT_EQ(GetCellLetter(2, 1).toUpper(), QLatin1Char('B'));
     EXPECT_EQ(DocControls.PuzzleTitle, QStringLiteral("Caf\u00e9 Day")) << "read as Windows-1252";
-    EXPECT_FALSE(PuzzleModified);
-    EXPECT_TRUE(GridUpdating) << "the main window finishes the opening";
+    EXPECT_FALSE(Doc().status().PuzzleModified);
+    EXPECT_TRUE(Doc().status().GridUpdating) << "the main window finishes the opening";
     EXPECT_TRUE(prompter->boxes.isEmpty()) << prompter->lastText().toStdString();
     // The navigation was cancelled: the index page stays, with its caption.
     EXPECT_EQ(source(), indexSource);
@@ -241,13 +244,13 @@ TEST_F(WebBrowserTest, FailedPageShowsTheFailureInTheView)
     follow(QStringLiteral("broken.html"));
     EXPECT_TRUE(shown().contains(QLatin1String("500"))) << shown().toStdString();
     EXPECT_TRUE(shown().contains(MainHttpClient().failureText()));
-    EXPECT_TRUE(shown().contains(ConnectionHelpText));
+    EXPECT_TRUE(shown().contains(ConnectionHelpText()));
 
     server.closePort();
     follow(QStringLiteral("index.htm"));
     EXPECT_FALSE(shown().contains(QLatin1String("Puzzle directory")));
     EXPECT_TRUE(shown().contains(MainHttpClient().failureText())) << shown().toStdString();
-    EXPECT_TRUE(shown().contains(ConnectionHelpText));
+    EXPECT_TRUE(shown().contains(ConnectionHelpText()));
     EXPECT_TRUE(prompter->boxes.isEmpty()) << "shown in the view, not in a box";
 }
 

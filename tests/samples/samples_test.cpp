@@ -2,12 +2,15 @@
 // lists" link finds it, and every puzzle opens without a message and saves back byte for byte.
 #include "alphabet.h"
 #include "cluespg.h"
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
 #include "lines.h"
 #include "prompter.h"
 #include "puzzlefiles.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
+#include "windowstate.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +59,7 @@ protected:
     {
         prompter.reset();
         WordList = nullptr;
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
     }
 
     /** A fresh document of the other kind than the file, as the program has one at start-up. */
@@ -65,7 +68,7 @@ protected:
         InitGlobals();
         SetAlphabet(DefaultAlphabet);
         DocControls = TDocumentControls{};
-        FreeformMode = freeform;
+        Doc().puzzle().FreeformMode = freeform;
         FreeClueGrids();
         CreateClueGrids();
         words.Clear();
@@ -132,17 +135,17 @@ TEST_F(SamplesTest, PuzzlesOpenWithoutAMessageAndSaveBackTheSameBytes)
         const QByteArray bytes = file.readAll();
         const bool freeform = bytes.contains("\r\nTightlyCrossed=F\r\n");
         ResetDocument(!freeform);
-        MainFormReady = true;
+        Doc().window().MainFormReady = true;
         ASSERT_TRUE(OpenPuzzleFile(path));
-        MainFormReady = false;
+        Doc().window().MainFormReady = false;
         EXPECT_TRUE(prompter->boxes.isEmpty()) << prompter->lastText().toStdString();
-        EXPECT_EQ(FreeformMode, freeform);
+        EXPECT_EQ(Doc().puzzle().FreeformMode, freeform);
         (freeform ? freeformCount : symmetricalCount)++;
 
-        EXPECT_GE(Columns, 13);
-        EXPECT_LE(Columns, 21);
-        EXPECT_GE(Rows, 13);
-        EXPECT_LE(Rows, 21);
+        EXPECT_GE(Doc().puzzle().Columns, 13);
+        EXPECT_LE(Doc().puzzle().Columns, 21);
+        EXPECT_GE(Doc().puzzle().Rows, 13);
+        EXPECT_LE(Doc().puzzle().Rows, 21);
         EXPECT_FALSE(DocControls.PuzzleTitle.trimmed().isEmpty());
         EXPECT_TRUE(DocControls.AutoLayout);
         EXPECT_GE(words.EntryCount(), 13);

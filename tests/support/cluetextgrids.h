@@ -5,6 +5,7 @@
 
 #include "cluespg.h"
 #include "cp1252.h"
+#include "document.h"
 #include "layoutsettings.h"
 
 #include <QFile>
@@ -32,13 +33,15 @@ class TClueTextGrids
 {
 public:
     TClueTextGrids()
-        : m_saved(CluesAcrossSG, CluesDownSG), m_savedTexts{AcrossText, DownText, SolutionHeaderText},
-          m_savedCapitals(AcrDwnCapitals)
+        : m_saved(CluesAcrossSG, CluesDownSG), m_savedTexts{Doc().settings().AcrossText,
+                                                            Doc().settings().DownText,
+                                                            Doc().settings().SolutionHeaderText},
+          m_savedCapitals(Doc().settings().AcrDwnCapitals)
     {
-        AcrossText = QStringLiteral("Across");
-        DownText = QStringLiteral("Down");
-        SolutionHeaderText = QStringLiteral("Solution");
-        AcrDwnCapitals = true;
+        Doc().settings().AcrossText = QStringLiteral("Across");
+        Doc().settings().DownText = QStringLiteral("Down");
+        Doc().settings().SolutionHeaderText = QStringLiteral("Solution");
+        Doc().settings().AcrDwnCapitals = true;
         Set({{QStringLiteral(" 1 CAT"), QStringLiteral("Feline pet")},
              {QStringLiteral(" 7 CAF\u00C9"), QStringLiteral("Paris caf\u00E9")},
              {QString(), QStringLiteral("Unnumbered note")},
@@ -53,10 +56,10 @@ public:
     {
         CluesAcrossSG = m_saved.first;
         CluesDownSG = m_saved.second;
-        AcrossText = m_savedTexts[0];
-        DownText = m_savedTexts[1];
-        SolutionHeaderText = m_savedTexts[2];
-        AcrDwnCapitals = m_savedCapitals;
+        Doc().settings().AcrossText = m_savedTexts[0];
+        Doc().settings().DownText = m_savedTexts[1];
+        Doc().settings().SolutionHeaderText = m_savedTexts[2];
+        Doc().settings().AcrDwnCapitals = m_savedCapitals;
     }
     TClueTextGrids(const TClueTextGrids &) = delete;
     TClueTextGrids &operator=(const TClueTextGrids &) = delete;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "alphabet.h"
+#include "document.h"
 #include "globals.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 
 #include <QStringList>
@@ -21,6 +23,6 @@ inline void SetTestGrid(const QStringList &rows)
             SetCellLetter(c + 1, r + 1, ch);
         }
     TRVRenumberGrid();
-    Columns = width;
-    Rows = int(rows.size());
+    Doc().puzzle().Columns = width;
+    Doc().puzzle().Rows = int(rows.size());
 }

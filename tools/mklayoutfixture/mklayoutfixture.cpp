@@ -23,12 +23,15 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
 #include "layoutsettings.h"
 #include "pataux.h"
 #include "prompter.h"
 #include "puzzlefiles.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 
 #include <QDir>
@@ -207,8 +210,8 @@ void ResetDocument(TPlainWordList &words)
     WordList = &words;
     SetDefaultLayout();
     // The paper is fixed so that the file does not depend on this machine's printers.
-    PaperWidth = 8.5;
-    PaperHeight = 11;
+    Doc().settings().PaperWidth = 8.5;
+    Doc().settings().PaperHeight = 11;
 }
 
 bool MakeFixture(const Fixture &f, const QString &outputFolder, const QString &clueFolder,
@@ -236,7 +239,7 @@ bool MakeFixture(const Fixture &f, const QString &outputFolder, const QString &c
     // The answers, then a stock clue for each; the pick among an answer's candidates repeats.
     std::mt19937 pick(f.clueSeed);
     StockClueRandom = [&pick](int n) { return n > 0 ? int(pick() % unsigned(n)) : 0; };
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     AssignStockClues(false);
     StockClueRandom = nullptr;
@@ -255,9 +258,9 @@ bool MakeFixture(const Fixture &f, const QString &outputFolder, const QString &c
     QStringList unclued;
     const int rows = CountClues(&unclued);
     std::printf("%s: pattern %s, %d x %d, %d clues (%d across, %d down), %d without a clue%s%s\n",
-                qPrintable(fileName), f.pattern, Columns, Rows, rows, CluesAcrossSG->RowCount() - 1,
-                CluesDownSG->RowCount() - 1, int(unclued.size()), unclued.isEmpty() ? "" : ": ",
-                qPrintable(unclued.join(QLatin1Char(' '))));
+                qPrintable(fileName), f.pattern, Doc().puzzle().Columns, Doc().puzzle().Rows, rows,
+                CluesAcrossSG->RowCount() - 1, CluesDownSG->RowCount() - 1, int(unclued.size()),
+                unclued.isEmpty() ? "" : ": ", qPrintable(unclued.join(QLatin1Char(' '))));
     return rows > 0 && unclued.isEmpty();
 }
 

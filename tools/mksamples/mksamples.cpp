@@ -24,16 +24,21 @@
 #include "cluetext.h"
 #include "cp1252.h"
 #include "dictpack.h"
+#include "docstatus.h"
+#include "document.h"
 #include "fileio.h"
 #include "globals.h"
 #include "layoutsettings.h"
 #include "lines.h"
 #include "loose.h"
 #include "mainfm.h"
+#include "pagemetrics.h"
 #include "pataux.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "stockpat.h"
 #include "trv600.h"
+#include "windowstate.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,14 +180,14 @@ void ResetDocument(bool freeform)
     SetAlphabet(DefaultAlphabet);
     DocControls = TDocumentControls{};
     DocControls.EveryPuzzleDifferent = true; // as a new puzzle has it
-    FreeformMode = freeform;
+    Doc().puzzle().FreeformMode = freeform;
     FreeClueGrids();
     CreateClueGrids();
     Words.Clear();
     WordList = &Words;
     SetDefaultLayout();
-    PaperWidth = 8.5;
-    PaperHeight = 11;
+    Doc().settings().PaperWidth = 8.5;
+    Doc().settings().PaperHeight = 11;
     TRVSetShowHotSpots(0);
 }
 
@@ -283,7 +288,9 @@ bool BuildFreeform(const Sample &s)
         return false;
     DocControls.LooseAutoSize = false;
     SetPuzzleDimensions(TRVGetWidth(), TRVGetHeight(), false);
-    PuzzleLeft = (PaperWidth - Columns * CellWidth) / 2 - MarginLeft;
+    Doc().settings().PuzzleLeft =
+        (Doc().settings().PaperWidth - Doc().puzzle().Columns * Doc().settings().CellWidth) / 2 -
+        Doc().settings().MarginLeft;
     std::printf("%s: %d of %d words placed\n", s.title, int(result.Placed.size()), int(entries.size()));
     SendThemeWords();
     return true;
@@ -378,7 +385,7 @@ bool MakeSample(const Options &o, const Sample &s, const QString &dictionary, Sc
     DocControls.PuzzleTitle = QString::fromLatin1(s.title);
     DocControls.PuzzleSubtitle =
         s.freeform ? QStringLiteral("A freeform crossword") : QStringLiteral("A crossword");
-    CluesNeedRebuild = true;
+    Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     std::mt19937 pick(kClueSeed);
     StockClueRandom = [&pick](int n) { return n > 0 ? int(pick() % unsigned(n)) : 0; };
@@ -407,9 +414,9 @@ bool MakeSample(const Options &o, const Sample &s, const QString &dictionary, Sc
         return false;
     const QByteArray written = first.readAll();
     ResetDocument(!s.freeform);
-    MainFormReady = true;
+    Doc().window().MainFormReady = true;
     OpenPuzzleFile(path);
-    MainFormReady = false;
+    Doc().window().MainFormReady = false;
     const QString again = path + QStringLiteral(".again");
     const bool saved = SavePuzzleFile(again);
     QFile second(again);
@@ -424,8 +431,8 @@ bool MakeSample(const Options &o, const Sample &s, const QString &dictionary, Sc
         return false;
     }
     std::printf("%s: %d x %d, %d clues, %d of them the list's, %d page(s)\n",
-                qPrintable(QFileInfo(path).fileName()), Columns, Rows,
-                CluesAcrossSG->RowCount() + CluesDownSG->RowCount() - 2, themeRows, PageCount);
+                qPrintable(QFileInfo(path).fileName()), Doc().puzzle().Columns, Doc().puzzle().Rows,
+                CluesAcrossSG->RowCount() + CluesDownSG->RowCount() - 2, themeRows, Doc().page().PageCount);
     return true;
 }
 

@@ -1,0 +1,40 @@
+// The document and its parts.
+#include "document.h"
+
+#include "docstatus.h"
+#include "layoutsettings.h"
+#include "pagemetrics.h"
+#include "preferences.h"
+#include "puzzleinfo.h"
+#include "viewstate.h"
+#include "windowstate.h"
+
+struct TDocument::TParts {
+    TLayoutSettings Settings;
+    TPuzzleInfo Puzzle;
+    TPageMetrics Page;
+    TViewState View;
+    TPreferences Prefs;
+    TWindowState Window;
+    TDocumentStatus Status;
+};
+
+TDocument::TDocument() : m_parts(std::make_unique<TParts>()) {}
+
+TDocument::~TDocument() = default;
+
+TLayoutSettings &TDocument::settings() { return m_parts->Settings; }
+TPuzzleInfo &TDocument::puzzle() { return m_parts->Puzzle; }
+TPageMetrics &TDocument::page() { return m_parts->Page; }
+TViewState &TDocument::view() { return m_parts->View; }
+TPreferences &TDocument::prefs() { return m_parts->Prefs; }
+TWindowState &TDocument::window() { return m_parts->Window; }
+TDocumentStatus &TDocument::status() { return m_parts->Status; }
+
+void TDocument::Reset() { *m_parts = TParts{}; }
+
+TDocument &Doc()
+{
+    static TDocument document;
+    return document;
+}
