@@ -23,6 +23,7 @@ unsigned ConstructSeed = 5;
 long ConstructionSteps = 0;
 long ConstructionStepLimit = 0;
 long RestartStepLimit = 60000;
+size_t PolishSlotsTried = 16;
 bool ThemeWordsFirst = false;
 int ThemeFirstLength = 7;
 long ThemeFirstStepLimit = 300000;
@@ -1237,6 +1238,57 @@ int ConstructSeeingEveryWord(int options) {
     return state;
 }
 
+// The tier of the word a full slot spells (theme words count as the best), or WordTiers when
+// it spells no word of the dictionary.
+int SlotWordTier(int s) {
+    FlexSet out[WordTiers];
+    TierLettersAt(s, 0, out);
+    const char letter = C(S(s).xFirstCell).letter;
+    if (letter == Empty) return WordTiers;
+    const FlexSet bit = fsBitPositionOfOneLetter[letter & 31];
+    for (int t = 0; t < WordTiers; ++t)
+        if (out[t] & bit) return t;
+    return WordTiers;
+}
+
+// How far the grid's words are from all everyday: each rarer tier weighs four times the one
+// before it.
+long GridTierCost() {
+    long cost = 0;
+    for (int s = 0; s < WSLOTS::NumberWords; ++s) cost += (1L << (2 * SlotWordTier(s))) - 1;
+    return cost;
+}
+
+// Erases slot s and the slots crossing it, except held and fixed cells, and holds the cells
+// of the theme words; returns the cells it held.
+std::vector<int> PreparePolish(int s, const std::vector<char> &themeSlot) {
+    std::vector<int> held;
+    for (int t = 0; t < WSLOTS::NumberWords; ++t) {
+        if (!themeSlot[static_cast<size_t>(t)]) continue;
+        int x = S(t).xFirstCell;
+        for (int i = 0; i < S(t).Length; ++i, x += S(t).next)
+            if (!C(x).IsFixed) {
+                C(x).IsFixed = 1;
+                held.push_back(x);
+            }
+    }
+    auto erase = [](int slot) {
+        if (slot == NoWord) return;
+        int y = S(slot).xFirstCell;
+        for (int j = 0; j < S(slot).Length; ++j, y += S(slot).next) {
+            cell &c = C(y);
+            if (c.IsFixed || c.letter == Empty) continue;
+            WriteCode(c, Empty);
+            c.FontColor = 0;
+        }
+    };
+    const WSLOT &w = S(s);
+    int x = w.xFirstCell;
+    for (int i = 0; i < w.Length; ++i, x += w.next) erase(w.next == 1 ? C(x).xVertWord : C(x).xHorzWord);
+    erase(s);
+    return held;
+}
+
 // A search that has wandered into a hard corner of the grid seldom gets out of it, while a
 // fresh start usually fills quickly: the construction starts again from the grid with the next
 // seed each time it runs past a step limit, which doubles, and the last start runs to the end.
@@ -1266,6 +1318,55 @@ int ConstructRestarting(int options) {
     ConstructionStepLimit = limit;
     ConstructionSteps = spent;
     return state;
+}
+
+// Makes the slots of the rarest words again, worst first, with the words crossing them; the
+// grid (held in best, and in the cells) changes only where its words get better and every
+// placed theme word stays.
+void Polish(int options, GridLetters &best, int bestPlaced, long firstSteps) {
+    std::vector<char> themeSlot(static_cast<size_t>(WSLOTS::NumberWords), 0);
+    for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn) {
+        const int at = SlotSpellingThemeWord(wn);
+        if (at != NoWord) themeSlot[static_cast<size_t>(at)] = 1;
+    }
+    std::vector<std::pair<int, int>> rare; // (tier, slot)
+    for (int s = 0; s < WSLOTS::NumberWords; ++s) {
+        const int tier = SlotWordTier(s);
+        if (!themeSlot[static_cast<size_t>(s)] && tier >= 2 && tier < WordTiers) rare.emplace_back(tier, s);
+    }
+    std::stable_sort(rare.begin(), rare.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    long cost = GridTierCost();
+    long budget = PolishStepFloor + std::min(firstSteps, RetryStepCeiling);
+    bool inGrid = true;
+    for (size_t k = 0; k < rare.size() && k < PolishSlotsTried && budget > 0; ++k) {
+        if (!inGrid) best.Restore();
+        inGrid = true;
+        const int s = rare[k].second;
+        if (SlotWordTier(s) < 2) continue; // an earlier change made it better already
+        const std::vector<int> held = PreparePolish(s, themeSlot);
+        ForgetTiers();
+        ConstructSeed = 5 + static_cast<unsigned>(k);
+        ConstructionStepLimit = std::min(budget, PolishTrySteps);
+        const int state = ConstructOnce(options);
+        ConstructSeed = 5;
+        ConstructionStepLimit = 0;
+        for (int x : held) C(x).IsFixed = 0;
+        inGrid = false;
+        budget -= ConstructionSteps;
+        if (state == UserCancelled && UserCancel) break;
+        if (state != Finished && state != Forward) continue;
+        if (!EverySlotIsFull()) continue;
+        int placed = 0, placeable = 0;
+        CountThemeWordsInGrid(placed, placeable);
+        const long now = GridTierCost();
+        if (placed >= bestPlaced && now < cost) {
+            best.Take();
+            cost = now;
+            inGrid = true;
+        }
+    }
+    ForgetTiers();
+    if (!inGrid) best.Restore();
 }
 
 } // namespace
@@ -1339,11 +1440,11 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
             bestComplete = complete;
             bestIsInGrid = true;
         }
+        if (attempt == 0) firstSteps = ConstructionSteps;
         if (bestComplete && bestPlaced >= placeable) break;
         // The retries together may cost as many steps as the first attempt, within a floor
         // for quick fills and a ceiling for slow ones.
         if (attempt == 0) {
-            firstSteps = ConstructionSteps;
             budget = RetryStepFloor + std::min(ConstructionSteps, RetryStepCeiling);
         } else
             budget -= ConstructionSteps;
@@ -1391,6 +1492,8 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
         }
     }
     if (!bestIsInGrid) best.Restore();
+    bestIsInGrid = true;
+    if (bestComplete && !cancelled && !UserCancel) Polish(options, best, bestPlaced, firstSteps);
     return bestState;
 }
 

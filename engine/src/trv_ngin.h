@@ -304,7 +304,7 @@ extern std::vector<uint16_t> CarriedConflicts;
 // RestartStepLimit steps (a variable so that tests can change it; 0: never); the limit doubles
 // at each start and the last of RestartStarts runs to the end.
 extern long RestartStepLimit;
-// Make Puzzle's first fill writes the theme words of ThemeWordsFirstLength letters or more into
+// Make Puzzle's first fill writes the theme words of ThemeFirstLength letters or more into
 // the grid before it fills the rest; ThemeFirstHeld lists the cells it held.
 extern bool ThemeWordsFirst;
 extern int ThemeFirstLength;
@@ -321,6 +321,14 @@ constexpr long RepairStepFloor = 20000;
 constexpr size_t RepairSlotsTried = 12;
 constexpr int RepairReach = 2;
 constexpr long RepairShares = 3;
+// A complete fill is then polished: the slots holding the rarest words (clued words outside the
+// common lists, and words without a clue) are made again, with the words crossing them, from the
+// everyday words up; a change stands only when the grid's words get better. The polish takes at
+// most PolishStepFloor steps plus the first attempt's steps (at most RetryStepCeiling of them),
+// one try at most PolishTrySteps, and tries at most PolishSlotsTried slots.
+constexpr long PolishStepFloor = 20000;
+constexpr long PolishTrySteps = 40000;
+extern size_t PolishSlotsTried; // a variable so that tests can turn the polish off
 extern int InstanceCount;
 constexpr int PersistentNewGuideCell = 1;
 constexpr int AvoidPrematureThemeWordAssignment = 0;

@@ -366,6 +366,45 @@ TEST_F(ThemeTrialTest, OnlyTheSlotsThatKeepRunningOutMoveOnToRarerWords)
     SetTierWords('K', {});
 }
 
+TEST_F(ThemeTrialTest, APolishMakesTheSlotsOfRareWordsAgainFromTheEverydayWords)
+{
+    // Slots that move on to every word at their first dead end take rare words where everyday
+    // ones fit; the polish makes those slots and their crossings again and keeps the better fill.
+    MakeGrid(FourSquares);
+    ConstructSeed = 42;
+    ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
+    ConstructSeed = 5;
+    const std::vector<std::string> everyday = ngintest::SlotWords();
+    SetTierWords('V', everyday);
+    const int limit = TierConflictLimit, factor = TierLastFactor;
+    const long stall = TierStallSteps;
+    const size_t tries = PolishSlotsTried;
+    TierConflictLimit = 1;
+    TierLastFactor = 1;
+    TierStallSteps = 1;
+    std::vector<size_t> rare;
+    std::vector<std::vector<std::string>> fills;
+    for (size_t polish : {size_t{0}, tries}) {
+        PolishSlotsTried = polish;
+        MakeGrid(FourSquares);
+        EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_FINISHED);
+        EXPECT_EQ(ngintest::CheckFill(Dictionary(), {}), "");
+        rare.push_back(SlotWordsNotIn(everyday).size());
+        fills.push_back(GridRows());
+    }
+    // The same grid gives the same puzzle, polish and all.
+    MakeGrid(FourSquares);
+    EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_FINISHED);
+    EXPECT_EQ(GridRows(), fills[1]);
+    TierConflictLimit = limit;
+    TierLastFactor = factor;
+    TierStallSteps = stall;
+    PolishSlotsTried = tries;
+    SetTierWords('V', {});
+    EXPECT_GT(rare[0], 0u);
+    EXPECT_LT(rare[1], rare[0]);
+}
+
 } // namespace
 
 TEST_F(ThemeTrialTest, AWordLeftOutIsWrittenInAndItsCrossingsMadeAgain)
