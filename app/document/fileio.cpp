@@ -33,8 +33,6 @@ namespace {
 
 const QString kTab = QStringLiteral("\t");
 const QString kThreeBlanks = QStringLiteral("   ");
-// The removed-cell colour of a new document.
-constexpr TColor kDefaultRemovedCellColor = 0xFFFFFF;
 
 // ---- Key table ------------------------------------------------------------------------------
 
@@ -91,12 +89,14 @@ struct KeyDef {
     KeyType type;
     std::function<void *(TLayoutSettings &)> target; // the QString, int, byte, double or bool
     double defaultValue = 0;                         // integer and real default
-    const char *defaultText = "";
+    QString defaultText = QString();                 // a string read empty takes this text
     // Special reading rules.
     int minValue = 0, maxValue = -1; // integers outside [min, max] take the default (max < min: no range)
     bool keepCurrent = false;        // a missing or unreadable key keeps the current value
     QString (*write)() = nullptr;
     void (*read)(const KeyValues &kv) = nullptr;
+    // Why a missing key does not read as the new puzzle's value; null when it does.
+    const char *why = nullptr;
 };
 
 // The setting of that name in a settings value (a member, or a member's member).
@@ -108,46 +108,104 @@ template <typename T> std::function<void *(TLayoutSettings &)> targetOf(T &(*get
     return [get](TLayoutSettings &s) -> void * { return &get(s); };
 }
 
-KeyDef str(const char *s, const char *k, QString &(*t)(TLayoutSettings &), const char *def = "",
-           bool keep = false)
+// A missing key reads as the value of a new puzzle, unless its row names another value and why.
+TLayoutSettings &newPuzzle()
 {
-    KeyDef d{s, k, KeyType::String, targetOf(t), 0, def};
-    d.keepCurrent = keep;
+    static TLayoutSettings factory;
+    return factory;
+}
+
+// The reasons for the keys whose missing-key value is not the new puzzle's.
+const char *const kFormatDefault = "the file format's own default, older than the new-puzzle value: "
+                                   "files without the key read as they always have";
+const char *const kFalseWhenMissing = "a T/F key reads a missing key as F";
+const char *const kEmptyWhenMissing = "a missing font name reads empty, as the file format has it";
+
+struct Differs {
+    double value;
+    const char *why;
+};
+
+// A string: a missing or empty key reads as the new puzzle's text.
+KeyDef str(const char *s, const char *k, QString &(*t)(TLayoutSettings &))
+{
+    return KeyDef{s, k, KeyType::String, targetOf(t), 0, t(newPuzzle())};
+}
+// A string read as it stands, also empty.
+KeyDef plain(const char *s, const char *k, QString &(*t)(TLayoutSettings &))
+{
+    return KeyDef{s, k, KeyType::String, targetOf(t)};
+}
+KeyDef str(const char *s, const char *k, QString &(*t)(TLayoutSettings &), const char *why)
+{
+    KeyDef d = plain(s, k, t);
+    d.why = why;
     return d;
 }
-KeyDef integer(const char *s, const char *k, int &(*t)(TLayoutSettings &), int def, int lo = 0, int hi = -1,
-               bool keep = false)
+// A string a missing key leaves as it is; an empty one reads as the new puzzle's text.
+KeyDef kept(const char *s, const char *k, QString &(*t)(TLayoutSettings &))
 {
-    KeyDef d{s, k, KeyType::Integer, targetOf(t), double(def)};
+    KeyDef d = str(s, k, t);
+    d.keepCurrent = true;
+    return d;
+}
+// An integer: missing, unreadable or outside [lo, hi] reads as the new puzzle's value.
+KeyDef integer(const char *s, const char *k, int &(*t)(TLayoutSettings &), int lo = 0, int hi = -1)
+{
+    KeyDef d{s, k, KeyType::Integer, targetOf(t), double(t(newPuzzle()))};
     d.minValue = lo;
     d.maxValue = hi;
-    d.keepCurrent = keep;
     return d;
 }
-KeyDef byte(const char *s, const char *k, std::uint8_t &(*t)(TLayoutSettings &), int def, int lo, int hi)
+KeyDef integer(const char *s, const char *k, int &(*t)(TLayoutSettings &), Differs differs)
 {
-    KeyDef d{s, k, KeyType::Byte, targetOf(t), double(def)};
+    KeyDef d{s, k, KeyType::Integer, targetOf(t), differs.value};
+    d.why = differs.why;
+    return d;
+}
+// An integer a missing or unreadable key leaves as it is.
+KeyDef kept(const char *s, const char *k, int &(*t)(TLayoutSettings &))
+{
+    KeyDef d{s, k, KeyType::Integer, targetOf(t)};
+    d.keepCurrent = true;
+    return d;
+}
+KeyDef byte(const char *s, const char *k, std::uint8_t &(*t)(TLayoutSettings &), int lo, int hi)
+{
+    KeyDef d{s, k, KeyType::Byte, targetOf(t), double(t(newPuzzle()))};
     d.minValue = lo;
     d.maxValue = hi;
     return d;
 }
-KeyDef real(const char *s, const char *k, double &(*t)(TLayoutSettings &), double def)
+KeyDef real(const char *s, const char *k, double &(*t)(TLayoutSettings &))
 {
-    return KeyDef{s, k, KeyType::Real, targetOf(t), def};
+    return KeyDef{s, k, KeyType::Real, targetOf(t), t(newPuzzle())};
 }
-KeyDef isT(const char *s, const char *k, bool &(*t)(TLayoutSettings &))
+KeyDef real(const char *s, const char *k, double &(*t)(TLayoutSettings &), Differs differs)
 {
-    return KeyDef{s, k, KeyType::BoolIsT, targetOf(t)};
+    KeyDef d{s, k, KeyType::Real, targetOf(t), differs.value};
+    d.why = differs.why;
+    return d;
 }
+// "T" is true, anything else false; why is set where a new puzzle has true.
+KeyDef isT(const char *s, const char *k, bool &(*t)(TLayoutSettings &), const char *why = nullptr)
+{
+    KeyDef d{s, k, KeyType::BoolIsT, targetOf(t)};
+    d.why = why;
+    return d;
+}
+// "F" is false, anything else true.
 KeyDef notF(const char *s, const char *k, bool &(*t)(TLayoutSettings &))
 {
     return KeyDef{s, k, KeyType::BoolNotF, targetOf(t)};
 }
-KeyDef byHand(const char *s, const char *k, QString (*write)(), void (*read)(const KeyValues &) = nullptr)
+KeyDef byHand(const char *s, const char *k, QString (*write)(), void (*read)(const KeyValues &) = nullptr,
+              const char *why = nullptr)
 {
     KeyDef d{s, k, KeyType::ByHand, {}};
     d.write = write;
     d.read = read;
+    d.why = why;
     return d;
 }
 
@@ -166,7 +224,7 @@ QString realText(double x) { return FloatToShortStr(x); }
 std::vector<KeyDef> headerKeysBefore()
 {
     return {
-        str(nullptr, "CreatedBy", [](TLayoutSettings &) -> QString & { return Doc().puzzle().CreatedBy; }),
+        plain(nullptr, "CreatedBy", [](TLayoutSettings &) -> QString & { return Doc().puzzle().CreatedBy; }),
         str(nullptr, "CreditsLine", SETTING(CreditsLine))};
 }
 
@@ -181,82 +239,84 @@ std::vector<KeyDef> sectionKeys()
                    return QString::number(
                        HasPrinter() && FileHooks.PrinterOrientation ? FileHooks.PrinterOrientation() : 0);
                }),
-        real(kPaper, "PaperWidth", SETTING(PaperWidth), 8.5),
-        real(kPaper, "PaperHeight", SETTING(PaperHeight), 11),
-        real(kPaper, "MarginTop", SETTING(MarginTop), 1),
-        real(kPaper, "MarginLeft", SETTING(MarginLeft), 1),
-        real(kPaper, "MarginRight", SETTING(MarginRight), 1),
-        real(kPaper, "MarginBottom", SETTING(MarginBottom), 1),
-        byte(kPaper, "PutFrameOnCode", SETTING(PutFrameOnCode), 7, 0, 8),
-        str(kPaper, "FrameStyle", SETTING(FrameStyle), "None = None 0, None 12632256, None 0"),
-        real(kPaper, "FrameInsideTop", SETTING(FrameInside.Top), DefaultFrameInside.Top),
-        real(kPaper, "FrameInsideLeft", SETTING(FrameInside.Left), DefaultFrameInside.Left),
-        real(kPaper, "FrameInsideRight", SETTING(FrameInside.Right), DefaultFrameInside.Right),
-        real(kPaper, "FrameInsideBottom", SETTING(FrameInside.Bottom), DefaultFrameInside.Bottom),
-        real(kPaper, "FrameOutsideTop", SETTING(FrameOutside.Top), DefaultFrameOutside.Top),
-        real(kPaper, "FrameOutsideLeft", SETTING(FrameOutside.Left), DefaultFrameOutside.Left),
-        real(kPaper, "FrameOutsideRight", SETTING(FrameOutside.Right), DefaultFrameOutside.Right),
-        real(kPaper, "FrameOutsideBottom", SETTING(FrameOutside.Bottom), DefaultFrameOutside.Bottom),
-        str(kPaper, "WorksheetLine", SETTING(WorksheetLine), "", true),
-        integer(kPaper, "WorksheetFontSize", SETTING(WorksheetFontSize), 0, 0, -1, true),
-        str(kPaper, "WorksheetFontName", SETTING(WorksheetFontName), "Arial", true),
+        real(kPaper, "PaperWidth", SETTING(PaperWidth)),
+        real(kPaper, "PaperHeight", SETTING(PaperHeight)),
+        real(kPaper, "MarginTop", SETTING(MarginTop)),
+        real(kPaper, "MarginLeft", SETTING(MarginLeft)),
+        real(kPaper, "MarginRight", SETTING(MarginRight)),
+        real(kPaper, "MarginBottom", SETTING(MarginBottom)),
+        byte(kPaper, "PutFrameOnCode", SETTING(PutFrameOnCode), 0, 8),
+        str(kPaper, "FrameStyle", SETTING(FrameStyle)),
+        real(kPaper, "FrameInsideTop", SETTING(FrameInside.Top)),
+        real(kPaper, "FrameInsideLeft", SETTING(FrameInside.Left)),
+        real(kPaper, "FrameInsideRight", SETTING(FrameInside.Right)),
+        real(kPaper, "FrameInsideBottom", SETTING(FrameInside.Bottom)),
+        real(kPaper, "FrameOutsideTop", SETTING(FrameOutside.Top)),
+        real(kPaper, "FrameOutsideLeft", SETTING(FrameOutside.Left)),
+        real(kPaper, "FrameOutsideRight", SETTING(FrameOutside.Right)),
+        real(kPaper, "FrameOutsideBottom", SETTING(FrameOutside.Bottom)),
+        kept(kPaper, "WorksheetLine", SETTING(WorksheetLine)),
+        kept(kPaper, "WorksheetFontSize", SETTING(WorksheetFontSize)),
+        kept(kPaper, "WorksheetFontName", SETTING(WorksheetFontName)),
 
-        real(kUnsolved, "CellWidth", SETTING(CellWidth), 0.25),
-        real(kUnsolved, "CellHeight", SETTING(CellHeight), 0.25),
-        real(kUnsolved, "GridLineThickness", SETTING(GridLineThickness), 0.005),
+        real(kUnsolved, "CellWidth", SETTING(CellWidth)),
+        real(kUnsolved, "CellHeight", SETTING(CellHeight)),
+        real(kUnsolved, "GridLineThickness", SETTING(GridLineThickness), {0.005, kFormatDefault}),
         byHand(
             kUnsolved, "BlockedCellColor", [] { return QString::number(Doc().settings().BlockedCellColor); },
             [](const KeyValues &kv) {
-                Doc().settings().BlockedCellColor = std::clamp(kv.integer("BlockedCellColor", 0), 0, 6);
+                Doc().settings().BlockedCellColor = std::clamp(kv.integer("BlockedCellColor", newPuzzle().BlockedCellColor), 0, 6);
             }),
-        integer(kUnsolved, "RemovedCellColor", SETTING(RemovedCellColor), kDefaultRemovedCellColor),
-        integer(kUnsolved, "CellNumberPercent", SETTING(CellNumberPercent), 36),
-        integer(kUnsolved, "PuzzlePage", SETTING(PuzzlePage), 1),
-        real(kUnsolved, "PuzzleLeft", SETTING(PuzzleLeft), 0),
-        real(kUnsolved, "PuzzleTop", SETTING(PuzzleTop), 0),
-        integer(kUnsolved, "clPuzzleGrid", SETTING(clPuzzleGrid), 0),
-        integer(kUnsolved, "clPuzzleNumber", SETTING(clPuzzleNumber), 0),
+        integer(kUnsolved, "RemovedCellColor", SETTING(RemovedCellColor)),
+        integer(kUnsolved, "CellNumberPercent", SETTING(CellNumberPercent)),
+        integer(kUnsolved, "PuzzlePage", SETTING(PuzzlePage)),
+        real(kUnsolved, "PuzzleLeft", SETTING(PuzzleLeft)),
+        real(kUnsolved, "PuzzleTop", SETTING(PuzzleTop)),
+        integer(kUnsolved, "clPuzzleGrid", SETTING(clPuzzleGrid)),
+        integer(kUnsolved, "clPuzzleNumber", SETTING(clPuzzleNumber)),
 
         isT(kSolution, "AlignSolution", SETTING(AlignSolution)),
         isT(kSolution, "NumberedSolution", SETTING(NumberedSolution)),
-        real(kSolution, "CellWidthSol", SETTING(CellWidthSol), 0.15),
-        real(kSolution, "CellHeightSol", SETTING(CellHeightSol), 0.15),
-        real(kSolution, "GridLineThicknessSol", SETTING(GridLineThicknessSol), 0.005),
-        integer(kSolution, "CellLetterPercent", SETTING(CellLetterPercent), 90),
-        str(kSolution, "SolutionFont", SETTING(SolutionFont)),
-        isT(kSolution, "SolutionThemeBold", SETTING(SolutionThemeBold)),
+        real(kSolution, "CellWidthSol", SETTING(CellWidthSol)),
+        real(kSolution, "CellHeightSol", SETTING(CellHeightSol)),
+        real(kSolution, "GridLineThicknessSol", SETTING(GridLineThicknessSol), {0.005, kFormatDefault}),
+        integer(kSolution, "CellLetterPercent", SETTING(CellLetterPercent)),
+        str(kSolution, "SolutionFont", SETTING(SolutionFont), kEmptyWhenMissing),
+        isT(kSolution, "SolutionThemeBold", SETTING(SolutionThemeBold), kFalseWhenMissing),
         isT(kSolution, "SolutionThemeColor", SETTING(SolutionThemeColor)),
-        integer(kSolution, "clSolutionNumber", SETTING(clSolutionNumber), 0),
-        integer(kSolution, "clSolutionGrid", SETTING(clSolutionGrid), 0),
-        integer(kSolution, "clSolutionLetter", SETTING(clSolutionLetter), 0),
-        integer(kSolution, "clClues", SETTING(clClues), 0),
-        integer(kSolution, "clWordBank", SETTING(clWordBank), 0),
+        integer(kSolution, "clSolutionNumber", SETTING(clSolutionNumber)),
+        integer(kSolution, "clSolutionGrid", SETTING(clSolutionGrid)),
+        integer(kSolution, "clSolutionLetter", SETTING(clSolutionLetter)),
+        integer(kSolution, "clClues", SETTING(clClues)),
+        integer(kSolution, "clWordBank", SETTING(clWordBank)),
 
-        integer(kClues, "ClueColumns", SETTING(ClueColumns), 5),
+        integer(kClues, "ClueColumns", SETTING(ClueColumns), {5, kFormatDefault}),
         isT(kClues, "SeparateClues", SETTING(SeparateClues)),
-        str(kClues, "AcrossText", SETTING(AcrossText), "Across"),
-        str(kClues, "DownText", SETTING(DownText), "Down"),
-        integer(kClues, "LeadingPercentage", SETTING(LeadingPercentage), 125),
-        str(kClues, "ClueNumberFont", SETTING(ClueNumberFont)),
-        integer(kClues, "ClueNumberFontSize", SETTING(ClueNumberFontSize), 10),
+        str(kClues, "AcrossText", SETTING(AcrossText)),
+        str(kClues, "DownText", SETTING(DownText)),
+        integer(kClues, "LeadingPercentage", SETTING(LeadingPercentage), {125, kFormatDefault}),
+        str(kClues, "ClueNumberFont", SETTING(ClueNumberFont), kEmptyWhenMissing),
+        integer(kClues, "ClueNumberFontSize", SETTING(ClueNumberFontSize), {10, kFormatDefault}),
         byHand(
             kClues, "ClueNumberBold", [] { return tf(Doc().settings().ClueNumberStyle == 1); },
-            [](const KeyValues &kv) { Doc().settings().ClueNumberStyle = kv.isT("ClueNumberBold") ? 1 : 0; }),
-        str(kClues, "ClueTextFont", SETTING(ClueTextFont)),
-        integer(kClues, "ClueTextFontSize", SETTING(ClueTextFontSize), 10),
+            [](const KeyValues &kv) { Doc().settings().ClueNumberStyle = kv.isT("ClueNumberBold") ? 1 : 0; },
+            kFalseWhenMissing),
+        str(kClues, "ClueTextFont", SETTING(ClueTextFont), kEmptyWhenMissing),
+        integer(kClues, "ClueTextFontSize", SETTING(ClueTextFontSize), {10, kFormatDefault}),
         byHand(
             kClues, "ClueThemeBold", [] { return tf(Doc().settings().ClueThemeStyle & 1); },
             [](const KeyValues &kv) {
                 Doc().settings().ClueThemeStyle =
                     (kv.isT("ClueThemeBold") ? 1 : 0) | (kv.isT("ClueThemeItalic") ? 2 : 0);
-            }),
+            },
+            kFalseWhenMissing),
         byHand(kClues, "ClueThemeItalic", [] { return tf(Doc().settings().ClueThemeStyle & 2); }),
         isT(kClues, "ClueThemeInColor", SETTING(ClueThemeInColor)),
         isT(kClues, "ClueThemeAllCaps", SETTING(ClueThemeAllCaps)),
-        str(kClues, "AcrDwnFont", SETTING(AcrDwnFont)),
-        integer(kClues, "AcrDwnFontSize", SETTING(AcrDwnFontSize), 10),
-        isT(kClues, "AcrDwnBold", SETTING(AcrDwnBold)),
-        isT(kClues, "AcrDwnCapitals", SETTING(AcrDwnCapitals)),
+        str(kClues, "AcrDwnFont", SETTING(AcrDwnFont), kEmptyWhenMissing),
+        integer(kClues, "AcrDwnFontSize", SETTING(AcrDwnFontSize), {10, kFormatDefault}),
+        isT(kClues, "AcrDwnBold", SETTING(AcrDwnBold), kFalseWhenMissing),
+        isT(kClues, "AcrDwnCapitals", SETTING(AcrDwnCapitals), kFalseWhenMissing),
         isT(kClues, "NewColumnDown", SETTING(NewColumnDown)),
         byHand(kClues, "WordBankCB",
                [] {
@@ -272,16 +332,16 @@ std::vector<KeyDef> sectionKeys()
         byHand(kClues, "WordBankPager", [] { return QString::number(Doc().settings().WordBankPage); }),
         byHand(kClues, "asWordBankHeight", [] { return realText(Doc().settings().asWordBankHeight); }),
 
-        byte(kTitle, "PutTitleOnCode", SETTING(PutTitleOnCode), 2, 0, 8),
-        str(kTitle, "TitleFont", SETTING(TitleFont)),
-        integer(kTitle, "TitleFontSize", SETTING(TitleFontSize), 36, 1, 216),
-        integer(kTitle, "TitleColor", SETTING(TitleColor), 0),
+        byte(kTitle, "PutTitleOnCode", SETTING(PutTitleOnCode), 0, 8),
+        str(kTitle, "TitleFont", SETTING(TitleFont), kEmptyWhenMissing),
+        integer(kTitle, "TitleFontSize", SETTING(TitleFontSize), 1, 216),
+        integer(kTitle, "TitleColor", SETTING(TitleColor)),
         byHand(
             kTitle, "TitleBIUS", [] { return FormatTFFlags(Doc().settings().TitleStyle); },
             [](const KeyValues &kv) { Doc().settings().TitleStyle = ParseTFFlags(kv.text("TitleBIUS")); }),
-        str(kTitle, "SubtitleFont", SETTING(SubtitleFont)),
-        integer(kTitle, "SubtitleFontSize", SETTING(SubtitleFontSize), 16, 1, 216),
-        integer(kTitle, "SubtitleColor", SETTING(SubtitleColor), 0),
+        str(kTitle, "SubtitleFont", SETTING(SubtitleFont), kEmptyWhenMissing),
+        integer(kTitle, "SubtitleFontSize", SETTING(SubtitleFontSize), 1, 216),
+        integer(kTitle, "SubtitleColor", SETTING(SubtitleColor)),
         byHand(
             kTitle, "SubtitleBIUS", [] { return FormatTFFlags(Doc().settings().SubtitleStyle); },
             [](const KeyValues &kv) {
@@ -291,10 +351,10 @@ std::vector<KeyDef> sectionKeys()
             kTitle, "SubtitleExtraSpacing",
             [] { return QStringLiteral("%1").arg(Doc().settings().SubtitleExtraSpacing, 5, 'f', 3); },
             [](const KeyValues &kv) {
-                Doc().settings().SubtitleExtraSpacing = kv.real("SubtitleExtraSpacing", 0);
+                Doc().settings().SubtitleExtraSpacing = kv.real("SubtitleExtraSpacing", newPuzzle().SubtitleExtraSpacing);
             }),
-        str(kTitle, "CreditsFont", SETTING(CreditsFont)),
-        integer(kTitle, "CreditsFontSize", SETTING(CreditsFontSize), 7),
+        str(kTitle, "CreditsFont", SETTING(CreditsFont), kEmptyWhenMissing),
+        integer(kTitle, "CreditsFontSize", SETTING(CreditsFontSize)),
 
         byHand(
             kAuto, "AutoLayout", [] { return tf(DocControls.AutoLayout); },
@@ -302,7 +362,7 @@ std::vector<KeyDef> sectionKeys()
         notF(kAuto, "AutoMargins", SETTING(AutoMargins)),
         notF(kAuto, "AutoTitleSize", SETTING(AutoTitleSize)),
         notF(kAuto, "AutoCellSize", SETTING(AutoCellSize)),
-        isT(kAuto, "AutoCellShape", SETTING(AutoCellShape)),
+        isT(kAuto, "AutoCellShape", SETTING(AutoCellShape), kFalseWhenMissing),
         notF(kAuto, "AutoCenter", SETTING(AutoCenter)),
         notF(kAuto, "AutoLayout_OnApply", SETTING(AutoLayout_OnApply)),
         notF(kAuto, "AutoLayout_OnSpill", SETTING(AutoLayout_OnSpill)),
@@ -356,8 +416,8 @@ void readTableKey(const KeyDef &d, const KeyValues &kv)
         if (d.keepCurrent && !kv.has(d.key))
             break;
         t = kv.text(d.key);
-        if (t.isEmpty() && *d.defaultText)
-            t = QLatin1String(d.defaultText);
+        if (t.isEmpty() && !d.defaultText.isEmpty())
+            t = d.defaultText;
         break;
     }
     case KeyType::Integer: {

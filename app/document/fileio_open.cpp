@@ -305,9 +305,10 @@ void copyMembers(TLayoutSettings &to, const TLayoutSettings &from, Members... me
 
 void SetDefaultLayout()
 {
-    Doc().prefs().PencilSize = 60;
-    Doc().prefs().PencilColor = 0x808080;
-    Doc().prefs().PencilFont = InstalledPencilFont(QStringLiteral("Comic Sans MS"));
+    const TPreferences factoryPrefs;
+    Doc().prefs().PencilSize = factoryPrefs.PencilSize;
+    Doc().prefs().PencilColor = factoryPrefs.PencilColor;
+    Doc().prefs().PencilFont = InstalledPencilFont(factoryPrefs.PencilFont);
     // The factory layout, but for the paper, the border, the cell colours, the solution grid's
     // place and numbering, the clue placement, the word bank, the subtitle spacing, the solution
     // header and the Auto-Layout switches with the page mode: those stay as they were.

@@ -118,6 +118,7 @@ TLayoutDlg::TLayoutDlg(QWidget *parent) : QDialog(parent), m_ui(std::make_unique
     connect(&m_blinkTimer, &QTimer::timeout, this, &TLayoutDlg::BlinkStep);
     FillLists();
     ConnectEntries();
+    BuildBindings();
     ConnectControls();
     ShowShadingKey();
     // The texts that go into the puzzle file keep to what it holds (Windows-1252).
@@ -527,92 +528,281 @@ void TLayoutDlg::SelectFont(QComboBox *box, const QString &font)
     box->setCurrentIndex(index);
 }
 
-void TLayoutDlg::ShowClueColumns(const TLayoutSettings &s)
+// A setting of a settings value, for the control that shows it.
+#define FIELD(name)                                                                                          \
+    [](TLayoutSettings & s) -> auto & { return s.name; }
+
+void TLayoutDlg::BuildBindings()
 {
     Ui::TLayoutDlg &ui = *m_ui;
-    ui.LayoutClueColumns->setCurrentIndex(std::clamp(s.ClueColumns, 1, 9) - 1);
-    SetEntryText(ui.LeadingPercentageEB, FormatLeadingText(s.LeadingPercentage));
-    SelectFont(ui.AcrDwnFontCmBx, s.AcrDwnFont);
-    ui.AcrDwnFontSizeSpEd->setValue(s.AcrDwnFontSize - s.ClueTextFontSize);
-    ui.AcrDwnBoldCB->setChecked(s.AcrDwnBold);
-    ui.AcrDwnCapitalsCB->setChecked(s.AcrDwnCapitals);
+    using TText = QString &(*)(TLayoutSettings &);
+    using TFlag = bool &(*)(TLayoutSettings &);
+    using TWhole = int &(*)(TLayoutSettings &);
+    using TReal = double &(*)(TLayoutSettings &);
+    auto bind = [this](QWidget *control, int groups, std::function<void(const TLayoutSettings &)> load,
+                       std::function<void(TLayoutSettings &)> store) {
+        m_bindings.push_back({control, groups, std::move(load), std::move(store)});
+    };
+    // A setting's own value from a const settings value.
+    auto get = [](auto field, const TLayoutSettings &s) { return field(const_cast<TLayoutSettings &>(s)); };
+    auto check = [&](QCheckBox *box, TFlag field, int groups = 0) {
+        bind(
+            box, groups, [=](const TLayoutSettings &s) { box->setChecked(get(field, s)); },
+            [=](TLayoutSettings &s) { field(s) = box->isChecked(); });
+    };
+    auto styleBit = [&](QCheckBox *box, TWhole field, TFontStyles bit, int groups = 0) {
+        bind(
+            box, groups, [=](const TLayoutSettings &s) { box->setChecked(get(field, s) & bit); },
+            [=](TLayoutSettings &s) { field(s) = (field(s) & ~bit) | (box->isChecked() ? bit : 0); });
+    };
+    auto font = [&](QComboBox *box, TText field, int groups = 0) {
+        bind(
+            box, groups, [=, this](const TLayoutSettings &s) { SelectFont(box, get(field, s)); },
+            [=](TLayoutSettings &s) { field(s) = box->currentText(); });
+    };
+    auto comboText = [&](QComboBox *box, TText field, int groups = 0) {
+        bind(
+            box, groups, [=](const TLayoutSettings &s) { box->setCurrentText(get(field, s)); },
+            [=](TLayoutSettings &s) { field(s) = box->currentText(); });
+    };
+    auto text = [&](QLineEdit *edit, TText field) {
+        bind(
+            edit, 0, [=](const TLayoutSettings &s) { edit->setText(get(field, s)); },
+            [=](TLayoutSettings &s) { field(s) = edit->text(); });
+    };
+    auto sample = [&](QLabel *label, TWhole field) {
+        bind(
+            label, 0, [=](const TLayoutSettings &s) { setSampleColor(label, get(field, s)); },
+            [=](TLayoutSettings &s) { field(s) = sampleColor(label); });
+    };
+    // The typed entries keep their checked value in the working copy, which is what is stored.
+    auto entry = [&](QLineEdit *edit, TReal field, QString (*format)(double), int groups = 0) {
+        bind(
+            edit, groups, [=, this](const TLayoutSettings &s) { SetEntryText(edit, format(get(field, s))); },
+            [=, this](TLayoutSettings &s) { field(s) = field(m_work); });
+    };
+    auto spinEntry = [&](QSpinBox *spin, TWhole field, int groups = 0) {
+        bind(
+            spin, groups, [=](const TLayoutSettings &s) { spin->setValue(get(field, s)); },
+            [=, this](TLayoutSettings &s) { field(s) = field(m_work); });
+    };
+    // A clue size shown as its difference from the clue text size.
+    auto clueOffset = [&](QSpinBox *spin, TWhole field, int groups) {
+        QSpinBox *textSize = m_ui->ClueTextFontSizeSpEd;
+        bind(
+            spin, groups, [=](const TLayoutSettings &s) { spin->setValue(get(field, s) - s.ClueTextFontSize); },
+            [=](TLayoutSettings &s) { field(s) = textSize->value() + spin->value(); });
+    };
+    auto pageRule = [&](QComboBox *box, std::uint8_t &(*field)(TLayoutSettings &)) {
+        bind(
+            box, 0, [=](const TLayoutSettings &s) { box->setCurrentIndex(std::min(get(field, s) & 0x7F, 8)); },
+            [=](TLayoutSettings &s) { field(s) = std::uint8_t(std::max(0, box->currentIndex())); });
+    };
+
+    // Auto-Layout.
+    bind(
+        ui.AutoLayout_1or2PagesRB, 0,
+        [&ui = *m_ui](const TLayoutSettings &s) {
+            (s.AutoLayoutPageChoice == 2   ? ui.AutoLayout_OnePageRB
+             : s.AutoLayoutPageChoice == 3 ? ui.AutoLayout_TwoPagesRB
+                                           : ui.AutoLayout_1or2PagesRB)
+                ->setChecked(true);
+        },
+        [&ui = *m_ui](TLayoutSettings &s) {
+            s.AutoLayoutPageChoice = ui.AutoLayout_OnePageRB->isChecked()    ? 2
+                                     : ui.AutoLayout_TwoPagesRB->isChecked() ? 3
+                                                                             : 1;
+        });
+    check(ui.AskAboutSecondPageCB, FIELD(AskBeforeUsingTwoPages));
+    check(ui.AutoMarginsCB, FIELD(AutoMargins));
+    check(ui.AutoCellSizeCB, FIELD(AutoCellSize));
+    check(ui.AutoCellShapeCB, FIELD(AutoCellShape));
+    check(ui.AutoClueSizeCB, FIELD(AutoClueSize));
+    check(ui.AutoClueSpacingCB, FIELD(AutoClueSpacing));
+    check(ui.AutoClueColumnsCB, FIELD(AutoClueColumns));
+    check(ui.AutoNewColumnCB, FIELD(AutoNewColumn));
+    check(ui.AutoTitleSizeCB, FIELD(AutoTitleSize));
+    check(ui.AutoCenterCB, FIELD(AutoCenter));
+    check(ui.Autolayout_OnApplyCB, FIELD(AutoLayout_OnApply));
+    check(ui.Autolayout_OnSpillCB, FIELD(AutoLayout_OnSpill));
+
+    // Clue Columns.
+    bind(
+        ui.LayoutClueColumns, ClueColumnsGroup,
+        [&ui = *m_ui](const TLayoutSettings &s) { ui.LayoutClueColumns->setCurrentIndex(std::clamp(s.ClueColumns, 1, 9) - 1); },
+        [&ui = *m_ui](TLayoutSettings &s) { s.ClueColumns = ui.LayoutClueColumns->currentIndex() + 1; });
+    bind(
+        ui.LeadingPercentageEB, ClueColumnsGroup,
+        [this](const TLayoutSettings &s) {
+            SetEntryText(m_ui->LeadingPercentageEB, FormatLeadingText(s.LeadingPercentage));
+        },
+        [this](TLayoutSettings &s) { s.LeadingPercentage = m_work.LeadingPercentage; });
+    font(ui.AcrDwnFontCmBx, FIELD(AcrDwnFont), ClueColumnsGroup | ClueTextGroup);
+    clueOffset(ui.AcrDwnFontSizeSpEd, FIELD(AcrDwnFontSize), ClueColumnsGroup);
+    check(ui.AcrDwnBoldCB, FIELD(AcrDwnBold), ClueColumnsGroup);
+    check(ui.AcrDwnCapitalsCB, FIELD(AcrDwnCapitals), ClueColumnsGroup);
+    check(ui.PutCluesOnSeparatePagesCB, FIELD(SeparateClues));
+    check(ui.NewColumnCB, FIELD(NewColumnDown));
+    text(ui.AcrossTextEd, FIELD(AcrossText));
+    text(ui.DownTextEd, FIELD(DownText));
+
+    // Clue Text.
+    font(ui.ClueNumberFontCmBx, FIELD(ClueNumberFont), ClueTextGroup);
+    font(ui.ClueTextFontCmBx, FIELD(ClueTextFont), ClueTextGroup);
+    clueOffset(ui.ClueNumberFontSizeSpEd, FIELD(ClueNumberFontSize), ClueTextGroup);
+    bind(
+        ui.ClueTextFontSizeSpEd, ClueTextGroup,
+        [&ui = *m_ui](const TLayoutSettings &s) { ui.ClueTextFontSizeSpEd->setValue(s.ClueTextFontSize); },
+        [&ui = *m_ui](TLayoutSettings &s) { s.ClueTextFontSize = ui.ClueTextFontSizeSpEd->value(); });
+    styleBit(ui.CluesNumbersBoldCB, FIELD(ClueNumberStyle), fsBold, ClueTextGroup);
+    styleBit(ui.CluesThemeBoldCB, FIELD(ClueThemeStyle), fsBold, ClueTextGroup);
+    styleBit(ui.CluesThemeItalicsCB, FIELD(ClueThemeStyle), fsItalic, ClueTextGroup);
+    check(ui.CluesThemeColorCB, FIELD(ClueThemeInColor), ClueTextGroup);
+    check(ui.CluesThemeAllCapsCB, FIELD(ClueThemeAllCaps), ClueTextGroup);
+    sample(ui.CluesColorLbl, FIELD(clClues));
+
+    // Credits.
+    comboText(ui.CreditsLineCmBx, FIELD(CreditsLine), CreditsGroup);
+    font(ui.CreditsFontCmBx, FIELD(CreditsFont), CreditsGroup);
+    spinEntry(ui.CreditsFontSizeSpEd, FIELD(CreditsFontSize), CreditsGroup);
+    comboText(ui.WorksheetLineCmBx, FIELD(WorksheetLine));
+    font(ui.WorksheetFontCmBx, FIELD(WorksheetFontName));
+    spinEntry(ui.WorksheetFontSizeSpEd, FIELD(WorksheetFontSize));
+
+    // Margin && Border: the stored style takes the place of its item when that is "None" or the
+    // custom one; an unknown style takes the custom item's place too.
+    bind(
+        ui.FrameStyleCmBx, 0,
+        [&ui = *m_ui](const TLayoutSettings &s) {
+            const QStringList items = BorderStyleItems();
+            ui.FrameStyleCmBx->setItemText(NoBorderItem, items[NoBorderItem]);
+            ui.FrameStyleCmBx->setItemText(CustomBorderItem, items[CustomBorderItem]);
+            int style = FindBorderStyleItem(items, s.FrameStyle);
+            if (style < 0)
+                style = CustomBorderItem;
+            if (style <= CustomBorderItem)
+                ui.FrameStyleCmBx->setItemText(style, s.FrameStyle);
+            const QSignalBlocker quiet(ui.FrameStyleCmBx);
+            ui.FrameStyleCmBx->setCurrentIndex(style);
+        },
+        [&ui = *m_ui](TLayoutSettings &s) { s.FrameStyle = ui.FrameStyleCmBx->currentText(); });
+    pageRule(ui.PutFrameOnCmBx, FIELD(PutFrameOnCode));
+    bind(
+        ui.FrameAdjustIndividuallyCB, 0,
+        [this](const TLayoutSettings &) {
+            m_ui->FrameAdjustIndividuallyCB->setChecked(true);
+            FrameAdjustIndividuallyCBClick();
+        },
+        {});
+    entry(ui.FrameSpacingOutsideTopEd, FIELD(FrameOutside.Top), FormatInsetText, MarginsGroup);
+    entry(ui.FrameSpacingInsideTopEd, FIELD(FrameInside.Top), FormatInsetText, MarginsGroup);
+    entry(ui.FrameSpacingOutsideLeftEd, FIELD(FrameOutside.Left), FormatInsetText, MarginsGroup);
+    entry(ui.FrameSpacingInsideLeftEd, FIELD(FrameInside.Left), FormatInsetText, MarginsGroup);
+    entry(ui.FrameSpacingOutsideRightEd, FIELD(FrameOutside.Right), FormatInsetText, MarginsGroup);
+    entry(ui.FrameSpacingInsideRightEd, FIELD(FrameInside.Right), FormatInsetText, MarginsGroup);
+    entry(ui.FrameSpacingOutsideBottomEd, FIELD(FrameOutside.Bottom), FormatInsetText, MarginsGroup);
+    entry(ui.FrameSpacingInsideBottomEd, FIELD(FrameInside.Bottom), FormatInsetText, MarginsGroup);
+    entry(ui.MarginTopEdit, FIELD(MarginTop), FormatMarginText, MarginsGroup);
+    entry(ui.MarginLeftEdit, FIELD(MarginLeft), FormatMarginText, MarginsGroup);
+    entry(ui.MarginRightEdit, FIELD(MarginRight), FormatMarginText, MarginsGroup);
+    entry(ui.MarginBottomEdit, FIELD(MarginBottom), FormatMarginText, MarginsGroup);
+    // The custom panel and the margins follow the style shown.
+    bind(
+        ui.FrameStyleCmBx, 0,
+        [this](const TLayoutSettings &) { FrameStyleCmBxChange(m_ui->FrameStyleCmBx->currentIndex()); }, {});
+
+    // Puzzle.
+    entry(ui.PuzzleCellWidthEdit, FIELD(CellWidth), FormatLengthText, PuzzleGridGroup);
+    entry(ui.PuzzleCellHeightEdit, FIELD(CellHeight), FormatLengthText, PuzzleGridGroup);
+    bind(
+        ui.PuzzleSquareCB, PuzzleGridGroup,
+        [&ui = *m_ui](const TLayoutSettings &s) { ui.PuzzleSquareCB->setChecked(s.CellWidth == s.CellHeight); },
+        [&ui = *m_ui](TLayoutSettings &s) {
+            if (ui.PuzzleSquareCB->isChecked())
+                s.CellHeight = s.CellWidth;
+        });
+    entry(ui.PuzzleLineWeightEdit, FIELD(GridLineThickness), FormatLengthText, PuzzleGridGroup);
+    font(ui.PuzzleFontCmBx, FIELD(PuzzleNumberFont), PuzzleGridGroup);
+    spinEntry(ui.PuzzleFontSizeSpEd, FIELD(CellNumberPercent), PuzzleGridGroup);
+    bind(
+        ui.PuzzlePageCmBx, PuzzleGridGroup,
+        [&ui = *m_ui](const TLayoutSettings &s) { ui.PuzzlePageCmBx->setCurrentIndex(s.PuzzlePage == 2 ? 1 : 0); },
+        [&ui = *m_ui](TLayoutSettings &s) { s.PuzzlePage = ui.PuzzlePageCmBx->currentIndex() + 1; });
+    entry(ui.LayoutPuzzleLeftEdit, FIELD(PuzzleLeft), FormatLengthText, PuzzleGridGroup);
+    entry(ui.LayoutPuzzleTopEdit, FIELD(PuzzleTop), FormatLengthText, PuzzleGridGroup);
+    sample(ui.PuzzleLineColorLbl, FIELD(clPuzzleGrid));
+    // One colour for the numbers of both grids.
+    bind(
+        ui.PuzzleNumberColorLbl, 0,
+        [&ui = *m_ui](const TLayoutSettings &s) { setSampleColor(ui.PuzzleNumberColorLbl, s.clPuzzleNumber); },
+        [&ui = *m_ui](TLayoutSettings &s) { s.clPuzzleNumber = s.clSolutionNumber = sampleColor(ui.PuzzleNumberColorLbl); });
+
+    // Solution.
+    entry(ui.SolutionCellWidthEdit, FIELD(CellWidthSol), FormatLengthText, SolutionGridGroup);
+    entry(ui.SolutionCellHeightEdit, FIELD(CellHeightSol), FormatLengthText, SolutionGridGroup);
+    // Square solution cells are square in their own size, also while they follow the puzzle's, so
+    // they stay square when the solution stops following.
+    bind(
+        ui.SolutionSquareCB, SolutionGridGroup,
+        [&ui = *m_ui](const TLayoutSettings &s) { ui.SolutionSquareCB->setChecked(s.CellWidthSol == s.CellHeightSol); },
+        [&ui = *m_ui](TLayoutSettings &s) {
+            if (ui.SolutionSquareCB->isChecked())
+                s.CellHeightSol = s.CellWidthSol;
+        });
+    entry(ui.SolutionLineWeightEdit, FIELD(GridLineThicknessSol), FormatLengthText, SolutionGridGroup);
+    font(ui.SolutionFontCmBx, FIELD(SolutionFont), SolutionGridGroup);
+    spinEntry(ui.SolutionFontSizeSpEd, FIELD(CellLetterPercent), SolutionGridGroup);
+    check(ui.SolutionThemeBoldCB, FIELD(SolutionThemeBold), SolutionGridGroup);
+    check(ui.SolutionThemeColorCB, FIELD(SolutionThemeColor), SolutionGridGroup);
+    sample(ui.SolutionLineColorLbl_AlwaysEnabled, FIELD(clSolutionGrid));
+    check(ui.AlignSolutionCB_AlwaysEnabled, FIELD(AlignSolution));
+    check(ui.NumberedSolutionCB_AlwaysEnabled, FIELD(NumberedSolution));
+    sample(ui.SolutionLetterColorLbl, FIELD(clSolutionLetter));
+    text(ui.SolutionHeaderTextEd, FIELD(SolutionHeaderText));
+    // The header's font comes from the font dialog into the working copy.
+    bind(ui.SolutionHeaderFontBtn, 0, {}, [this](TLayoutSettings &s) {
+        s.SolutionHeaderFont = m_work.SolutionHeaderFont;
+        s.SolutionHeaderFontSize = m_work.SolutionHeaderFontSize;
+        s.SolutionHeaderStyle = m_work.SolutionHeaderStyle;
+        s.SolutionHeaderColor = m_work.SolutionHeaderColor;
+    });
+
+    // Title.
+    font(ui.TitleFontCmBx, FIELD(TitleFont), TitleFontsGroup);
+    spinEntry(ui.TitleFontSizeSpEd, FIELD(TitleFontSize), TitleFontsGroup);
+    font(ui.SubTitleFontCmBx, FIELD(SubtitleFont), TitleFontsGroup);
+    spinEntry(ui.SubTitleFontSizeSpEd, FIELD(SubtitleFontSize), TitleFontsGroup);
+    sample(ui.TitleColorExampleLbl, FIELD(TitleColor));
+    styleBit(ui.TitleBoldCB, FIELD(TitleStyle), fsBold);
+    styleBit(ui.TitleItalicCB, FIELD(TitleStyle), fsItalic);
+    styleBit(ui.TitleUnderlineCB, FIELD(TitleStyle), fsUnderline);
+    pageRule(ui.PutTitleOnCmBx, FIELD(PutTitleOnCode));
+    sample(ui.SubtitleColorExampleLbl, FIELD(SubtitleColor));
+    styleBit(ui.SubtitleBoldCB, FIELD(SubtitleStyle), fsBold);
+    styleBit(ui.SubtitleItalicCB, FIELD(SubtitleStyle), fsItalic);
+    styleBit(ui.SubtitleUnderlineCB, FIELD(SubtitleStyle), fsUnderline);
+    entry(ui.SubtitleExtraSpacingEd, FIELD(SubtitleExtraSpacing), FormatSpacingText);
+
+    // Word Bank.
+    bind(
+        ui.WordBankModeCmBx, 0,
+        [&ui = *m_ui](const TLayoutSettings &s) { ui.WordBankModeCmBx->setCurrentIndex(WordBankModeIndex(s.WordBankMode)); },
+        [&ui = *m_ui](TLayoutSettings &s) { s.WordBankMode = ui.WordBankModeCmBx->currentIndex(); });
+    bind(
+        ui.WordBankSortCmBx, 0,
+        [&ui = *m_ui](const TLayoutSettings &s) { ui.WordBankSortCmBx->setCurrentIndex(WordBankSortIndex(s.WordBankSort)); },
+        [&ui = *m_ui](TLayoutSettings &s) { s.WordBankSort = ui.WordBankSortCmBx->currentIndex(); });
+    comboText(ui.WordBankHeaderCmBx, FIELD(WordBankHeader));
+    sample(ui.WordBankColorLbl, FIELD(clWordBank));
 }
 
-void TLayoutDlg::ShowClueText(const TLayoutSettings &s)
-{
-    Ui::TLayoutDlg &ui = *m_ui;
-    SelectFont(ui.ClueNumberFontCmBx, s.ClueNumberFont);
-    SelectFont(ui.ClueTextFontCmBx, s.ClueTextFont);
-    SelectFont(ui.AcrDwnFontCmBx, s.AcrDwnFont);
-    ui.ClueNumberFontSizeSpEd->setValue(s.ClueNumberFontSize - s.ClueTextFontSize);
-    ui.ClueTextFontSizeSpEd->setValue(s.ClueTextFontSize);
-    ui.CluesNumbersBoldCB->setChecked(s.ClueNumberStyle & fsBold);
-    ui.CluesThemeBoldCB->setChecked(s.ClueThemeStyle & fsBold);
-    ui.CluesThemeItalicsCB->setChecked(s.ClueThemeStyle & fsItalic);
-    ui.CluesThemeColorCB->setChecked(s.ClueThemeInColor);
-    ui.CluesThemeAllCapsCB->setChecked(s.ClueThemeAllCaps);
-}
+#undef FIELD
 
-void TLayoutDlg::ShowCredits(const TLayoutSettings &s)
+void TLayoutDlg::ShowGroup(const TLayoutSettings &s, int group)
 {
-    Ui::TLayoutDlg &ui = *m_ui;
-    ui.CreditsLineCmBx->setCurrentText(s.CreditsLine);
-    SelectFont(ui.CreditsFontCmBx, s.CreditsFont);
-    ui.CreditsFontSizeSpEd->setValue(s.CreditsFontSize);
-}
-
-void TLayoutDlg::ShowMargins(const TLayoutSettings &s)
-{
-    Ui::TLayoutDlg &ui = *m_ui;
-    const QList<QLineEdit *> outside = OutsideEdits(), inside = InsideEdits();
-    const double outsideValues[4] = {s.FrameOutside.Top, s.FrameOutside.Left, s.FrameOutside.Right,
-                                     s.FrameOutside.Bottom};
-    const double insideValues[4] = {s.FrameInside.Top, s.FrameInside.Left, s.FrameInside.Right,
-                                    s.FrameInside.Bottom};
-    for (int i = 0; i < 4; ++i) {
-        SetEntryText(outside[i], FormatInsetText(outsideValues[i]));
-        SetEntryText(inside[i], FormatInsetText(insideValues[i]));
-    }
-    SetEntryText(ui.MarginTopEdit, FormatMarginText(s.MarginTop));
-    SetEntryText(ui.MarginLeftEdit, FormatMarginText(s.MarginLeft));
-    SetEntryText(ui.MarginRightEdit, FormatMarginText(s.MarginRight));
-    SetEntryText(ui.MarginBottomEdit, FormatMarginText(s.MarginBottom));
-}
-
-void TLayoutDlg::ShowPuzzleGrid(const TLayoutSettings &s)
-{
-    Ui::TLayoutDlg &ui = *m_ui;
-    SetEntryText(ui.PuzzleCellWidthEdit, FormatLengthText(s.CellWidth));
-    SetEntryText(ui.PuzzleCellHeightEdit, FormatLengthText(s.CellHeight));
-    ui.PuzzleSquareCB->setChecked(s.CellWidth == s.CellHeight);
-    SetEntryText(ui.PuzzleLineWeightEdit, FormatLengthText(s.GridLineThickness));
-    SelectFont(ui.PuzzleFontCmBx, s.PuzzleNumberFont);
-    ui.PuzzleFontSizeSpEd->setValue(s.CellNumberPercent);
-    ui.PuzzlePageCmBx->setCurrentIndex(s.PuzzlePage == 2 ? 1 : 0);
-    SetEntryText(ui.LayoutPuzzleLeftEdit, FormatLengthText(s.PuzzleLeft));
-    SetEntryText(ui.LayoutPuzzleTopEdit, FormatLengthText(s.PuzzleTop));
-}
-
-void TLayoutDlg::ShowSolutionGrid(const TLayoutSettings &s)
-{
-    Ui::TLayoutDlg &ui = *m_ui;
-    SetEntryText(ui.SolutionCellWidthEdit, FormatLengthText(s.CellWidthSol));
-    SetEntryText(ui.SolutionCellHeightEdit, FormatLengthText(s.CellHeightSol));
-    ui.SolutionSquareCB->setChecked(s.CellWidthSol == s.CellHeightSol);
-    SetEntryText(ui.SolutionLineWeightEdit, FormatLengthText(s.GridLineThicknessSol));
-    SelectFont(ui.SolutionFontCmBx, s.SolutionFont);
-    ui.SolutionFontSizeSpEd->setValue(s.CellLetterPercent);
-    ui.SolutionThemeBoldCB->setChecked(s.SolutionThemeBold);
-    ui.SolutionThemeColorCB->setChecked(s.SolutionThemeColor);
-}
-
-void TLayoutDlg::ShowTitleFonts(const TLayoutSettings &s)
-{
-    Ui::TLayoutDlg &ui = *m_ui;
-    SelectFont(ui.TitleFontCmBx, s.TitleFont);
-    ui.TitleFontSizeSpEd->setValue(s.TitleFontSize);
-    SelectFont(ui.SubTitleFontCmBx, s.SubtitleFont);
-    ui.SubTitleFontSizeSpEd->setValue(s.SubtitleFontSize);
+    for (const TBinding &binding : m_bindings)
+        if ((binding.Groups & group) && binding.Load)
+            binding.Load(s);
 }
 
 void TLayoutDlg::LoadFromSettings()
@@ -624,96 +814,14 @@ void TLayoutDlg::LoadFromSettings()
     m_hintBlinks = 10;
 
     m_work = Doc().settings();
-    const TLayoutSettings &s = m_work;
-
-    // Auto-Layout.
+    // The window's own controls, then every setting in the order of the tabs.
     ui.AutoLayoutCB->setChecked(DocControls.AutoLayout);
-    (s.AutoLayoutPageChoice == 2   ? ui.AutoLayout_OnePageRB
-     : s.AutoLayoutPageChoice == 3 ? ui.AutoLayout_TwoPagesRB
-                                   : ui.AutoLayout_1or2PagesRB)
-        ->setChecked(true);
-    ui.AskAboutSecondPageCB->setChecked(s.AskBeforeUsingTwoPages);
-    ui.AutoMarginsCB->setChecked(s.AutoMargins);
-    ui.AutoCellSizeCB->setChecked(s.AutoCellSize);
-    ui.AutoCellShapeCB->setChecked(s.AutoCellShape);
-    ui.AutoClueSizeCB->setChecked(s.AutoClueSize);
-    ui.AutoClueSpacingCB->setChecked(s.AutoClueSpacing);
-    ui.AutoClueColumnsCB->setChecked(s.AutoClueColumns);
-    ui.AutoNewColumnCB->setChecked(s.AutoNewColumn);
-    ui.AutoTitleSizeCB->setChecked(s.AutoTitleSize);
-    ui.AutoCenterCB->setChecked(s.AutoCenter);
-    ui.Autolayout_OnApplyCB->setChecked(s.AutoLayout_OnApply);
-    ui.Autolayout_OnSpillCB->setChecked(s.AutoLayout_OnSpill);
-
-    // Clue Columns and Clue Text.
-    ShowClueColumns(s);
-    ui.PutCluesOnSeparatePagesCB->setChecked(s.SeparateClues);
-    ui.NewColumnCB->setChecked(s.NewColumnDown);
-    ui.AcrossTextEd->setText(s.AcrossText);
-    ui.DownTextEd->setText(s.DownText);
-    ShowClueText(s);
-    setSampleColor(ui.CluesColorLbl, s.clClues);
-
-    // Credits.
-    ShowCredits(s);
-    ui.WorksheetLineCmBx->setCurrentText(s.WorksheetLine);
-    SelectFont(ui.WorksheetFontCmBx, s.WorksheetFontName);
-    ui.WorksheetFontSizeSpEd->setValue(s.WorksheetFontSize);
-
-    // Margin && Border: the stored style takes the place of its item when that is "None" or the
-    // custom one; an unknown style takes the custom item's place too.
-    const QStringList items = BorderStyleItems();
-    ui.FrameStyleCmBx->setItemText(NoBorderItem, items[NoBorderItem]);
-    ui.FrameStyleCmBx->setItemText(CustomBorderItem, items[CustomBorderItem]);
-    int style = FindBorderStyleItem(items, s.FrameStyle);
-    if (style < 0)
-        style = CustomBorderItem;
-    if (style <= CustomBorderItem)
-        ui.FrameStyleCmBx->setItemText(style, s.FrameStyle);
-    {
-        const QSignalBlocker quiet(ui.FrameStyleCmBx);
-        ui.FrameStyleCmBx->setCurrentIndex(style);
-    }
-    ui.PutFrameOnCmBx->setCurrentIndex(std::min(s.PutFrameOnCode & 0x7F, 8));
-    ui.FrameAdjustIndividuallyCB->setChecked(true);
-    FrameAdjustIndividuallyCBClick();
-    ShowMargins(s);
-    FrameStyleCmBxChange(style);
-
-    // Puzzle.
-    ShowPuzzleGrid(s);
-    setSampleColor(ui.PuzzleLineColorLbl, s.clPuzzleGrid);
-    setSampleColor(ui.PuzzleNumberColorLbl, s.clPuzzleNumber);
-
-    // Solution.
-    ShowSolutionGrid(s);
-    setSampleColor(ui.SolutionLineColorLbl_AlwaysEnabled, s.clSolutionGrid);
-    ui.AlignSolutionCB_AlwaysEnabled->setChecked(s.AlignSolution);
-    ui.NumberedSolutionCB_AlwaysEnabled->setChecked(s.NumberedSolution);
-    setSampleColor(ui.SolutionLetterColorLbl, s.clSolutionLetter);
-    ui.SolutionHeaderTextEd->setText(s.SolutionHeaderText);
-
-    // Title.
     ui.PuzzleTitleEd->setText(DocControls.PuzzleTitle);
     ui.PuzzleSubtitleEd->setText(DocControls.PuzzleSubtitle);
-    ShowTitleFonts(s);
-    setSampleColor(ui.TitleColorExampleLbl, s.TitleColor);
-    ui.TitleBoldCB->setChecked(s.TitleStyle & fsBold);
-    ui.TitleItalicCB->setChecked(s.TitleStyle & fsItalic);
-    ui.TitleUnderlineCB->setChecked(s.TitleStyle & fsUnderline);
-    ui.PutTitleOnCmBx->setCurrentIndex(std::min(s.PutTitleOnCode & 0x7F, 8));
-    setSampleColor(ui.SubtitleColorExampleLbl, s.SubtitleColor);
-    ui.SubtitleBoldCB->setChecked(s.SubtitleStyle & fsBold);
-    ui.SubtitleItalicCB->setChecked(s.SubtitleStyle & fsItalic);
-    ui.SubtitleUnderlineCB->setChecked(s.SubtitleStyle & fsUnderline);
-    SetEntryText(ui.SubtitleExtraSpacingEd, FormatSpacingText(s.SubtitleExtraSpacing));
-
-    // Word Bank.
     ui.WordBankCB->setChecked(DocControls.WordBankCB);
-    ui.WordBankModeCmBx->setCurrentIndex(WordBankModeIndex(s.WordBankMode));
-    ui.WordBankSortCmBx->setCurrentIndex(WordBankSortIndex(s.WordBankSort));
-    ui.WordBankHeaderCmBx->setCurrentText(s.WordBankHeader);
-    setSampleColor(ui.WordBankColorLbl, s.clWordBank);
+    for (const TBinding &binding : m_bindings)
+        if (binding.Load)
+            binding.Load(m_work);
 
     // Spin edits whose value did not change still check their text.
     for (auto &entry : m_entries)
@@ -731,91 +839,9 @@ void TLayoutDlg::StoreToSettings()
     Ui::TLayoutDlg &ui = *m_ui;
     // The stored settings with the typed values of the entries and what the other controls show.
     TLayoutSettings s = Doc().settings();
-    for (auto &entry : m_entries)
-        entry->Set(s, entry->Get(m_work));
-
-    s.AutoLayoutPageChoice = ui.AutoLayout_OnePageRB->isChecked()    ? 2
-                             : ui.AutoLayout_TwoPagesRB->isChecked() ? 3
-                                                                     : 1;
-    s.AskBeforeUsingTwoPages = ui.AskAboutSecondPageCB->isChecked();
-    s.AutoMargins = ui.AutoMarginsCB->isChecked();
-    s.AutoCellSize = ui.AutoCellSizeCB->isChecked();
-    s.AutoCellShape = ui.AutoCellShapeCB->isChecked();
-    s.AutoClueSize = ui.AutoClueSizeCB->isChecked();
-    s.AutoClueSpacing = ui.AutoClueSpacingCB->isChecked();
-    s.AutoClueColumns = ui.AutoClueColumnsCB->isChecked();
-    s.AutoNewColumn = ui.AutoNewColumnCB->isChecked();
-    s.AutoTitleSize = ui.AutoTitleSizeCB->isChecked();
-    s.AutoCenter = ui.AutoCenterCB->isChecked();
-    s.AutoLayout_OnApply = ui.Autolayout_OnApplyCB->isChecked();
-    s.AutoLayout_OnSpill = ui.Autolayout_OnSpillCB->isChecked();
-
-    s.FrameStyle = ui.FrameStyleCmBx->currentText();
-    s.PutFrameOnCode = std::uint8_t(std::max(0, ui.PutFrameOnCmBx->currentIndex()));
-
-    if (ui.PuzzleSquareCB->isChecked())
-        s.CellHeight = s.CellWidth;
-    s.clPuzzleGrid = sampleColor(ui.PuzzleLineColorLbl);
-    s.PuzzleNumberFont = ui.PuzzleFontCmBx->currentText();
-    s.clPuzzleNumber = s.clSolutionNumber = sampleColor(ui.PuzzleNumberColorLbl);
-    s.PuzzlePage = ui.PuzzlePageCmBx->currentIndex() + 1;
-
-    s.AlignSolution = ui.AlignSolutionCB_AlwaysEnabled->isChecked();
-    s.NumberedSolution = ui.NumberedSolutionCB_AlwaysEnabled->isChecked();
-    // Square solution cells are square in their own size, also while they follow the puzzle's, so
-    // they stay square when the solution stops following.
-    if (ui.SolutionSquareCB->isChecked())
-        s.CellHeightSol = s.CellWidthSol;
-    s.clSolutionGrid = sampleColor(ui.SolutionLineColorLbl_AlwaysEnabled);
-    s.SolutionFont = ui.SolutionFontCmBx->currentText();
-    s.clSolutionLetter = sampleColor(ui.SolutionLetterColorLbl);
-    s.SolutionThemeBold = ui.SolutionThemeBoldCB->isChecked();
-    s.SolutionThemeColor = ui.SolutionThemeColorCB->isChecked();
-    s.SolutionHeaderText = ui.SolutionHeaderTextEd->text();
-    s.SolutionHeaderFont = m_work.SolutionHeaderFont;
-    s.SolutionHeaderFontSize = m_work.SolutionHeaderFontSize;
-    s.SolutionHeaderStyle = m_work.SolutionHeaderStyle;
-    s.SolutionHeaderColor = m_work.SolutionHeaderColor;
-
-    s.SeparateClues = ui.PutCluesOnSeparatePagesCB->isChecked();
-    s.ClueColumns = ui.LayoutClueColumns->currentIndex() + 1;
-    s.AcrossText = ui.AcrossTextEd->text();
-    s.DownText = ui.DownTextEd->text();
-    s.AcrDwnFont = ui.AcrDwnFontCmBx->currentText();
-    s.AcrDwnBold = ui.AcrDwnBoldCB->isChecked();
-    s.AcrDwnCapitals = ui.AcrDwnCapitalsCB->isChecked();
-    s.NewColumnDown = ui.NewColumnCB->isChecked();
-    s.ClueTextFont = ui.ClueTextFontCmBx->currentText();
-    s.ClueTextFontSize = ui.ClueTextFontSizeSpEd->value();
-    s.AcrDwnFontSize = s.ClueTextFontSize + ui.AcrDwnFontSizeSpEd->value();
-    s.ClueNumberFont = ui.ClueNumberFontCmBx->currentText();
-    s.ClueNumberFontSize = s.ClueTextFontSize + ui.ClueNumberFontSizeSpEd->value();
-    s.ClueNumberStyle = (s.ClueNumberStyle & ~fsBold) | (ui.CluesNumbersBoldCB->isChecked() ? fsBold : 0);
-    s.clClues = sampleColor(ui.CluesColorLbl);
-    s.ClueThemeStyle =
-        (s.ClueThemeStyle & ~(fsBold | fsItalic)) |
-        PackFontStyle(ui.CluesThemeBoldCB->isChecked(), ui.CluesThemeItalicsCB->isChecked(), false, false);
-    s.ClueThemeInColor = ui.CluesThemeColorCB->isChecked();
-    s.ClueThemeAllCaps = ui.CluesThemeAllCapsCB->isChecked();
-
-    s.TitleFont = ui.TitleFontCmBx->currentText();
-    s.TitleColor = sampleColor(ui.TitleColorExampleLbl);
-    s.TitleStyle = PackFontStyle(ui.TitleBoldCB->isChecked(), ui.TitleItalicCB->isChecked(),
-                                 ui.TitleUnderlineCB->isChecked(), s.TitleStyle & fsStrikeOut);
-    s.PutTitleOnCode = std::uint8_t(std::max(0, ui.PutTitleOnCmBx->currentIndex()));
-    s.SubtitleFont = ui.SubTitleFontCmBx->currentText();
-    s.SubtitleColor = sampleColor(ui.SubtitleColorExampleLbl);
-    s.SubtitleStyle = PackFontStyle(ui.SubtitleBoldCB->isChecked(), ui.SubtitleItalicCB->isChecked(),
-                                    ui.SubtitleUnderlineCB->isChecked(), s.SubtitleStyle & fsStrikeOut);
-
-    s.CreditsLine = ui.CreditsLineCmBx->currentText();
-    s.CreditsFont = ui.CreditsFontCmBx->currentText();
-    s.WorksheetLine = ui.WorksheetLineCmBx->currentText();
-    s.WorksheetFontName = ui.WorksheetFontCmBx->currentText();
-
-    s.WordBankMode = ui.WordBankModeCmBx->currentIndex();
-    s.WordBankSort = ui.WordBankSortCmBx->currentIndex();
-    s.WordBankHeader = ui.WordBankHeaderCmBx->currentText();
+    for (const TBinding &binding : m_bindings)
+        if (binding.Store)
+            binding.Store(s);
     s.WordBankPage = WordBankPageFor(s.AutoLayoutPageChoice, s.PuzzlePage);
     m_wordBankChanged =
         s.WordBankMode != WordBankModeIndex(Doc().settings().WordBankMode) ||
@@ -1083,15 +1109,15 @@ void TLayoutDlg::WordBankMemorizeBtnClick()
 // ---- Defaults ---------------------------------------------------------------------------------------
 // Each button shows the factory values of its tab's settings; nothing is stored until OK or Apply.
 
-void TLayoutDlg::LayoutClueColumnsDefaultsBtnClick() { ShowClueColumns(TLayoutSettings{}); }
+void TLayoutDlg::LayoutClueColumnsDefaultsBtnClick() { ShowGroup(TLayoutSettings{}, ClueColumnsGroup); }
 
-void TLayoutDlg::LayoutClueTextDefaultsBtnClick() { ShowClueText(TLayoutSettings{}); }
+void TLayoutDlg::LayoutClueTextDefaultsBtnClick() { ShowGroup(TLayoutSettings{}, ClueTextGroup); }
 
 void TLayoutDlg::LayoutCreditsDefaultsBtnClick()
 {
     TLayoutSettings factory;
     factory.CreditsLine = TMainFm::DefaultCreditsLine();
-    ShowCredits(factory);
+    ShowGroup(factory, CreditsGroup);
 }
 
 void TLayoutDlg::LayoutMarginsDefaultsBtnClick()
@@ -1103,18 +1129,18 @@ void TLayoutDlg::LayoutMarginsDefaultsBtnClick()
     m_work.MarginTop = factory.MarginTop;
     m_work.MarginRight = factory.MarginRight;
     m_work.MarginBottom = factory.MarginBottom;
-    ShowMargins(factory);
+    ShowGroup(factory, MarginsGroup);
 }
 
-void TLayoutDlg::LayoutPuzzleDefaultsBtnClick() { ShowPuzzleGrid(TLayoutSettings{}); }
+void TLayoutDlg::LayoutPuzzleDefaultsBtnClick() { ShowGroup(TLayoutSettings{}, PuzzleGridGroup); }
 
-void TLayoutDlg::LayoutSolutionDefaultsBtnClick() { ShowSolutionGrid(TLayoutSettings{}); }
+void TLayoutDlg::LayoutSolutionDefaultsBtnClick() { ShowGroup(TLayoutSettings{}, SolutionGridGroup); }
 
 void TLayoutDlg::LayoutTitleDefaultsBtnClick()
 {
     m_ui->PuzzleTitleEd->clear();
     m_ui->PuzzleSubtitleEd->clear();
-    ShowTitleFonts(TLayoutSettings{});
+    ShowGroup(TLayoutSettings{}, TitleFontsGroup);
 }
 
 // ---- Auto-Layout shading and enables ------------------------------------------------------------------

@@ -161,14 +161,28 @@ private:
     void ConnectEntries();
     void FillLists();
     void SelectFont(QComboBox *box, const QString &font);
-    // The controls of a group from a settings value: loading, and the tabs' Defaults buttons.
-    void ShowClueColumns(const TLayoutSettings &s);
-    void ShowClueText(const TLayoutSettings &s);
-    void ShowCredits(const TLayoutSettings &s);
-    void ShowMargins(const TLayoutSettings &s);
-    void ShowPuzzleGrid(const TLayoutSettings &s);
-    void ShowSolutionGrid(const TLayoutSettings &s);
-    void ShowTitleFonts(const TLayoutSettings &s);
+    /** The groups of settings that a tab's Defaults button shows. */
+    enum TGroup {
+        ClueColumnsGroup = 1,
+        ClueTextGroup = 2,
+        CreditsGroup = 4,
+        MarginsGroup = 8,
+        PuzzleGridGroup = 16,
+        SolutionGridGroup = 32,
+        TitleFontsGroup = 64
+    };
+    /** A control and the setting it shows: how the control takes the value (loading, Defaults)
+     *  and how the value is stored; either may be empty. */
+    struct TBinding {
+        QWidget *Control = nullptr;
+        int Groups = 0; // TGroup bits
+        std::function<void(const TLayoutSettings &)> Load;
+        std::function<void(TLayoutSettings &)> Store;
+    };
+    /** The one table of the dialog's controls and settings, in the order of the tabs. */
+    void BuildBindings();
+    /** The controls of a group from a settings value (a Defaults button). */
+    void ShowGroup(const TLayoutSettings &s, int group);
     bool Apply(bool runExpert);
     bool CheckBeforeStoring();
     /** The tab change: the tab being left must pass its check. */
@@ -206,6 +220,7 @@ private:
     // The typed values are held here until they are stored; so is the solution header's font.
     TLayoutSettings m_work;
     std::vector<std::unique_ptr<TEntry>> m_entries;
+    std::vector<TBinding> m_bindings;
     QSet<const QWidget *> m_red;
     int m_activeTab = 0;
     bool m_switchingTab = false;

@@ -71,6 +71,7 @@ extern bool SetupTight;
 class TMainFm : public QMainWindow
 {
     Q_OBJECT
+    friend struct TPreferenceKey; // the program key's table reaches the window's setters
 public:
     /** A build that leaves some of the user's words out is made again, up to this many
      *  attempts in all; the fill holding the most of them is kept. */

@@ -21,9 +21,12 @@
 #include <QRandomGenerator>
 #include <QScreen>
 
-namespace {
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
-constexpr int DefaultColorScheme = 15983055;
+namespace {
 
 QSize screenSize()
 {
@@ -49,33 +52,206 @@ int iniInteger(const TNameValueLines &list, const char *name, int current, bool 
 
 } // namespace
 
+/** One value of the program key and of the first-run list: what the built-in first-run list
+ *  holds, how both readers take it, and what is written. The readers take the values in steps,
+ *  with the window's own work between them (see the two loaders). */
+struct TPreferenceKey {
+    enum TType { Integer, Flag, Text };
+    const char *Name;
+    TType Type;
+    int Step; // the reading step 1..5; 0: not read
+    /** The built-in first-run text (given the first-run window size); null: not in the list. */
+    std::function<QString(QSize)> FirstRun;
+    /** A missing integer or flag reads as this; an integer without it keeps its current value.
+     *  A first-run flag is "T" for true when this is false, anything but "F" when it is true. */
+    std::optional<int> Missing;
+    /** The value written; null: not written. The window is null before it exists. */
+    std::function<QVariant(TMainFm *)> Get;
+    /** Takes a value read; null: not read. */
+    std::function<void(TMainFm *, const QVariant &)> Set;
+    /** A first-run key read instead when this one is empty. */
+    const char *FirstRunFallback = nullptr;
+
+    static const std::vector<TPreferenceKey> &All();
+};
+
+namespace {
+
+std::function<QString(QSize)> firstRunText(const QString &text)
+{
+    return [text](QSize) { return text; };
+}
+
+// A preference value of the document: the first-run text and the missing flag are its start-up
+// value, unless the row says otherwise.
+template <typename T>
+TPreferenceKey prefKey(const char *name, TPreferenceKey::TType type, int step, T TPreferences::*member)
+{
+    const TPreferences factory;
+    TPreferenceKey key{name, type, step, {}, {}, {}, {}};
+    if constexpr (std::is_same_v<T, bool>) {
+        key.FirstRun = firstRunText(factory.*member ? QStringLiteral("T") : QStringLiteral("F"));
+        key.Missing = factory.*member;
+    } else if constexpr (std::is_same_v<T, QString>) {
+        key.FirstRun = firstRunText(factory.*member);
+    } else {
+        key.FirstRun = firstRunText(QString::number(factory.*member));
+    }
+    key.Get = [member](TMainFm *) { return QVariant::fromValue(Doc().prefs().*member); };
+    key.Set = [member](TMainFm *, const QVariant &v) { Doc().prefs().*member = v.value<T>(); };
+    return key;
+}
+
+// A side of the window's rectangle: kept when missing; a first run starts from the window's
+// start-up value.
+TPreferenceKey rectKey(const char *name, int TWindowState::*member)
+{
+    return {name,
+            TPreferenceKey::Integer,
+            1,
+            firstRunText(QString::number(TWindowState{}.*member)),
+            {},
+            [member](TMainFm *) { return QVariant(Doc().window().*member); },
+            [member](TMainFm *, const QVariant &v) { Doc().window().*member = v.toInt(); }};
+}
+
+TPreferenceKey setupKey(const char *name, bool *flag)
+{
+    return {name,
+            TPreferenceKey::Flag,
+            4,
+            firstRunText(QStringLiteral("F")),
+            0,
+            [flag](TMainFm *) { return QVariant(*flag); },
+            [flag](TMainFm *, const QVariant &v) { *flag = v.toBool(); }};
+}
+
+} // namespace
+
+const std::vector<TPreferenceKey> &TPreferenceKey::All()
+{
+    using K = TPreferenceKey;
+    static const std::vector<K> keys = [] {
+        std::vector<K> k;
+        k.push_back(rectKey("Top", &TWindowState::Top));
+        k.push_back(rectKey("Left", &TWindowState::Left));
+        // The first-run size follows the screen.
+        k.push_back(rectKey("Width", &TWindowState::Width));
+        k.back().FirstRun = [](QSize size) { return QString::number(size.width()); };
+        k.push_back(rectKey("Height", &TWindowState::Height));
+        k.back().FirstRun = [](QSize size) { return QString::number(size.height()); };
+        // A minimised window is stored as normal, also one minimised from the maximised state.
+        k.push_back({"WindowState", K::Integer, 2, firstRunText(QStringLiteral("0")), 2,
+                     [](TMainFm *fm) { return QVariant(fm && fm->isMaximized() && !fm->isMinimized() ? 2 : 0); },
+                     [](TMainFm *fm, const QVariant &v) { fm->ApplyWindowState(v.toInt()); }});
+        k.push_back({"View", K::Integer, 2, firstRunText(QStringLiteral("0")), vmPenciled,
+                     [](TMainFm *) { return QVariant(Doc().view().View); },
+                     [](TMainFm *, const QVariant &v) { Doc().view().View = v.toInt(); }});
+        k.push_back({"NotebookPage", K::Integer, 0, {}, {},
+                     [](TMainFm *fm) { return QVariant(fm ? fm->ActiveNotebookPage() : 0); }, {}});
+        k.push_back(prefKey("PencilFont", K::Text, 3, &TPreferences::PencilFont));
+        k.back().Set = [](TMainFm *fm, const QVariant &v) { fm->ChoosePencilFont(v.toString()); };
+        k.push_back(prefKey("PencilSize", K::Integer, 3, &TPreferences::PencilSize));
+        k.push_back(prefKey("PencilColor", K::Integer, 3, &TPreferences::PencilColor));
+        k.push_back(prefKey("DesktopColor", K::Integer, 3, &TPreferences::DesktopColor));
+        k.push_back(prefKey("ColorScheme", K::Integer, 3, &TPreferences::ColorScheme));
+        k.back().Missing = TPreferences{}.ColorScheme;
+        k.back().Set = [](TMainFm *fm, const QVariant &v) { fm->ApplyColorScheme(v.toInt()); };
+        // The block colour of the first-run list is not read; the page colour is written under
+        // the removed-cell colour's name and not read either.
+        k.push_back({"BlockedCellColor", K::Integer, 0, firstRunText(QStringLiteral("0")), {}, {}, {}});
+        k.push_back(prefKey("RemovedCellColor", K::Integer, 0, &TPreferences::PageColor));
+        k.back().Set = nullptr;
+        k.push_back(setupKey("SetupLoose", &SetupLoose));
+        k.push_back(setupKey("SetupTight", &SetupTight));
+        k.push_back(prefKey("EditTextSize", K::Integer, 5, &TPreferences::EditTextSize));
+        // A first run shows theme words in the penciled grid in colour and bold, where a program
+        // key without these values shows them plain.
+        k.push_back(prefKey("PencilThemeColor", K::Flag, 5, &TPreferences::PencilThemeColor));
+        k.back().FirstRun = firstRunText(QStringLiteral("T"));
+        k.push_back(prefKey("PencilThemeBold", K::Flag, 5, &TPreferences::PencilThemeBold));
+        k.back().FirstRun = firstRunText(QStringLiteral("T"));
+        k.push_back(prefKey("PencilHideAnswer", K::Flag, 5, &TPreferences::PencilHideAnswer));
+        k.push_back(prefKey("AutoPatternNotice", K::Flag, 5, &TPreferences::AutoPatternNotice));
+        // The older name of the symmetrical puzzles' automatic clues, still written for it.
+        k.push_back(prefKey("AutoClue", K::Flag, 0, &TPreferences::AutoClueSymmetrical));
+        k.back().Set = nullptr;
+        k.push_back(prefKey("AutoClueSymmetrical", K::Flag, 5, &TPreferences::AutoClueSymmetrical));
+        k.back().FirstRunFallback = "AutoClue";
+        k.back().Set = [](TMainFm *fm, const QVariant &v) {
+            if (fm)
+                fm->SetAutoClueSymmetrical(v.toBool());
+            else
+                Doc().prefs().AutoClueSymmetrical = v.toBool();
+        };
+        k.push_back(prefKey("AutoClueFreeform", K::Flag, 5, &TPreferences::AutoClueFreeform));
+        k.back().Set = [](TMainFm *fm, const QVariant &v) {
+            if (fm)
+                fm->SetAutoClueFreeform(v.toBool());
+            else
+                Doc().prefs().AutoClueFreeform = v.toBool();
+        };
+        return k;
+    }();
+    return keys;
+}
+
+namespace {
+
+// The values of one reading step from the program key.
+void readProgramKey(const TRegistryKey &key, int step, TMainFm *fm)
+{
+    for (const TPreferenceKey &k : TPreferenceKey::All()) {
+        if (k.Step != step || !k.Set)
+            continue;
+        const QString name = QString::fromLatin1(k.Name);
+        switch (k.Type) {
+        case TPreferenceKey::Integer:
+            k.Set(fm, key.ReadInteger(name, k.Missing ? *k.Missing : k.Get(fm).toInt()));
+            break;
+        case TPreferenceKey::Flag: k.Set(fm, key.ReadBool(name, k.Missing.value_or(0) != 0)); break;
+        case TPreferenceKey::Text: {
+            QString text;
+            if (key.ReadString(name, &text))
+                k.Set(fm, text);
+            break;
+        }
+        }
+    }
+}
+
+// The values of one reading step from a first-run list, integers or flags or both.
+void readFirstRunList(const TNameValueLines &list, int step, TMainFm *fm, bool flags, bool others,
+                      bool *conversionError)
+{
+    for (const TPreferenceKey &k : TPreferenceKey::All()) {
+        if (k.Step != step || !k.Set || (k.Type == TPreferenceKey::Flag ? !flags : !others))
+            continue;
+        switch (k.Type) {
+        case TPreferenceKey::Integer:
+            k.Set(fm, iniInteger(list, k.Name, k.Missing ? *k.Missing : k.Get(fm).toInt(), conversionError));
+            break;
+        case TPreferenceKey::Flag: {
+            QString text = list.Value(QString::fromLatin1(k.Name));
+            if (text.isEmpty() && k.FirstRunFallback)
+                text = list.Value(QString::fromLatin1(k.FirstRunFallback));
+            k.Set(fm, k.Missing.value_or(0) ? text != QLatin1String("F") : text == QLatin1String("T"));
+            break;
+        }
+        case TPreferenceKey::Text: k.Set(fm, list.Value(QString::fromLatin1(k.Name))); break;
+        }
+    }
+}
+
+} // namespace
+
 TNameValueLines BuiltInFirstRunDefaults(int screenWidth, int screenHeight)
 {
     const QSize size = TMainFm::FirstRunWindowSize(QSize(screenWidth, screenHeight));
     TNameValueLines list;
-    list.Add(QStringLiteral("Top"), QStringLiteral("10"));
-    list.Add(QStringLiteral("Left"), QStringLiteral("20"));
-    list.Add(QStringLiteral("Width"), QString::number(size.width()));
-    list.Add(QStringLiteral("Height"), QString::number(size.height()));
-    list.Add(QStringLiteral("WindowState"), QStringLiteral("0"));
-    list.Add(QStringLiteral("View"), QStringLiteral("0"));
-    list.Add(QStringLiteral("PencilFont"), QStringLiteral("Comic Sans MS"));
-    list.Add(QStringLiteral("PencilSize"), QStringLiteral("60"));
-    list.Add(QStringLiteral("PencilColor"), QStringLiteral("8421504"));
-    list.Add(QStringLiteral("DesktopColor"), QStringLiteral("128"));
-    list.Add(QStringLiteral("ColorScheme"), QString::number(DefaultColorScheme));
-    list.Add(QStringLiteral("BlockedCellColor"), QStringLiteral("0"));
-    list.Add(QStringLiteral("RemovedCellColor"), QStringLiteral("16777215"));
-    list.Add(QStringLiteral("SetupLoose"), QStringLiteral("F"));
-    list.Add(QStringLiteral("SetupTight"), QStringLiteral("F"));
-    list.Add(QStringLiteral("EditTextSize"), QStringLiteral("8"));
-    list.Add(QStringLiteral("PencilThemeColor"), QStringLiteral("T"));
-    list.Add(QStringLiteral("PencilThemeBold"), QStringLiteral("T"));
-    list.Add(QStringLiteral("PencilHideAnswer"), QStringLiteral("F"));
-    list.Add(QStringLiteral("AutoPatternNotice"), QStringLiteral("T"));
-    list.Add(QStringLiteral("AutoClue"), QStringLiteral("T"));
-    list.Add(QStringLiteral("AutoClueSymmetrical"), QStringLiteral("T"));
-    list.Add(QStringLiteral("AutoClueFreeform"), QStringLiteral("F"));
+    for (const TPreferenceKey &k : TPreferenceKey::All())
+        if (k.FirstRun)
+            list.Add(QString::fromLatin1(k.Name), k.FirstRun(size));
     return list;
 }
 
@@ -99,35 +275,18 @@ bool TMainFm::LoadRegistrySettings()
     Doc().window().Width = width();
     Doc().window().Height = height();
     TRegistryKey key;
-    key.ReadInteger(QStringLiteral("Top"), &Doc().window().Top);
-    key.ReadInteger(QStringLiteral("Left"), &Doc().window().Left);
-    key.ReadInteger(QStringLiteral("Width"), &Doc().window().Width);
-    key.ReadInteger(QStringLiteral("Height"), &Doc().window().Height);
+    readProgramKey(key, 1, this);
     ClampWindowRect();
-    ApplyWindowState(key.ReadInteger(QStringLiteral("WindowState"), 2));
-    Doc().view().View = key.ReadInteger(QStringLiteral("View"), vmPenciled);
+    readProgramKey(key, 2, this);
     ShowNotebookPage(0);
-    QString pencilFont;
-    if (key.ReadString(QStringLiteral("PencilFont"), &pencilFont))
-        ChoosePencilFont(pencilFont);
-    key.ReadInteger(QStringLiteral("PencilSize"), &Doc().prefs().PencilSize);
-    key.ReadInteger(QStringLiteral("PencilColor"), &Doc().prefs().PencilColor);
-    key.ReadInteger(QStringLiteral("DesktopColor"), &Doc().prefs().DesktopColor);
-    ApplyColorScheme(key.ReadInteger(QStringLiteral("ColorScheme"), DefaultColorScheme));
+    readProgramKey(key, 3, this);
     Doc().prefs().DesktopColor = Doc().prefs().ColorScheme;
-    SetupLoose = key.ReadBool(QStringLiteral("SetupLoose"), false);
-    SetupTight = key.ReadBool(QStringLiteral("SetupTight"), false);
+    readProgramKey(key, 4, this);
     if (!SetupLoose && !SetupTight)
         MaximizeOnSmallScreen();
     if (windowState() == Qt::WindowNoState)
         RestoreRememberedRect();
-    key.ReadInteger(QStringLiteral("EditTextSize"), &Doc().prefs().EditTextSize);
-    Doc().prefs().PencilThemeColor = key.ReadBool(QStringLiteral("PencilThemeColor"), false);
-    Doc().prefs().PencilThemeBold = key.ReadBool(QStringLiteral("PencilThemeBold"), false);
-    Doc().prefs().PencilHideAnswer = key.ReadBool(QStringLiteral("PencilHideAnswer"), false);
-    Doc().prefs().AutoPatternNotice = key.ReadBool(QStringLiteral("AutoPatternNotice"), true);
-    SetAutoClueSymmetrical(key.ReadBool(QStringLiteral("AutoClueSymmetrical"), true));
-    SetAutoClueFreeform(key.ReadBool(QStringLiteral("AutoClueFreeform"), false));
+    readProgramKey(key, 5, this);
     const bool positionStored = key.ValueExists(QStringLiteral("Top"));
 
     // The installation number and date are made once, on the first start that finds the key.
@@ -168,28 +327,17 @@ void TMainFm::LoadFirstRunSettings()
 void TMainFm::ApplyFirstRunSettings(const TNameValueLines &list)
 {
     bool conversionError = false;
-    Doc().window().Top = iniInteger(list, "Top", Doc().window().Top, &conversionError);
-    Doc().window().Left = iniInteger(list, "Left", Doc().window().Left, &conversionError);
-    Doc().window().Width = iniInteger(list, "Width", Doc().window().Width, &conversionError);
-    Doc().window().Height = iniInteger(list, "Height", Doc().window().Height, &conversionError);
+    readFirstRunList(list, 1, this, true, true, &conversionError);
     ClampWindowRect();
-    ApplyWindowState(iniInteger(list, "WindowState", 2, &conversionError));
-    Doc().view().View = iniInteger(list, "View", vmPenciled, &conversionError);
+    readFirstRunList(list, 2, this, true, true, &conversionError);
     ShowNotebookPage(0);
-    ChoosePencilFont(list.Value(QStringLiteral("PencilFont")));
-    Doc().prefs().PencilSize = iniInteger(list, "PencilSize", Doc().prefs().PencilSize, &conversionError);
-    Doc().prefs().PencilColor = iniInteger(list, "PencilColor", Doc().prefs().PencilColor, &conversionError);
-    Doc().prefs().DesktopColor =
-        iniInteger(list, "DesktopColor", Doc().prefs().DesktopColor, &conversionError);
-    ApplyColorScheme(iniInteger(list, "ColorScheme", DefaultColorScheme, &conversionError));
-    SetupLoose = list.Value(QStringLiteral("SetupLoose")) == QLatin1String("T");
-    SetupTight = list.Value(QStringLiteral("SetupTight")) == QLatin1String("T");
+    readFirstRunList(list, 3, this, true, true, &conversionError);
+    readFirstRunList(list, 4, this, true, true, &conversionError);
     if (!SetupLoose && !SetupTight)
         MaximizeOnSmallScreen();
     if (windowState() == Qt::WindowNoState)
         RestoreRememberedRect();
-    Doc().prefs().EditTextSize =
-        iniInteger(list, "EditTextSize", Doc().prefs().EditTextSize, &conversionError);
+    readFirstRunList(list, 5, this, false, true, &conversionError);
     ReadPreferenceFlags(list);
     if (conversionError) {
         const QSize screen = screenSize();
@@ -227,26 +375,8 @@ void TMainFm::LoadWordBankSettings()
 
 void ReadPreferenceFlags(const TNameValueLines &list)
 {
-    const auto isT = [&](const char *name) {
-        return list.Value(QString::fromLatin1(name)) == QLatin1String("T");
-    };
-    const auto notF = [&](const QString &text) { return text != QLatin1String("F"); };
-    Doc().prefs().PencilThemeColor = isT("PencilThemeColor");
-    Doc().prefs().PencilThemeBold = isT("PencilThemeBold");
-    Doc().prefs().PencilHideAnswer = isT("PencilHideAnswer");
-    Doc().prefs().AutoPatternNotice = notF(list.Value(QStringLiteral("AutoPatternNotice")));
-    QString symmetrical = list.Value(QStringLiteral("AutoClueSymmetrical"));
-    if (symmetrical.isEmpty())
-        symmetrical = list.Value(QStringLiteral("AutoClue"));
-    const bool autoSymmetrical = notF(symmetrical);
-    const bool autoFreeform = isT("AutoClueFreeform");
-    if (MainFm) {
-        MainFm->SetAutoClueSymmetrical(autoSymmetrical);
-        MainFm->SetAutoClueFreeform(autoFreeform);
-    } else {
-        Doc().prefs().AutoClueSymmetrical = autoSymmetrical;
-        Doc().prefs().AutoClueFreeform = autoFreeform;
-    }
+    bool conversionError = false;
+    readFirstRunList(list, 5, MainFm, true, false, &conversionError);
 }
 
 void WriteRegistry()
@@ -258,32 +388,16 @@ void WriteRegistry()
     // damaged file does not keep the preferences from being saved ever again. A file that
     // cannot be written stays as it is, silently.
     TRegistryKey key;
-    // A minimised window is stored as normal, also one minimised from the maximised state.
-    int state = 0;
-    if (MainFm && MainFm->isMaximized() && !MainFm->isMinimized())
-        state = 2;
-    key.WriteInteger(QStringLiteral("Top"), Doc().window().Top);
-    key.WriteInteger(QStringLiteral("Left"), Doc().window().Left);
-    key.WriteInteger(QStringLiteral("Width"), Doc().window().Width);
-    key.WriteInteger(QStringLiteral("Height"), Doc().window().Height);
-    key.WriteInteger(QStringLiteral("WindowState"), state);
-    key.WriteInteger(QStringLiteral("View"), Doc().view().View);
-    key.WriteInteger(QStringLiteral("NotebookPage"), MainFm ? MainFm->ActiveNotebookPage() : 0);
-    key.WriteString(QStringLiteral("PencilFont"), Doc().prefs().PencilFont);
-    key.WriteInteger(QStringLiteral("PencilSize"), Doc().prefs().PencilSize);
-    key.WriteInteger(QStringLiteral("PencilColor"), Doc().prefs().PencilColor);
-    key.WriteBool(QStringLiteral("PencilThemeColor"), Doc().prefs().PencilThemeColor);
-    key.WriteBool(QStringLiteral("PencilThemeBold"), Doc().prefs().PencilThemeBold);
-    key.WriteBool(QStringLiteral("PencilHideAnswer"), Doc().prefs().PencilHideAnswer);
-    key.WriteBool(QStringLiteral("SetupLoose"), SetupLoose);
-    key.WriteBool(QStringLiteral("SetupTight"), SetupTight);
-    key.WriteInteger(QStringLiteral("DesktopColor"), Doc().prefs().DesktopColor);
-    key.WriteInteger(QStringLiteral("ColorScheme"), Doc().prefs().ColorScheme);
-    key.WriteInteger(QStringLiteral("RemovedCellColor"), Doc().prefs().PageColor);
-    key.WriteInteger(QStringLiteral("EditTextSize"), Doc().prefs().EditTextSize);
-    key.WriteBool(QStringLiteral("AutoPatternNotice"), Doc().prefs().AutoPatternNotice);
-    key.WriteBool(QStringLiteral("AutoClue"), Doc().prefs().AutoClueSymmetrical);
-    key.WriteBool(QStringLiteral("AutoClueSymmetrical"), Doc().prefs().AutoClueSymmetrical);
-    key.WriteBool(QStringLiteral("AutoClueFreeform"), Doc().prefs().AutoClueFreeform);
+    for (const TPreferenceKey &k : TPreferenceKey::All()) {
+        if (!k.Get)
+            continue;
+        const QString name = QString::fromLatin1(k.Name);
+        const QVariant value = k.Get(MainFm);
+        switch (k.Type) {
+        case TPreferenceKey::Integer: key.WriteInteger(name, value.toInt()); break;
+        case TPreferenceKey::Flag: key.WriteBool(name, value.toBool()); break;
+        case TPreferenceKey::Text: key.WriteString(name, value.toString()); break;
+        }
+    }
     key.Flush();
 }

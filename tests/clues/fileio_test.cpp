@@ -215,6 +215,26 @@ TEST_F(PuzzleFileTest, MissingKeysTakeTheirDefaults)
     EXPECT_FALSE(Doc().puzzle().FreeformMode);
 }
 
+TEST_F(PuzzleFileTest, MissingLayoutKeysReadAsANewPuzzleSaveTheNamedDifferences)
+{
+    Doc().settings() = TLayoutSettings{};
+    ReadPuzzleFromStrings({QStringLiteral("TRVFileFormat=2.0"), QStringLiteral("GRID:")});
+    // The file format's own values, and what a missing T/F key or font name reads as.
+    TLayoutSettings expected;
+    expected.GridLineThickness = expected.GridLineThicknessSol = 0.005;
+    expected.ClueColumns = 5;
+    expected.LeadingPercentage = 125;
+    expected.ClueNumberFontSize = expected.ClueTextFontSize = expected.AcrDwnFontSize = 10;
+    expected.SolutionThemeBold = expected.AcrDwnBold = expected.AcrDwnCapitals = false;
+    expected.AutoCellShape = false;
+    expected.ClueNumberStyle = expected.ClueThemeStyle = 0;
+    for (QString *font : {&expected.SolutionFont, &expected.ClueNumberFont, &expected.ClueTextFont,
+                          &expected.AcrDwnFont, &expected.TitleFont, &expected.SubtitleFont,
+                          &expected.CreditsFont})
+        font->clear();
+    EXPECT_TRUE(Doc().settings() == expected);
+}
+
 TEST_F(PuzzleFileTest, OutOfRangeValuesTakeTheirDefaults)
 {
     ReadPuzzleFromStrings({QStringLiteral("TRVFileFormat=2.0"), QStringLiteral("Columns=3"),
