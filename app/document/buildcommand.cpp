@@ -27,8 +27,7 @@ void TBuildProgress::Report(int percent, int steps)
 
 TBuildCommand::TBuildCommand(TBuildRequest request, TBuildHooks hooks)
     : m_request(std::move(request)), m_hooks(std::move(hooks))
-{
-}
+{}
 
 QList<QByteArray> TBuildCommand::ThemeWordsForGrid(const QList<TBuildThemeWord> &words)
 {

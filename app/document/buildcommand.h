@@ -65,8 +65,8 @@ struct TUnplacedWord {
 };
 
 struct TBuildResult {
-    int State = -1;         // symmetrical: the engine's end state (TRV_FINISHED ...)
-    TFreeformResult Freeform; // freeform: the adopted attempt
+    int State = -1;               // symmetrical: the engine's end state (TRV_FINISHED ...)
+    TFreeformResult Freeform;     // freeform: the adopted attempt
     QList<TUnplacedWord> LeftOut; // symmetrical: the list's words without a location, in order
 };
 

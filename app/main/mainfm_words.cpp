@@ -51,7 +51,6 @@ using namespace mainfm;
 
 namespace {
 
-
 // Runs a function for the events of a watched object; true from it takes the event.
 class TEventHook : public QObject
 {
