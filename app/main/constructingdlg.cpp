@@ -3,6 +3,7 @@
 #include "ui_constructingdlg.h"
 
 #include "autolayout.h"
+#include "buildcommand.h"
 #include "docstatus.h"
 #include "document.h"
 #include "globals.h"
@@ -81,6 +82,29 @@ void TConstructingDlg::ShowProgress(int percent, int count)
         Pump();
     if (!QCoreApplication::closingDown())
         QCoreApplication::processEvents();
+}
+
+void TConstructingDlg::Follow(TBuildProgress &progress)
+{
+    const auto noteCancel = [&progress] {
+        if (Doc().status().ConstructCanceled)
+            progress.Cancel();
+    };
+    progress.Changed = [this, noteCancel](const TBuildProgress &p) {
+        ShowProgress(p.Percent, p.Steps);
+        noteCancel();
+    };
+    progress.Sized = [this](int columns, int rows) {
+        PuzzleSizeLbl->show();
+        SizeLbl->show();
+        SizeLbl->setText(QStringLiteral("%1x%2").arg(columns).arg(rows));
+    };
+    progress.Waiting = [this, noteCancel] {
+        if (Pump)
+            Pump();
+        QCoreApplication::processEvents();
+        noteCancel();
+    };
 }
 
 bool TConstructingDlg::eventFilter(QObject *watched, QEvent *event)

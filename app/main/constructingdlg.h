@@ -13,6 +13,7 @@ namespace Ui {
 class TConstructingDlg;
 }
 class QFrame;
+class TBuildProgress;
 class QLabel;
 class QPushButton;
 
@@ -41,6 +42,10 @@ public:
     /** Runs at every progress report, first (tests reach into a running build here). */
     std::function<void(int percent, int count)> OnProgress;
     int Percent() const { return m_percent; }
+    /** Shows a build's progress as it changes: the percent and steps, a freeform size, and
+     *  the pending events let run there (by the clock), after which a Cancel given meanwhile
+     *  reaches the progress. */
+    void Follow(TBuildProgress &progress);
     /** Places the dialog at the main window's lower right. */
     void FormResize();
 

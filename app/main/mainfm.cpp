@@ -33,6 +33,7 @@
 #include "prefsstore.h"
 #include "printing.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "recentfiles.h"
 #include "startup.h"
 #include "trv600.h"
@@ -98,15 +99,6 @@ constexpr int SpeedBarHeight = 32;
 
 // Engine callbacks. They reach the build control and the word-list glue once those are on the
 // window; until then a call has nothing to update. The draw-cell callbacks are the view's.
-void themeWordLocation(char code, int number, const char *word)
-{
-    if (!MainFm)
-        return;
-    QString letters;
-    for (const char *b = word; b && *b; ++b)
-        letters += EngineToDisplayLetter(*b);
-    MainFm->ThemeWordPlaced(letters, number, Cp1252::toChar(static_cast<unsigned char>(code)));
-}
 void constructInfo(int steps, int percent)
 {
     if (ConstructingDlg)
@@ -120,6 +112,16 @@ void sendRejectedWords()
 }
 
 } // namespace
+
+void TMainFm::EngineThemeWordCallback(char code, int number, const char *word)
+{
+    if (!MainFm)
+        return;
+    QString letters;
+    for (const char *b = word; b && *b; ++b)
+        letters += EngineToDisplayLetter(*b);
+    MainFm->ThemeWordPlaced(letters, number, Cp1252::toChar(static_cast<unsigned char>(code)));
+}
 
 TMainFm::TMainFm(QWidget *parent)
     : QMainWindow(parent), SuppressedMessages(TMyExceptionFm::SuppressedMessages)
@@ -663,7 +665,7 @@ void TMainFm::RegisterEngineCallbacks()
 {
     TRVEstablishDrawCellCallBacks(EngineRedrawCellCallback, EngineDrawCellColorCallback,
                                   EngineDrawCellNumberCallback, EngineDrawCellTextCallback);
-    TRVEstablishThemeWordCallBacks(themeWordLocation);
+    TRVEstablishThemeWordCallBacks(EngineThemeWordCallback);
     TRVEstablishConstructInfoCB(constructInfo);
     TRVEstablishRejectedWordsCB(sendRejectedWords);
 }
@@ -697,13 +699,18 @@ void TMainFm::SendRejectedWordsToEngine()
             break; // the memo's trailing line end
         const QByteArray word = Cp1252::fromUnicode(line.left(255));
         if (TRVRejectedWord(word.constData()) == 1) {
-            prompter().ask(QStringLiteral("Sorry, only the first ") + QString::number(sent) +
-                               QStringLiteral(" rejected words can be processed."),
-                           QString(), Prompter::Information, Prompter::Ok | Prompter::Help, 990020);
+            ShowRejectListFull(sent);
             return;
         }
         ++sent;
     }
+}
+
+void TMainFm::ShowRejectListFull(int sent)
+{
+    prompter().ask(QStringLiteral("Sorry, only the first ") + QString::number(sent) +
+                       QStringLiteral(" rejected words can be processed."),
+                   QString(), Prompter::Information, Prompter::Ok | Prompter::Help, 990020);
 }
 
 void TMainFm::ShowErrorForm(const QString &text)
@@ -917,7 +924,7 @@ void TMainFm::ShowNotebookPage(int index)
     case 0: page = tsPuzzleType; break;
     case 1: page = tsYourWords; break;
     case 2: page = tsGrid; break;
-    case 3: page = TightRB->isChecked() ? tsOtherClues : tsPuzzleType; break;
+    case 3: page = Doc().puzzle().FreeformMode ? tsPuzzleType : tsOtherClues; break;
     default: break;
     }
     if (page && MainNotebookPages->currentWidget() != page)

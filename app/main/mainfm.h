@@ -2,6 +2,7 @@
 // creation, idle, exception and hint handling, resizing, settings and closing.
 #pragma once
 
+#include "buildcommand.h"
 #include "pagetypes.h"
 #include "publishfm.h"
 #include "viewmode.h"
@@ -394,6 +395,10 @@ public:
     static void EngineDrawCellColorCallback(int row, int column);
     static void EngineDrawCellNumberCallback(int row, int column);
     static void EngineDrawCellTextCallback(int row, int column);
+    /** The engine's report of a theme word's location (word list labels, clue rows). */
+    static void EngineThemeWordCallback(char code, int number, const char *word);
+    /** Tells that only the first `sent` words of the reject list reached the engine. */
+    static void ShowRejectListFull(int sent);
 
     // ---- Grid editing by keyboard and mouse (mainfm_grid.cpp) ------------------------------
     /** 0 none, 1 typing across, 2 typing down, 3 erase letters, 11 erase word, 14 zoom. */
@@ -422,17 +427,20 @@ public:
     void UpdateTrafficLight();
     void ChangeAllEnabledFlags(bool enable);
     /** Decides whether a symmetrical build goes on with the current grid. */
-    bool ChooseAutoPattern();
+    bool ChooseAutoPattern(const TBuildRequest &request);
     /** Loads the stock pattern that suits the words best; false when none was loaded. */
+    bool AutoSelectStockPattern(bool everyPuzzleDifferent);
     bool AutoSelectStockPattern();
+    /** What Make Puzzle takes from the controls, read once as it starts. */
+    TBuildRequest ReadBuildRequest();
     bool IsGridBlank() const;
     /** The last traffic-light colour from the engine was red. */
     bool RedLight = false;
     /** The grid's pattern was chosen by the user (or came with the file), not automatically. */
     bool PatternWasChosen = false;
     bool IsBuilding() const { return m_building; }
-    /** Builds a freeform puzzle from the word list into the grid. */
-    void ConstructFreeformPuzzle(bool random);
+    /** Builds a freeform puzzle from the request's words into the grid. */
+    void ConstructFreeformPuzzle(TBuildRequest request);
     void FinishFreeformBuild();
 
     /** Marks start-up as finished: from now on the idle handler runs. */
@@ -442,14 +450,7 @@ public:
     /** The idle passes run so far (for the start-up checks). */
     int IdlePasses() const { return m_idlePasses; }
 
-    /** An entry of the word list that has no location in the grid after a build. */
-    struct TUnplacedWord {
-        QString Word;
-        int Letters = 0;      // its alphabet characters
-        bool HasSlot = false; // the grid has a slot of that length
-    };
-    /** The entries without a location (no "12 A" label), in list order. */
-    QList<TUnplacedWord> UnplacedThemeWords() const;
+    using TUnplacedWord = ::TUnplacedWord;
     /** The message after a build that names them, at most 10 and then "and N more", a word
      *  longer than every slot with the reason; empty only when every word was placed. */
     static QString UnplacedThemeWordsText(const QList<TUnplacedWord> &words);
@@ -550,7 +551,7 @@ private:
     class TConstructingDlg *PrepareConstructingDialog();
     void ShowCanceled(class TConstructingDlg *dialog);
     /** The engine's part of Make Puzzle for a symmetrical puzzle, the window disabled meanwhile. */
-    void BuildSymmetrical(class TConstructingDlg *dialog, bool random, int &result);
+    TBuildResult BuildSymmetrical(class TConstructingDlg *dialog, const TBuildRequest &request);
     void BuildEditMenu(QMenu *before);
     void ShowUndoRedo(const struct TUndoRedoState &state);
     void AfterGridRestored();
@@ -707,6 +708,8 @@ public:
     /** The words that SendThemeWordsToEngine sends, as engine letters, in list order: answers
      *  (alphabet characters only, at most 255) whose length has a word slot, at most 1000. */
     QList<QByteArray> ThemeWordsToSend();
+    /** The word list's words with their answers in engine letters, for a build. */
+    QList<TBuildThemeWord> BuildThemeWords();
     void ResendThemeWordsIfChanged();
     /** The editor reports a changed or removed word (entry index). */
     void ClueEditorWordChanged(int entry);

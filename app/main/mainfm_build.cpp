@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -55,6 +56,15 @@ void applyHint(QToolButton *button, const QString &hint)
 
 // The unplaced words named in the message after a build.
 constexpr int kUnplacedWordsNamed = 10;
+
+// The word list's answers and clues, for a freeform build.
+QList<TFreeformEntry> freeformEntries(TWordListAccess *list)
+{
+    QList<TFreeformEntry> entries;
+    for (int e = 0; list && e < list->EntryCount(); ++e)
+        entries.append({list->GetWord(e), list->GetClue(e)});
+    return entries;
+}
 
 } // namespace
 
@@ -204,7 +214,7 @@ void TMainFm::BuildMakePuzzleButtons()
 void TMainFm::UpdateTrafficLight()
 {
     int colour = TRV_GREEN;
-    if (!LooseRB->isChecked()) {
+    if (!Doc().puzzle().FreeformMode) {
         colour = TRVTrafficLightColor();
         RedLight = colour == TRV_RED;
         if (IsGridBlank())
@@ -249,7 +259,7 @@ void TMainFm::ConstructingDlgTimerTimer()
         ConstructingDlg->hide();
 }
 
-bool TMainFm::ChooseAutoPattern()
+bool TMainFm::ChooseAutoPattern(const TBuildRequest &request)
 {
     PatternWasChosen = true;
     const bool blank = IsGridBlank();
@@ -263,7 +273,7 @@ bool TMainFm::ChooseAutoPattern()
     }
     if (!automatic)
         return true;
-    if (AutoSelectStockPattern()) {
+    if (AutoSelectStockPattern(request.EveryPuzzleDifferent)) {
         PatternWasChosen = false;
         return true;
     }
@@ -277,15 +287,34 @@ bool TMainFm::ChooseAutoPattern()
     return false;
 }
 
-bool TMainFm::AutoSelectStockPattern()
+bool TMainFm::AutoSelectStockPattern() { return AutoSelectStockPattern(GlueRandomCB->isChecked()); }
+
+bool TMainFm::AutoSelectStockPattern(bool everyPuzzleDifferent)
 {
     TStockPatterns patterns;
     if (!patterns.ParseStockPatFile())
         return false;
     patterns.SetThemeWords(ThemeWordsFromWordList());
     const int n =
-        patterns.PickBestStockPattern(Doc().puzzle().Columns, Doc().puzzle().Rows, GlueRandomCB->isChecked());
+        patterns.PickBestStockPattern(Doc().puzzle().Columns, Doc().puzzle().Rows, everyPuzzleDifferent);
     return n > 0 && patterns.SelectPattern(n);
+}
+
+TBuildRequest TMainFm::ReadBuildRequest()
+{
+    TBuildRequest request;
+    request.Freeform = Doc().puzzle().FreeformMode;
+    request.EveryPuzzleDifferent = GlueRandomCB->isChecked();
+    request.Seed = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
+    request.RipUp = true;
+    request.Attempts = MakePuzzleAttempts;
+    request.AutoSize = SizeAutoRB->isChecked();
+    request.RejectedWords = GlueRejectWordsMemo->toPlainText().split(QLatin1Char('\n'));
+    if (request.Freeform)
+        request.Entries = freeformEntries(WordList);
+    else
+        request.ThemeWords = BuildThemeWords();
+    return request;
 }
 
 TConstructingDlg *TMainFm::PrepareConstructingDialog()
@@ -336,10 +365,10 @@ void TMainFm::ConstructSpBtnClick()
                            "your words or mostly generic words."));
         return;
     }
-    const bool random = GlueRandomCB->isChecked();
-    if (LooseRB->isChecked()) {
+    const TBuildRequest request = ReadBuildRequest();
+    if (request.Freeform) {
         const QString tab = ViewTabCaption();
-        ConstructFreeformPuzzle(random);
+        ConstructFreeformPuzzle(request);
         RebuildClueGrids();
         Doc().status().GridUpdating = true;
         ShowViewTab(tab);
@@ -367,7 +396,7 @@ void TMainFm::ConstructSpBtnClick()
         Doc().status().GridUpdating = false;
         UpdateTrafficLight();
     }
-    if (!ChooseAutoPattern()) {
+    if (!ChooseAutoPattern(request)) {
         // The grid was cleared for a pattern that did not come: it comes back as it was.
         if (clearedGrid && UndoRedoState().UndoEnabled)
             UndoSpBtnClick();
@@ -386,19 +415,19 @@ void TMainFm::ConstructSpBtnClick()
     if (IsPenciledViewActive())
         InvalidateView();
 
-    int result = -1;
-    BuildSymmetrical(dialog, random, result);
+    const TBuildResult result = BuildSymmetrical(dialog, request);
     // After the window is back, so that the user can look at the puzzle while reading.
-    if (result == TRV_FINISHED || result == TRV_FORWARD) {
-        const QString text = UnplacedThemeWordsText(UnplacedThemeWords());
+    if (result.State == TRV_FINISHED || result.State == TRV_FORWARD) {
+        const QString text = UnplacedThemeWordsText(result.LeftOut);
         if (!text.isEmpty())
             showInformation(text);
     }
 }
 
-void TMainFm::BuildSymmetrical(TConstructingDlg *dialog, bool random, int &result)
+TBuildResult TMainFm::BuildSymmetrical(TConstructingDlg *dialog, const TBuildRequest &request)
 {
     const QString tab = ViewTabCaption();
+    TBuildResult built;
     // Whatever happens from here on, the window comes back to life.
     struct CleanUp {
         TMainFm *w;
@@ -423,29 +452,27 @@ void TMainFm::BuildSymmetrical(TConstructingDlg *dialog, bool random, int &resul
                 ConstructingDlg->hide();
             Doc().status().ConstructCanceled = false;
         }
-    } cleanUp{this, tab, result};
+    } cleanUp{this, tab, built.State};
 
     if (!tab.contains(QLatin1String("Penciled-In Grid*")))
         ShowViewTab(QStringLiteral("Penciled-In Grid*"));
-    SendThemeWordsToEngine();
+    TBuildHooks hooks;
+    hooks.ThemeWordLocation = EngineThemeWordCallback;
+    hooks.RejectListFull = ShowRejectListFull;
+    hooks.Constructed = [this] { FlushCellPaints(); };
+    TBuildProgress progress;
+    dialog->Follow(progress);
     try {
-        dialog->ShowProgress(0, 0);
-        // A Cancel before the engine starts would be forgotten by it.
-        result = Doc().status().ConstructCanceled
-                     ? TRV_USER_CANCELLED
-                     : TRVConstructKeepingThemeWords(random ? (TRV_CONSTRUCT_RANDOM | TRV_RIPUP_ALLOWED)
-                                                            : TRV_RIPUP_ALLOWED,
-                                                     MakePuzzleAttempts);
+        built = TBuildCommand(request, hooks).Run(progress);
     } catch (const std::bad_alloc &) {
         ChangeAllEnabledFlags(true);
         dialog->hide();
         ShowConstructErrorMessage();
         // The grid is whatever the failed build left: no clues or layout are made from it.
         // The clean-up gives the window back.
-        return;
+        return built;
     }
-    FlushCellPaints();
-    TRVCorrectAllThemeWordLocations(1);
+    const int result = built.State;
     if (result == TRV_TOTALLY_EXHAUSTED) {
         RedrawCells(6);
         FlushCellPaints();
@@ -459,6 +486,7 @@ void TMainFm::BuildSymmetrical(TConstructingDlg *dialog, bool random, int &resul
     ClueEditor->update();
     UpdateTrafficLight();
     UpdateWordSlotCount();
+    return built;
 }
 
 void TMainFm::mMakeAnotherClick()
@@ -467,24 +495,9 @@ void TMainFm::mMakeAnotherClick()
         return;
     // The grid starts again from nothing; without "Make every puzzle different" the same
     // pattern and the same fill come back for the same words.
-    if (TightRB->isChecked())
+    if (!Doc().puzzle().FreeformMode)
         ClearPatternBtnClick();
     ConstructSpBtnClick();
-}
-
-QList<TMainFm::TUnplacedWord> TMainFm::UnplacedThemeWords() const
-{
-    QList<TUnplacedWord> words;
-    for (int e = 0; ClueEditor && e < ClueEditor->EntryCount(); ++e) {
-        if (ClueEditor->GetSlotLabel(e) != kUnsetSlotLabel)
-            continue;
-        const QString word = ClueEditor->GetWord(e).trimmed();
-        const int letters = CountAlphabetChars(word);
-        if (letters == 0)
-            continue;
-        words.append({word, letters, TRVGetWLCount(letters) > 0});
-    }
-    return words;
 }
 
 QString TMainFm::UnplacedThemeWordsText(const QList<TUnplacedWord> &words)
@@ -538,22 +551,17 @@ void TMainFm::ClearPatternBtnClick()
 
 // ---- Freeform --------------------------------------------------------------------------------
 
-void TMainFm::ConstructFreeformPuzzle(bool random)
+void TMainFm::ConstructFreeformPuzzle(TBuildRequest request)
 {
-    QList<TFreeformEntry> entries;
-    for (int e = 0; WordList && e < WordList->EntryCount(); ++e)
-        entries.append({WordList->GetWord(e), WordList->GetClue(e)});
-    if (HasOneLetterAnswer(entries))
+    if (HasOneLetterAnswer(request.Entries))
         showInformation(FreeformOneLetterText);
-    TFreeformRefusal refusal = CheckFreeformWords(entries);
+    TFreeformRefusal refusal = CheckFreeformWords(request.Entries);
     if (refusal == TFreeformRefusal::NoWords) {
         // No words: the advice on where words come from, then the list as it is now.
         ShowNotebookPage(1);
         ShowNextStep();
-        entries.clear();
-        for (int e = 0; WordList && e < WordList->EntryCount(); ++e)
-            entries.append({WordList->GetWord(e), WordList->GetClue(e)});
-        refusal = CheckFreeformWords(entries);
+        request.Entries = freeformEntries(WordList);
+        refusal = CheckFreeformWords(request.Entries);
         if (refusal == TFreeformRefusal::NoWords)
             return;
     }
@@ -573,27 +581,10 @@ void TMainFm::ConstructFreeformPuzzle(bool random)
     ChangeAllEnabledFlags(false);
     SendThemeWordsToEngine();
 
-    TFreeformOptions options;
-    options.AutoSize = SizeAutoRB->isChecked();
-    options.Columns = Doc().puzzle().Columns;
-    options.Rows = Doc().puzzle().Rows;
-    if (!options.AutoSize)
-        options.GridCells = ReadFreeformGridCells();
-    options.EveryPuzzleDifferent = random;
-    options.Seed = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
-    options.Cancelled = [] { return Doc().status().ConstructCanceled; };
-    options.Progress = [dialog](int percent) { dialog->ShowProgress(percent, 0); };
-    options.SizeShown = [dialog](int columns, int rows) {
-        dialog->PuzzleSizeLbl->show();
-        dialog->SizeLbl->show();
-        dialog->SizeLbl->setText(QStringLiteral("%1x%2").arg(columns).arg(rows));
-    };
-    options.Pump = [this] {
-        FlushCellPaints();
-        QCoreApplication::processEvents();
-    };
-
-    TFreeformResult result;
+    TBuildProgress progress;
+    dialog->Follow(progress);
+    TBuildResult built;
+    const TFreeformResult &result = built.Freeform;
     bool failed = false;
     struct CleanUp {
         TMainFm *w;
@@ -614,8 +605,7 @@ void TMainFm::ConstructFreeformPuzzle(bool random)
         }
     } cleanUp{this, dialog, result};
     try {
-        dialog->ShowProgress(0, 0);
-        result = TFreeformBuilder(entries, options).BuildFreeformPuzzle();
+        built = TBuildCommand(request).Run(progress);
     } catch (const std::bad_alloc &) {
         failed = true;
         ChangeAllEnabledFlags(true);

@@ -466,7 +466,7 @@ void TMainFm::BuildSmallPictures()
     MainNotebookTabsSpacerPnl->setFixedHeight(16);
     MainNotebookTabsSpacerPnl->OnPaint = [this](QPainter &painter) {
         const QTabBar *bar = MainNotebookPages->tabBar();
-        const int steps = TightRB->isChecked() ? 4 : 3;
+        const int steps = Doc().puzzle().FreeformMode ? 3 : 4;
         const QWidget *pages[4] = {tsPuzzleType, tsYourWords, tsGrid, tsOtherClues};
         painter.setPen(MainNotebookTabsSpacerPnl->palette().color(QPalette::WindowText));
         for (int step = 0; step < steps; ++step) {

@@ -410,7 +410,7 @@ void TMainFm::ViewPortMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
         QString text = QStringLiteral("This preview area can be used to edit the grid but not the clues.") +
                        QStringLiteral("\r\n\r\n") + QStringLiteral("To edit the clues, ") +
                        QStringLiteral("click on the \"Your Words & Clues\" tab ");
-        if (TightRB->isChecked())
+        if (!Doc().puzzle().FreeformMode)
             text += QStringLiteral("(or \"Other Clues\" tab) ");
         text += QStringLiteral("at right and make your changes there. ") + QStringLiteral("\r\n\r\n") +
                 QStringLiteral("Most people never need to edit the grid manually. ") +

@@ -51,9 +51,6 @@ using namespace mainfm;
 
 namespace {
 
-constexpr int kMaxThemeWordsSent = 1000;
-constexpr int kMaxThemeWordLetters = 255;
-
 // Runs a function for the events of a watched object; true from it takes the event.
 class TEventHook : public QObject
 {
@@ -597,31 +594,26 @@ QString TMainFm::NormalizeAnswer(const QString &word) const
     return letters;
 }
 
-QList<QByteArray> TMainFm::ThemeWordsToSend()
+QList<TBuildThemeWord> TMainFm::BuildThemeWords()
 {
-    QList<QByteArray> words;
+    QList<TBuildThemeWord> words;
     for (int e = 0; e < ClueEditor->EntryCount(); ++e) {
         const QString word = UpperCaseText(ClueEditor->GetWord(e));
         AddSpecialCharacters(word);
-        const QString answer = NormalizeAnswer(word).left(kMaxThemeWordLetters);
-        if (answer.isEmpty() || TRVGetWLCount(int(answer.size())) == 0)
-            continue;
-        if (words.size() == kMaxThemeWordsSent)
-            break;
         QByteArray letters;
-        for (QChar c : answer)
+        for (QChar c : NormalizeAnswer(word).left(kMaxThemeWordLetters))
             letters += DisplayToEngineLetter(c);
-        words << letters;
+        words.append({ClueEditor->GetWord(e), letters});
     }
     return words;
 }
 
+QList<QByteArray> TMainFm::ThemeWordsToSend() { return TBuildCommand::ThemeWordsForGrid(BuildThemeWords()); }
+
 void TMainFm::SendThemeWordsToEngine()
 {
     THourglass busy;
-    TRVThemeDeleteAll();
-    for (const QByteArray &letters : ThemeWordsToSend())
-        TRVNewThemeWord(letters.constData(), "", 0);
+    TBuildCommand::SendThemeWords(BuildThemeWords());
 }
 
 void TMainFm::ResendThemeWordsIfChanged()

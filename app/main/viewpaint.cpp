@@ -22,7 +22,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -429,7 +428,7 @@ void VP_DrawCell(QPainter &canvas, int column, int row)
             else
                 PrintSolutionLetter(cv, ScreenProfile, column, row);
         } else {
-            const bool symmetrical = MainFm->TightRB && MainFm->TightRB->isChecked();
+            const bool symmetrical = !Doc().puzzle().FreeformMode;
             bool bold = symmetrical && theme && Doc().prefs().PencilThemeBold;
             TColor colour = letterColour;
             if (letterColour == 0 || Doc().puzzle().FreeformMode || !Doc().prefs().PencilThemeColor)

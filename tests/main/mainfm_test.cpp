@@ -23,6 +23,7 @@
 #include "preferences.h"
 #include "prefsstore.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "recentfiles.h"
 #include "registry.h"
 #include "startup.h"
@@ -935,7 +936,7 @@ TEST_F(MainWindowTest, NotebookPagesByIndex)
         int shown;
     } cases[] = {{false, 1, 1}, {false, 2, 2}, {false, 3, 0}, {true, 3, 3}, {true, 0, 0}, {true, 9, 0}};
     for (const auto &c : cases) {
-        (c.symmetrical ? window->TightRB : window->LooseRB)->setChecked(true);
+        Doc().puzzle().FreeformMode = !c.symmetrical;
         window->ShowNotebookPage(c.index);
         EXPECT_EQ(window->ActiveNotebookPage(), c.shown) << c.index;
     }

@@ -473,10 +473,11 @@ TEST_F(FreeformCommandTest, WordsBecomeAGridOfUnfixedLetters)
 
 TEST_F(FreeformCommandTest, BuiltPuzzleSurvivesTheFirstFreeformSetUp)
 {
-    // The window started symmetrical; the freeform type was ticked without its set-up.
+    // The window started symmetrical; the document became freeform without its set-up.
     TMainFm *window = start(false, kAnimals);
-    window->LooseRB->setChecked(true);
+    Doc().puzzle().FreeformMode = true;
     window->ConstructSpBtn->click();
+    EXPECT_TRUE(window->LooseRB->isChecked());
     EXPECT_GT(letterCells(), 10);
     EXPECT_TRUE(Doc().puzzle().FreeformMode);
 }
