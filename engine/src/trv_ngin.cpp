@@ -1161,19 +1161,33 @@ std::vector<int> RepairSlotsFor(int wn, const std::vector<char> &themeSlot) {
 // standing there, and erases the words crossing it and, out to the reach, the words through
 // the erased cells, for the search to fill again. Returns the cells it held, whose hold is to
 // be released after the search.
-std::vector<int> PrepareRepair(int wn, int s, const std::vector<char> &themeSlot, int reach) {
-    std::vector<int> held;
-    auto hold = [&held](int x) {
+// Holds the cells of a slot that are not fixed already, and lists them in held.
+void HoldSlot(int slot, std::vector<int> &held) {
+    int x = S(slot).xFirstCell;
+    for (int i = 0; i < S(slot).Length; ++i, x += S(slot).next)
         if (!C(x).IsFixed) {
             C(x).IsFixed = 1;
             held.push_back(x);
         }
-    };
-    for (int t = 0; t < WSLOTS::NumberWords; ++t) {
-        if (!themeSlot[static_cast<size_t>(t)]) continue;
-        int x = S(t).xFirstCell;
-        for (int i = 0; i < S(t).Length; ++i, x += S(t).next) hold(x);
+}
+
+// Erases the letters of a slot that are not fixed, and lists the cells in erased.
+void EraseSlot(int slot, std::vector<int> &erased) {
+    if (slot == NoWord) return;
+    int y = S(slot).xFirstCell;
+    for (int j = 0; j < S(slot).Length; ++j, y += S(slot).next) {
+        cell &c = C(y);
+        if (c.IsFixed || c.letter == Empty) continue;
+        WriteCode(c, Empty);
+        c.FontColor = 0;
+        erased.push_back(y);
     }
+}
+
+std::vector<int> PrepareRepair(int wn, int s, const std::vector<char> &themeSlot, int reach) {
+    std::vector<int> held;
+    for (int t = 0; t < WSLOTS::NumberWords; ++t)
+        if (themeSlot[static_cast<size_t>(t)]) HoldSlot(t, held);
     const WSLOT &w = S(s);
     const char *word = ThmWds.Word(wn);
     const bool across = w.next == 1;
@@ -1182,29 +1196,18 @@ std::vector<int> PrepareRepair(int wn, int s, const std::vector<char> &themeSlot
         cell &c = C(x);
         WriteCode(c, word[i]);
         c.FontColor = across ? ccThemeHorz : ccThemeVert;
-        hold(x);
     }
+    HoldSlot(s, held);
     // The letters left of a word erased only in part bind its erased cells as tightly as
     // before, often to no letter the new crossing allows.
-    auto erase = [](int slot, std::vector<int> &erased) {
-        if (slot == NoWord) return;
-        int y = S(slot).xFirstCell;
-        for (int j = 0; j < S(slot).Length; ++j, y += S(slot).next) {
-            cell &c = C(y);
-            if (c.IsFixed || c.letter == Empty) continue;
-            WriteCode(c, Empty);
-            c.FontColor = 0;
-            erased.push_back(y);
-        }
-    };
     std::vector<int> erased;
     x = w.xFirstCell;
-    for (int i = 0; i < w.Length; ++i, x += w.next) erase(across ? C(x).xVertWord : C(x).xHorzWord, erased);
+    for (int i = 0; i < w.Length; ++i, x += w.next) EraseSlot(across ? C(x).xVertWord : C(x).xHorzWord, erased);
     for (int r = 1; r < reach; ++r) {
         std::vector<int> ring;
         for (int y : erased) {
-            erase(C(y).xHorzWord, ring);
-            erase(C(y).xVertWord, ring);
+            EraseSlot(C(y).xHorzWord, ring);
+            EraseSlot(C(y).xVertWord, ring);
         }
         erased = ring;
     }
@@ -1262,30 +1265,14 @@ long GridTierCost() {
 // Erases slot s and the slots crossing it, except held and fixed cells, and holds the cells
 // of the theme words; returns the cells it held.
 std::vector<int> PreparePolish(int s, const std::vector<char> &themeSlot) {
-    std::vector<int> held;
-    for (int t = 0; t < WSLOTS::NumberWords; ++t) {
-        if (!themeSlot[static_cast<size_t>(t)]) continue;
-        int x = S(t).xFirstCell;
-        for (int i = 0; i < S(t).Length; ++i, x += S(t).next)
-            if (!C(x).IsFixed) {
-                C(x).IsFixed = 1;
-                held.push_back(x);
-            }
-    }
-    auto erase = [](int slot) {
-        if (slot == NoWord) return;
-        int y = S(slot).xFirstCell;
-        for (int j = 0; j < S(slot).Length; ++j, y += S(slot).next) {
-            cell &c = C(y);
-            if (c.IsFixed || c.letter == Empty) continue;
-            WriteCode(c, Empty);
-            c.FontColor = 0;
-        }
-    };
+    std::vector<int> held, erased;
+    for (int t = 0; t < WSLOTS::NumberWords; ++t)
+        if (themeSlot[static_cast<size_t>(t)]) HoldSlot(t, held);
     const WSLOT &w = S(s);
     int x = w.xFirstCell;
-    for (int i = 0; i < w.Length; ++i, x += w.next) erase(w.next == 1 ? C(x).xVertWord : C(x).xHorzWord);
-    erase(s);
+    for (int i = 0; i < w.Length; ++i, x += w.next)
+        EraseSlot(w.next == 1 ? C(x).xVertWord : C(x).xHorzWord, erased);
+    EraseSlot(s, erased);
     return held;
 }
 
