@@ -219,12 +219,14 @@ protected:
         QDir(dir).mkpath(QStringLiteral("scowl"));
         const std::pair<int, const char *> lists[] = {
             {10, "cats\nmice\nran\nrunning\nruns\nhorse\nzzz\ncock\ncocks\nzorp\nzorps\nglorp\nire\nfoil\nlandscaper\n"
-                 "thou\nvarlet\nant\nagouti\nfrom\nbottom\ncrud\ntear\nteared\nowe\n"},
+                 "thou\nvarlet\nant\nagouti\nfrom\nbottom\ncrud\ntear\nteared\nowe\nman\nmen\none\npendant\n"},
             {20, "anger\nrooster\nroosters\nadult\nmale\nchicken\nchickens\nsocial\ninsect\nliving\norganized\n"
                  "colonies\nseparate\ncause\nabruptly\ncried\ncry\nobliged\npay\nrepay\nlower\nside\nanything\n"
                  "underside\narchitect\nkind\nbelligerence\naroused\nreal\nsupposed\nwrong\ncardinal\nnumber\n"
-                 "that\nproduct\ngood\nnews\nhospital\ngrew\nsmall\nride\nbowel\nmovements\nfrequent\nwatery\n"},
-            {70, "stopcock\n"},
+                 "that\nproduct\ngood\nnews\nhospital\ngrew\nsmall\nride\nbowel\nmovements\nfrequent\nwatery\n"
+                 "someone\nsomeones\npeople\nserves\nserve\narmed\nforces\nsmallest\nwhole\nadornment\n"
+                 "hangs\npiece\njewelry\npendent\n"},
+            {70, "stopcock\nane\n"},
         };
         for (const auto &[level, text] : lists) {
             QFile words(dir + QStringLiteral("/scowl/english-words.%1").arg(level));
@@ -372,6 +374,12 @@ TEST_F(MkCluesCurated, CluesComeFromTheUsualSenseInTheAnswersForm)
         // Examples of an offensive sense, with an excluded word, with the word twice or with
         // too little around it give nothing.
         {"from", {"Good news ___ the hospital", "Ire grew ___ one small wrong"}},
+        // A short synonym is an everyday word too (ONE is no "Ane"), and no spelling of the
+        // answer a letter away ("Pendent"); "someone who ..." is "people who ..." in the plural.
+        {"one", {"The smallest whole number"}},
+        {"pendant", {"An adornment that hangs from a piece of jewelry"}},
+        {"man", {"Someone who serves in the armed forces"}},
+        {"men", {"People who serve in the armed forces"}},
     };
     for (const auto &[answer, clues] : cases)
         EXPECT_EQ(cluesOf(answer), clues) << answer;

@@ -27,6 +27,7 @@ TEST(MkClues, WritesOneLinePerAnswerInByteOrderWithoutGiveaways)
     EXPECT_EQ(
         readAll(dir + "Clues.03"),
         QByteArray(
+            "ane|the smallest whole number\r\n"
             "ant|social insect living in organized colonies\r\n"
             "bee|any of numerous hairy-bodied insects|a social gathering to carry out some communal task\r\n"
             "cat|feline mammal usually having thick soft fur\r\n"
@@ -34,6 +35,8 @@ TEST(MkClues, WritesOneLinePerAnswerInByteOrderWithoutGiveaways)
             "dog|informal term for a man|a member of the genus Canis|go after with the intent to catch\r\n"
             "gnu|large African antelope / with a bar inside\r\n"
             "ire|belligerence aroused by a real or supposed wrong\r\n"
+            "man|someone who serves in the armed forces\r\n"
+            "one|the smallest whole number\r\n"
             "owe|be obliged to pay or repay|repose on\r\n"
             "owl|nocturnal bird of prey\r\n"
             "run|move fast by using one's feet|flee\r\n"));
@@ -44,6 +47,7 @@ TEST(MkClues, WritesOneLinePerAnswerInByteOrderWithoutGiveaways)
                    "antler|deciduous horn of a member of the deer family\r\n"
                    "bottom|the lower side of anything|the fleshy part of the human body that you sit on\r\n"
                    "choler|belligerence aroused by a real or supposed wrong\r\n"
+                   "person|a human being\r\n"
                    "varlet|a servant who attends a knight\r\n"));
     EXPECT_TRUE(QFile::exists(dir + "Clues.02")) << "every length has its file, empty or not";
     EXPECT_TRUE(QFile::exists(dir + "Clues.17"));

@@ -210,6 +210,24 @@ bool ClueMaker::readsAsSense(const std::string &lemma, const Synset &syn) const
     return true;
 }
 
+namespace {
+
+// True when one letter put in, taken out or changed turns one word into the other.
+bool oneEditApart(const std::string &a, const std::string &b)
+{
+    const std::string &longer = a.size() >= b.size() ? a : b, &shorter = a.size() >= b.size() ? b : a;
+    if (longer.size() - shorter.size() > 1 || longer == shorter)
+        return false;
+    std::size_t i = 0;
+    while (i < shorter.size() && shorter[i] == longer[i])
+        ++i;
+    // Past the first difference the rest agrees, with the longer one a letter ahead or level.
+    return longer.size() != shorter.size() ? longer.compare(i + 1, std::string::npos, shorter, i) == 0
+                                           : longer.compare(i + 1, std::string::npos, shorter, i + 1) == 0;
+}
+
+} // namespace
+
 std::string ClueMaker::synonym(const Offer &o, const std::string &answer) const
 {
     const Synset &syn = *o.sense->synset;
@@ -232,6 +250,12 @@ std::string ClueMaker::synonym(const Offer &o, const std::string &answer) const
             if (own > m_wordnet.tagged(lower, o.reading->part))
                 continue;
         }
+        // A one-word synonym is an everyday word whatever its length (ONE is no "Ane"), and no
+        // spelling of the answer one letter away (PENDANT is no "Pendent").
+        if (text.find(' ') == std::string::npos &&
+            (!m_everyday(lowerAscii(text)) || oneEditApart(lowerAscii(text), answer) ||
+             oneEditApart(lower, o.reading->lemma)))
+            continue;
         if (!text.empty() && acceptable(text, answer, {*o.reading}))
             return text;
     }

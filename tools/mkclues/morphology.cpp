@@ -490,7 +490,13 @@ std::string Morphology::inflectGloss(const std::string &gloss, Part part, Tag ta
     const auto [bare, punct] = bareToken(headToken);
     if (bare != lowerAscii(bare) || !isLemma(bare, Noun))
         return {};
-    const std::string plural = inflect(bare, Noun, Tag::Plural);
+    // "Someone who ..." has no plural of its own: "people who ...", "things that ...".
+    static const std::map<std::string, std::string> kPronounPlural = {
+        {"someone", "people"}, {"somebody", "people"}, {"something", "things"}};
+    if (among(bare, {"anyone", "anybody", "anything", "everyone", "everybody", "everything", "nobody", "nothing"}))
+        return {};
+    const auto pronoun = kPronounPlural.find(bare);
+    const std::string plural = pronoun != kPronounPlural.end() ? pronoun->second : inflect(bare, Noun, Tag::Plural);
     if (plural.empty())
         return {};
     headToken = plural + punct;
