@@ -116,15 +116,18 @@ bool endsNounHead(const std::string &w)
 }
 
 // The index of a noun definition's head word (after a leading article), and the token that
-// ended it (-1: the definition ends there). -1 as head: no clear head.
-std::pair<int, int> nounHead(const std::vector<std::string> &tokens, std::size_t first)
+// ended it (-1: the definition ends there). -1 as head: no clear head. A noun that would end
+// the head but closes the phrase is the head itself ("a human being").
+std::pair<int, int> nounHead(const std::vector<std::string> &tokens, std::size_t first,
+                             const std::function<bool(const std::string &)> &isNoun)
 {
     for (std::size_t j = first; j < tokens.size(); ++j) {
         const auto [bare, punct] = bareToken(lowerAscii(tokens[j]));
         if (bare.empty())
             return {-1, -1};
         const bool modifier = j > first && (endsWith(bare, "ing") || endsWith(bare, "ed") || endsWith(bare, "ly"));
-        if (endsNounHead(bare) || modifier)
+        const bool closes = j > first && (!punct.empty() || j + 1 == tokens.size());
+        if ((endsNounHead(bare) || modifier) && !(closes && isNoun(bare)))
             return {static_cast<int>(j) - 1, static_cast<int>(j)};
         if (!punct.empty())
             return {static_cast<int>(j), j + 1 < tokens.size() ? static_cast<int>(j) + 1 : -1};
@@ -437,6 +440,14 @@ std::string Morphology::inflectPhrase(const std::string &lemma, Part part, Tag t
     }
     if (words[head].find('\'') != std::string::npos)
         return {};
+    // Pronouns have no plural of their own (no "Someones"): "people", "things", or none.
+    if (part == Noun && tag == Tag::Plural && words.size() == 1) {
+        if (among(words[0], {"someone", "somebody", "person"}))
+            return "people";
+        if (among(words[0], {"something", "anyone", "anybody", "anything", "everyone", "everybody", "everything",
+                             "nobody", "nothing", "no-one"}))
+            return {};
+    }
     const std::string form = inflect(words[head], part, tag);
     if (form.empty())
         return {};
@@ -481,7 +492,7 @@ std::string Morphology::inflectGloss(const std::string &gloss, Part part, Tag ta
         return {};
     if (among(lead, {"a", "an", "the"}))
         first = 1;
-    const auto [head, stop] = nounHead(tokens, first);
+    const auto [head, stop] = nounHead(tokens, first, [&](const std::string &w) { return isLemma(w, Noun); });
     if (head < static_cast<int>(first))
         return {};
     if (stop >= 0 && among(bareToken(lowerAscii(tokens[static_cast<std::size_t>(stop)])).first, {"or", "and"}))
@@ -538,7 +549,7 @@ std::string Morphology::singularGloss(const std::string &gloss,
     if (tokens.empty())
         return gloss;
     const std::size_t first = among(lowerAscii(tokens[0]), {"a", "an", "the"}) ? 1 : 0;
-    const auto [head, stop] = nounHead(tokens, first);
+    const auto [head, stop] = nounHead(tokens, first, [&](const std::string &w) { return isLemma(w, Noun); });
     if (head < static_cast<int>(first))
         return gloss;
     auto &headToken = tokens[static_cast<std::size_t>(head)];
