@@ -43,6 +43,14 @@ public:
     /** Puts every part back to its start-up value. */
     void Reset();
 
+signals:
+    /** The puzzle type was set from a puzzle text: freeform, or symmetrical. */
+    void PuzzleTypeSwitched(bool freeform);
+    /** A reader set DocControls (a file, a whole-puzzle undo): the controls are to show them. */
+    void ControlsChanged();
+    /** A puzzle file was read and taken as the open puzzle (unmodified). */
+    void FileRead();
+
 private:
     struct TParts;
     std::unique_ptr<TParts> m_parts;
