@@ -1,6 +1,7 @@
 // The open puzzle's document: the one owner of the program's state. Each concern is a value
 // struct in its own header (layout settings, puzzle values, page metrics, view, preferences,
-// window, status); a file includes the headers of the parts it uses.
+// window, status); a file includes the headers of the parts it uses. Its signals tell the window
+// of what a reader changed (sent at once, in the reader's order).
 #pragma once
 
 #include <QObject>
