@@ -1,6 +1,7 @@
 // The open puzzle's document: the one owner of the program's state. Each concern is a value
 // struct in its own header (layout settings, puzzle values, page metrics, view, preferences,
-// window, status); a file includes the headers of the parts it uses.
+// window, status); a file includes the headers of the parts it uses. Its signals tell the window
+// of what a reader changed (sent at once, in the reader's order).
 #pragma once
 
 #include <QObject>
@@ -42,6 +43,14 @@ public:
 
     /** Puts every part back to its start-up value. */
     void Reset();
+
+signals:
+    /** The puzzle type was set from a puzzle text: freeform, or symmetrical. */
+    void PuzzleTypeSwitched(bool freeform);
+    /** A reader set DocControls (a file, a whole-puzzle undo): the controls are to show them. */
+    void ControlsChanged();
+    /** A puzzle file was read and taken as the open puzzle (unmodified). */
+    void FileRead();
 
 private:
     struct TParts;

@@ -586,11 +586,7 @@ int readClueRows(const QStringList &list, int start, int end, TClueGrid *grid)
     return lost;
 }
 
-void controlsChanged()
-{
-    if (FileHooks.ControlsChanged)
-        FileHooks.ControlsChanged();
-}
+void controlsChanged() { emit Doc().ControlsChanged(); }
 
 // Why a puzzle text cannot be read at all, or empty when it can. Checked before anything is
 // changed, so that a broken file leaves the open puzzle as it was.
@@ -731,8 +727,7 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     if (WordList)
         WordList->Clear();
     Doc().puzzle().FreeformMode = kv.text("TightlyCrossed") == QLatin1String("F");
-    if (FileHooks.SwitchPuzzleType)
-        FileHooks.SwitchPuzzleType(Doc().puzzle().FreeformMode);
+    emit Doc().PuzzleTypeSwitched(Doc().puzzle().FreeformMode);
     DocControls.LooseAutoSize = kv.text("LooseAutoSize") != QLatin1String("F");
     const int pageChoice = kv.integer("AutoLayoutPageChoice", 1);
     if (pageChoice >= 1 && pageChoice <= 3)
@@ -885,8 +880,7 @@ TFileResult LoadTextPuzzleFile(const QString &fileName)
         result.Partial = true;
     }
     Doc().status().PuzzleModified = false;
-    if (FileHooks.AfterFileRead)
-        FileHooks.AfterFileRead();
+    emit Doc().FileRead();
     return result;
 }
 

@@ -10,19 +10,16 @@
 #include <vector>
 
 /** Main-window and printer operations the puzzle file reader and writer call; each may be
- *  left unset (then nothing happens, and there is no printer). */
+ *  left unset (then nothing happens, and there is no printer). The reader's changes that the
+ *  window follows are the document's signals (PuzzleTypeSwitched, ControlsChanged, FileRead). */
 struct TPuzzleFileHooks {
     std::function<QString()> PrinterName;
     std::function<int()> PrinterOrientation; // 0 portrait, 1 landscape
     std::function<void(int orientation)> SetPrinterOrientation;
-    std::function<void()> WYSIWYGChange;                 // page view follows the printer
-    std::function<void(bool freeform)> SwitchPuzzleType; // SwitchToFreeform / SwitchToSymmetrical
-    std::function<void()> ControlsChanged;               // DocControls were set by the reader
+    std::function<void()> WYSIWYGChange; // page view follows the printer
     std::function<void()> WordBankLayout;
     /** After a parse: word-slot count, traffic light, title block height. */
     std::function<void()> AfterPuzzleRead;
-    /** After a file was read: re-select the view mode, re-arrange the panels, redraw the grid. */
-    std::function<void()> AfterFileRead;
     /** After an older-format import: the penciled-in view, window arrangement, symmetry
      *  buttons, word-slot count and traffic light. */
     std::function<void()> AfterOldPuzzleRead;

@@ -241,8 +241,7 @@ TFileResult LoadOldPuzzleFile(const QString &fileName)
     DocControls.Exchanged = false;
     Doc().view().View = 2; // the penciled-in grid
     TRVInvalidateDisplay();
-    if (FileHooks.ControlsChanged)
-        FileHooks.ControlsChanged();
+    emit Doc().ControlsChanged();
     if (FileHooks.AfterOldPuzzleRead)
         FileHooks.AfterOldPuzzleRead();
     // The grids take the companion's clues only: no stock clues while the file is read.

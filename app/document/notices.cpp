@@ -37,3 +37,12 @@ bool askYesNo(const QString &text)
     qWarning().noquote() << text;
     return false;
 }
+
+bool offerStep(const QString &text)
+{
+    const TNoticeHooks &hooks = NoticeHooks();
+    if (hooks.OfferStep)
+        return hooks.OfferStep(text);
+    qWarning().noquote() << text;
+    return false;
+}

@@ -18,6 +18,8 @@ struct TNoticeHooks {
     std::function<void(Kind kind, const QString &text, int helpContext)> Show;
     /** A question with Yes and No; true for Yes. */
     std::function<bool(const QString &text)> AskYesNo;
+    /** Information that offers a step, with Yes (take it) and Ok; true for Yes. */
+    std::function<bool(const QString &text)> OfferStep;
     /** The busy cursor on (true) or off again (false) around a long piece of work; calls nest. */
     std::function<void(bool busy)> Busy;
 };
@@ -29,6 +31,7 @@ void showInformation(const QString &text, int helpContext = 0);
 void showWarning(const QString &text, int helpContext = 0);
 void showError(const QString &text, int helpContext = 0);
 bool askYesNo(const QString &text);
+bool offerStep(const QString &text);
 
 /** Shows the window busy (NoticeHooks().Busy) for the lifetime of the object. */
 class TBusy

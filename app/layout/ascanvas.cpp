@@ -2,8 +2,8 @@
 #include "ascanvas.h"
 
 #include "document.h"
+#include "notices.h"
 #include "printersource.h"
-#include "prompter.h"
 #include "viewstate.h"
 
 #include <QColor>

@@ -15,11 +15,9 @@
 #include "docstatus.h"
 #include "document.h"
 #include "globals.h"
-#include "hourglass.h"
-#include "inputguard.h"
 #include "layoutsettings.h"
+#include "notices.h"
 #include "pagemetrics.h"
-#include "prompter.h"
 #include "puzzleinfo.h"
 #include "wysiwyg.h"
 
@@ -28,6 +26,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -780,7 +779,7 @@ void AutoLayoutGiveUp(bool twoPages)
     DocControls.AutoLayout = false;
     if (AutoLayoutHooks.AutoLayoutUnchecked)
         AutoLayoutHooks.AutoLayoutUnchecked();
-    prompter().ask(AutoLayoutGiveUpText(twoPages), QString(), Prompter::Information, Prompter::Ok);
+    showInformation(AutoLayoutGiveUpText(twoPages));
 }
 
 // ---- Runs -----------------------------------------------------------------------------------------
@@ -837,7 +836,7 @@ int askPageChoiceOverRunStart(TLayoutSettings &trial)
 
 bool DoAutoLayout()
 {
-    THourglass busy;
+    TBusy busy;
     if (g_run.StartMs < 0)
         g_run.StartMs = nowMs();
     g_run.Active = true;
@@ -854,7 +853,8 @@ bool DoAutoLayout()
     bool ok = false;
     int q = 5;
     {
-        TInputGuard guard(AutoLayoutHooks.CancelWindow ? AutoLayoutHooks.CancelWindow() : nullptr);
+        const std::shared_ptr<void> guard =
+            AutoLayoutHooks.GuardInput ? AutoLayoutHooks.GuardInput() : nullptr;
         if (trial.AutoNewColumn)
             trial.NewColumnDown = true;
         setProgress(2);

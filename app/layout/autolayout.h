@@ -11,8 +11,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
-class QWidget;
 struct TLayoutSettings;
 
 // ---- Running the expert -------------------------------------------------------------------------
@@ -159,8 +159,9 @@ struct TAutoLayoutHooks {
     std::function<void()> HideProgress;
     /** After each trial (percent 0..100, trials so far) and once at 100 %. */
     std::function<void(int percent, int trials)> Progress;
-    /** The only window whose input runs while the expert pumps messages (its Cancel). */
-    std::function<QWidget *()> CancelWindow;
+    /** Keeps the user's input away while the expert pumps messages, but for the progress
+     *  window's Cancel, for as long as the returned object lives. */
+    std::function<std::shared_ptr<void>()> GuardInput;
     std::function<QString()> ViewTabCaption;
     std::function<void(const QString &caption)> ShowViewTab;
     /** DocControls.AutoLayout was cleared: the window unticks AutoLayoutCB quietly. */

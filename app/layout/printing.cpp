@@ -6,12 +6,13 @@
 #include "docstatus.h"
 #include "document.h"
 #include "filefolders.h"
+#include "fileio.h"
 #include "globals.h"
 #include "layoutsettings.h"
+#include "notices.h"
 #include "pagemetrics.h"
 #include "preferences.h"
 #include "printersource.h"
-#include "prompter.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "viewstate.h"
@@ -485,6 +486,13 @@ namespace {
 
 bool aborted(const QPrinter &printer) { return printer.printerState() == QPrinter::Aborted; }
 
+QString noPrinterText() { return QStringLiteral("Windows reports that no printers are installed."); }
+
+QString jobNotStartedText(const QString &title)
+{
+    return QStringLiteral("The printer could not start the job \"%1\".").arg(title);
+}
+
 // Pages from..to as sheets: the grid page takes one sheet per grid tile, each showing its own
 // part of the grid; its clues and word bank go with the first tile. newSheet starts a sheet
 // after the first; stop is asked between sheets and ends the run (false).
@@ -622,7 +630,7 @@ bool TRaveCanvas::SaveToPdf(const QString &fileName, TPdfPages pages, QString *e
     return Cp1252::writeFileSafely(fileName, bytes, error);
 }
 
-bool PrintPages(QPrinter &printer, int copy, int copies)
+bool PrintPages(QPrinter &printer, int copy, int copies, TFileResult &result)
 {
     const QString title = jobTitle(copy, copies);
     printer.setDocName(docNameFor(printer, title));
@@ -630,7 +638,7 @@ bool PrintPages(QPrinter &printer, int copy, int copies)
     RefreshPrinterMetrics();
     QPainter painter;
     if (!painter.begin(&printer)) {
-        showError(QStringLiteral("The printer could not start the job \"%1\".").arg(title));
+        result.Add(TFileMessage::Error, jobNotStartedText(title));
         return false;
     }
     WYSIWYGChange();
@@ -651,31 +659,25 @@ static void relayoutForPrinter()
         LayoutHooks.RedrawView();
 }
 
-bool OfferAutoLayout()
+QString AutoLayoutOfferText()
 {
     ClueFlow_EnsureCurrent();
     const int n = Doc().page().PageCount;
-    if (!PrintHooks.RunAutoLayout || !DocControls.AutoLayout || !AutoLayoutOfferRule(n))
-        return true;
-    const Prompter::Button answer = askConfirmation(
-        QStringLiteral("Your puzzle is using %1 pages (not counting the solution). ").arg(n - 1) +
-            QStringLiteral("The AutoLayout expert is configured to reduce that number. ") + ParagraphBreak +
-            QStringLiteral("Do you want the Auto-Layout expert to make your puzzle fit on fewer pages? ") +
-            QStringLiteral("(You can view the result before printing.) "),
-        Prompter::Yes | Prompter::No | Prompter::Cancel);
-    if (answer == Prompter::Cancel)
-        return false;
-    if (answer == Prompter::Yes)
-        PrintHooks.RunAutoLayout();
-    return true;
+    if (!DocControls.AutoLayout || !AutoLayoutOfferRule(n))
+        return QString();
+    return QStringLiteral("Your puzzle is using %1 pages (not counting the solution). ").arg(n - 1) +
+           QStringLiteral("The AutoLayout expert is configured to reduce that number. ") + ParagraphBreak +
+           QStringLiteral("Do you want the Auto-Layout expert to make your puzzle fit on fewer pages? ") +
+           QStringLiteral("(You can view the result before printing.) ");
 }
 
-void PrintPuzzle()
+TFileResult PrintPuzzle()
 {
+    TFileResult result;
     QPrinter *printer = CurrentPrinter();
     if (!printer) {
-        showInformation(QStringLiteral("Windows reports that no printers are installed."));
-        return;
+        result.Add(TFileMessage::Information, noPrinterText());
+        return result;
     }
     // A printer added or chosen since the pages were laid out: lay them out for it first, so
     // that the paper shows what the screen does.
@@ -687,21 +689,24 @@ void PrintPuzzle()
         if (printer->outputFileName().isEmpty())
             printer->setOutputFileName(defaultPdfName());
     }
-    if (!OfferAutoLayout())
-        return;
+    ClueFlow_EnsureCurrent();
+    if (PrintHooks.OfferAutoLayout && !PrintHooks.OfferAutoLayout())
+        return result;
+    // Said before the print dialog, so that the user may still leave it.
     if (OverflowLineCount > 0)
         showInformation(
             QStringLiteral("Your clues take up too many pages. Try to pack more clues into fewer pages."));
     if (!g_dialogs)
-        return;
+        return result;
     printer->setFromTo(0, 0);
     printer->setCopyCount(1);
     if (!g_dialogs->PrintDialog(*printer, 1, Doc().page().PageCount))
-        return;
+        return result;
     // Another printer or paper chosen in the dialog.
     if (!PrintsToFileOnly() && RefreshPrinterMetrics())
         relayoutForPrinter();
     LastPrintJobTitles.clear();
+    result.Ok = true;
     const int copies = std::max(1, printer->copyCount());
     if (copies > 1 && printer->collateCopies()) {
         printer->setCopyCount(1);
@@ -712,9 +717,9 @@ void PrintPuzzle()
             QPainter painter;
             printer->setDocName(docNameFor(*printer, jobTitle(1, copies)));
             if (!painter.begin(printer)) {
-                showError(
-                    QStringLiteral("The printer could not start the job \"%1\".").arg(jobTitle(1, copies)));
-                return;
+                result.Ok = false;
+                result.Add(TFileMessage::Error, jobNotStartedText(jobTitle(1, copies)));
+                return result;
             }
             WYSIWYGChange();
             ClueFlow_EnsureCurrent();
@@ -727,20 +732,24 @@ void PrintPuzzle()
                 painter.end();
         } else {
             for (int i = 1; i <= copies && !aborted(*printer); ++i)
-                PrintPages(*printer, i, copies);
+                PrintPages(*printer, i, copies, result);
         }
         printer->setCopyCount(copies);
     } else {
-        PrintPages(*printer, 1, copies);
+        PrintPages(*printer, 1, copies, result);
     }
+    if (!result.Messages.isEmpty())
+        result.Ok = false;
+    return result;
 }
 
-void RunPrinterSetup()
+TFileResult RunPrinterSetup()
 {
+    TFileResult result;
     QPrinter *printer = CurrentPrinter();
     if (!printer) {
-        showInformation(QStringLiteral("Windows reports that no printers are installed."));
-        return;
+        result.Add(TFileMessage::Information, noPrinterText());
+        return result;
     }
     // Without a printer the dialog shows the puzzle's own paper, and what is chosen there
     // becomes the paper of the pages and of the PDF.
@@ -748,7 +757,7 @@ void RunPrinterSetup()
     if (fileOnly)
         SetPrinterPaper(*printer, Doc().settings().PaperWidth, Doc().settings().PaperHeight);
     if (!g_dialogs || !g_dialogs->PrinterSetupDialog(*printer))
-        return;
+        return result;
     if (fileOnly) {
         const QRectF sheet = printer->pageLayout().fullRect(QPageLayout::Inch);
         if (sheet.width() >= 2 && sheet.width() <= 50 && sheet.height() >= 2 && sheet.height() <= 50) {
@@ -758,4 +767,6 @@ void RunPrinterSetup()
     }
     RefreshPrinterMetrics();
     relayoutForPrinter();
+    result.Ok = true;
+    return result;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QPrinter;
+struct TFileResult;
 
 /** What an output draws differently from the printed page. */
 struct TOutputProfile {
@@ -96,21 +97,27 @@ TPrintDialogs *SetPrintDialogs(TPrintDialogs *dialogs);
 
 /** Main-window operations printing calls; each may be left unset. */
 struct TPrintHooks {
-    /** Runs the Auto-Layout expert (no offer while unset). */
-    std::function<void()> RunAutoLayout;
+    /** Offers the Auto-Layout expert when AutoLayoutOfferText() makes an offer and runs it if
+     *  the user agrees; false when the user cancelled (no offer while unset). */
+    std::function<bool()> OfferAutoLayout;
 };
 extern TPrintHooks PrintHooks;
 
-/** The print command: checks, the Auto-Layout offer, the print dialog, the copies. */
-void PrintPuzzle();
-/** One print job (copy n of copies) on the printer; false when it could not start or was
- *  aborted. */
-bool PrintPages(QPrinter &printer, int copy, int copies);
-/** Printer set-up, then the page follows the new printer. */
-void RunPrinterSetup();
-/** Offers the Auto-Layout expert when the puzzle uses more pages than its rule allows (printing
- *  and PDF ask alike); false when the user cancelled. */
-bool OfferAutoLayout();
+// The print commands say what went wrong in their result (TFileResult, as the file commands do)
+// for the window to show; only the note on clues that overflow the pages is shown at once
+// (NoticeHooks), before the print dialog.
+
+/** The print command: checks, the Auto-Layout offer, the print dialog, the copies. Ok when
+ *  the pages went to the printer. */
+TFileResult PrintPuzzle();
+/** One print job (copy n of copies) on the printer; false when it could not start (its error
+ *  added to result) or was aborted. */
+bool PrintPages(QPrinter &printer, int copy, int copies, TFileResult &result);
+/** Printer set-up, then the page follows the new printer. Ok when a printer was set up. */
+TFileResult RunPrinterSetup();
+/** The question that offers the Auto-Layout expert when the puzzle uses more pages than its
+ *  rule allows (printing and PDF ask alike); empty when there is nothing to offer. */
+QString AutoLayoutOfferText();
 /** Whether the Auto-Layout expert would be offered for N pages (solution page included). */
 bool AutoLayoutOfferRule(int pageCount);
 

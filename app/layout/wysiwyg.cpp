@@ -14,10 +14,10 @@
 
 #include "docstatus.h"
 #include "document.h"
+#include "notices.h"
 #include "pagemetrics.h"
 #include "preferences.h"
 #include "printersource.h"
-#include "prompter.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "viewstate.h"
@@ -1224,24 +1224,18 @@ void ShowPendingLayoutMessages()
     pending.swap(g_pending);
     for (const TPendingMessage &m : pending) {
         switch (m.Kind) {
-        case TMessageKind::TooManyPages:
-            prompter().ask(m.Text, QString(), Prompter::Information, Prompter::Ok);
-            break;
+        case TMessageKind::TooManyPages: showInformation(m.Text); break;
         case TMessageKind::CluesEndUnknown:
             if (LayoutHooks.ShowErrorForm)
                 LayoutHooks.ShowErrorForm(m.Text);
             else
-                prompter().ask(m.Text, QString(), Prompter::Error, Prompter::Ok);
+                showError(m.Text);
             break;
         case TMessageKind::NoWordSlots:
-            if (prompter().ask(m.Text, QString(), Prompter::Information, Prompter::Yes | Prompter::Ok) ==
-                    Prompter::Yes &&
-                LayoutHooks.ClearPattern)
+            if (offerStep(m.Text) && LayoutHooks.ClearPattern)
                 LayoutHooks.ClearPattern();
             break;
-        case TMessageKind::PaperTooSmall:
-            prompter().ask(m.Text, QString(), Prompter::Error, Prompter::Ok);
-            break;
+        case TMessageKind::PaperTooSmall: showError(m.Text); break;
         }
     }
     g_showingMessages = false;

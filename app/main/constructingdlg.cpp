@@ -7,6 +7,7 @@
 #include "docstatus.h"
 #include "document.h"
 #include "globals.h"
+#include "inputguard.h"
 #include "myoverrides.h"
 #include "openingscreen.h"
 #include "trv600.h"
@@ -15,6 +16,8 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
+
+#include <memory>
 
 TConstructingDlg *ConstructingDlg = nullptr;
 
@@ -168,5 +171,5 @@ void ConnectAutoLayoutProgress(TConstructingDlg *dialog)
         if (d)
             d->SetPercent(percent);
     };
-    AutoLayoutHooks.CancelWindow = [d]() -> QWidget * { return d.data(); };
+    AutoLayoutHooks.GuardInput = [d] { return std::make_shared<TInputGuard>(d.data()); };
 }

@@ -1212,6 +1212,7 @@ void TMainFm::FormDestroy()
     PrintHooks = TPrintHooks{};
     SetPrintDialogs(nullptr);
     FileHooks = TPuzzleFileHooks{};
+    disconnect(&Doc(), nullptr, this, nullptr);
     DocumentNameHooks = TDocumentNameHooks{};
     for (QTableView *grid : {CluesAcrossSG, CluesDownSG, CluesAlternateSG})
         grid->setModel(nullptr);

@@ -48,34 +48,45 @@ using namespace mainfm;
 
 QString TMainFm::DefaultCreditsLine() { return QStringLiteral("Made with Tarvel"); }
 
-// ---- Hooks and connections ------------------------------------------------------------------
+// ---- Hooks and signals ------------------------------------------------------------------
 
 void TMainFm::InstallDocumentHooks()
 {
-    FileHooks.SwitchPuzzleType = [this](bool freeform) {
-        if (freeform)
-            SwitchToFreeform(false);
-        else
-            SwitchToSymmetrical(false);
-    };
-    FileHooks.ControlsChanged = [this] {
-        // A puzzle read in (a file, a whole-puzzle undo) starts the title fields' own undo
-        // afresh, also where a title reads as before: setText forgets the typing history.
-        for (QLineEdit *edit : {TitleEd, SubtitleEd}) {
-            const QSignalBlocker block(edit);
-            edit->setText(edit == TitleEd ? DocControls.PuzzleTitle : DocControls.PuzzleSubtitle);
-        }
-        ShowDocumentControls();
-    };
+    // The reader's changes reach the window at once, in the order the reader makes them.
+    TDocument *doc = &Doc();
+    connect(
+        doc, &TDocument::PuzzleTypeSwitched, this,
+        [this](bool freeform) {
+            if (freeform)
+                SwitchToFreeform(false);
+            else
+                SwitchToSymmetrical(false);
+        },
+        Qt::DirectConnection);
+    connect(
+        doc, &TDocument::ControlsChanged, this,
+        [this] {
+            // A puzzle read in (a file, a whole-puzzle undo) starts the title fields' own undo
+            // afresh, also where a title reads as before: setText forgets the typing history.
+            for (QLineEdit *edit : {TitleEd, SubtitleEd}) {
+                const QSignalBlocker block(edit);
+                edit->setText(edit == TitleEd ? DocControls.PuzzleTitle : DocControls.PuzzleSubtitle);
+            }
+            ShowDocumentControls();
+        },
+        Qt::DirectConnection);
+    connect(
+        doc, &TDocument::FileRead, this,
+        [this] {
+            SetViewMode(Doc().view().View, 0);
+            ArrangePanels();
+            TRVInvalidateDisplay();
+            InvalidateView();
+        },
+        Qt::DirectConnection);
     FileHooks.AfterPuzzleRead = [this] {
         UpdateWordSlotCount();
         ComputeTitleBlockHeight();
-    };
-    FileHooks.AfterFileRead = [this] {
-        SetViewMode(Doc().view().View, 0);
-        ArrangePanels();
-        TRVInvalidateDisplay();
-        InvalidateView();
     };
     FileHooks.AfterOldPuzzleRead = [this] {
         ShowDocumentControls();

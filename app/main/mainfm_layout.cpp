@@ -142,7 +142,20 @@ void TMainFm::InstallAutoLayoutHooks()
     // Idle work waits while the expert pumps messages.
     TInputGuard::HoldTimers(&m_idleTimer);
     // Printing offers the expert when the clues spill over.
-    PrintHooks.RunAutoLayout = [this] { mLayoutDoAutoLayoutNowClick(); };
+    PrintHooks.OfferAutoLayout = [this] { return OfferAutoLayout(); };
+}
+
+bool TMainFm::OfferAutoLayout()
+{
+    const QString offer = AutoLayoutOfferText();
+    if (offer.isEmpty())
+        return true;
+    const Prompter::Button answer = askConfirmation(offer, Prompter::Yes | Prompter::No | Prompter::Cancel);
+    if (answer == Prompter::Cancel)
+        return false;
+    if (answer == Prompter::Yes)
+        mLayoutDoAutoLayoutNowClick();
+    return true;
 }
 
 void TMainFm::mLayoutDoAutoLayoutNowClick()

@@ -10,6 +10,7 @@
 #include "printdialogs.h"
 #include "printersource.h"
 #include "printing.h"
+#include "puzzlefiles.h"
 #include "viewpaint.h"
 #include "viewport.h"
 #include "viewstate.h"
@@ -102,11 +103,11 @@ void TMainFm::ShowLayoutMessagesLater()
 void TMainFm::mFilePrintClick()
 {
     PrintJobTitle = QStringLiteral("Tarvel  -  ") + SavePuzzleDialog.FileName;
-    PrintPuzzle();
+    ShowFileResult(PrintPuzzle());
 }
 
 void TMainFm::mFilePrinterSetupClick()
 {
     TakeCheckPoint(TCheckPointKind::Layout, QStringLiteral("possible paper size or orientation change"));
-    RunPrinterSetup();
+    ShowFileResult(RunPrinterSetup());
 }

@@ -89,6 +89,10 @@ Prompter *setPrompter(Prompter *p)
     hooks.AskYesNo = [](const QString &text) {
         return askConfirmation(text, Prompter::Yes | Prompter::No) == Prompter::Yes;
     };
+    hooks.OfferStep = [](const QString &text) {
+        return prompter().ask(text, QString(), Prompter::Information, Prompter::Yes | Prompter::Ok) ==
+               Prompter::Yes;
+    };
     hooks.Busy = [](bool busy) {
         // The hourglass shows only when a GUI application runs, as THourglass does.
         if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

@@ -155,13 +155,14 @@ bool BenchPuzzle(const char *name, int runs, const QString &outputFolder, bool k
     SetPrinterForTesting(&printer);
     WYSIWYGChange();
     bool printed = true;
+    TFileResult printResult;
     const double printMs =
-        MedianMs(std::max(3, runs / 3), [&] { printed = PrintPages(printer, 1, 1) && printed; });
+        MedianMs(std::max(3, runs / 3), [&] { printed = PrintPages(printer, 1, 1, printResult) && printed; });
     Report(name, QStringLiteral("print %1 pages to PDF").arg(pages), printMs, 0, nullptr);
     const qint64 pdfBytes = QFileInfo(printer.outputFileName()).size();
     if (!printed || pdfBytes <= 0)
-        std::fprintf(stderr, "%s: the print to PDF failed (%lld bytes written)\n", name,
-                     static_cast<long long>(pdfBytes));
+        std::fprintf(stderr, "%s: the print to PDF failed (%lld bytes written) %s\n", name,
+                     static_cast<long long>(pdfBytes), qPrintable(printResult.ErrorText()));
     SetPrinterForTesting(nullptr);
     return printed && pdfBytes > 0;
 }

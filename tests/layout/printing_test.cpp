@@ -97,7 +97,7 @@ TEST_F(PrintingTest, EveryPageGoesToThePdfWithEachClueInItsPlace)
 {
     ASSERT_GE(Doc().page().PageCount, 2);
     ASSERT_GT(CluesAcrossSG->RowCount(), 10);
-    PrintPuzzle();
+    ShowFileResult(PrintPuzzle());
     EXPECT_EQ(dialogs.Shown, 1);
     EXPECT_EQ(pdfPageCount(pdfPath()), Doc().page().PageCount);
     const QString info = run(QStringLiteral("pdfinfo"), {pdfPath()});
@@ -168,7 +168,7 @@ TEST_F(PrintingTest, RangesCopiesAndTiles)
         dialogs.To = c.to;
         dialogs.Copies = c.copies;
         dialogs.Collate = c.collate;
-        PrintPuzzle();
+        ShowFileResult(PrintPuzzle());
         const int sheetsPerCopy = c.from > 0 ? c.to - c.from + 1 : Doc().page().PageCount + (c.tiled ? 3 : 0);
         EXPECT_EQ(pdfPageCount(pdfPath()), sheetsPerCopy * c.copies);
         if (c.copies > 1) {
@@ -188,7 +188,7 @@ TEST_F(PrintingTest, RangesCopiesAndTiles)
 TEST_F(PrintingTest, CancelPrintsNothingAndWithoutAPrinterTheFileKeepsThePaper)
 {
     dialogs.Accept = false;
-    PrintPuzzle();
+    ShowFileResult(PrintPuzzle());
     EXPECT_FALSE(QFile::exists(pdfPath()));
 
     SetPrinterForTesting(nullptr);
@@ -200,7 +200,7 @@ TEST_F(PrintingTest, CancelPrintsNothingAndWithoutAPrinterTheFileKeepsThePaper)
     flow();
     CurrentPrinter()->setOutputFileName(pdfPath());
     dialogs.Accept = true;
-    PrintPuzzle();
+    ShowFileResult(PrintPuzzle());
     EXPECT_TRUE(prompter->boxes.isEmpty());
     EXPECT_DOUBLE_EQ(Doc().settings().PaperWidth, 8.27);
     const QString info = run(QStringLiteral("pdfinfo"), {pdfPath()});
@@ -224,7 +224,7 @@ TEST_F(PrintingTest, WithoutAPrinterSetUpChoosesThePaperOfThePagesAndThePdf)
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Landscape);
     };
-    RunPrinterSetup();
+    ShowFileResult(RunPrinterSetup());
     EXPECT_EQ(dialogs.SetupOpenedWith.pageSize().id(), QPageSize::Letter);
     EXPECT_EQ(dialogs.SetupOpenedWith.orientation(), QPageLayout::Portrait);
     EXPECT_NEAR(Doc().settings().PaperWidth, 11.69, 0.01);
@@ -233,11 +233,11 @@ TEST_F(PrintingTest, WithoutAPrinterSetUpChoosesThePaperOfThePagesAndThePdf)
 
     // The next set-up opens with it, and the PDF's sheets are A4 landscape.
     dialogs.SetupPick = nullptr;
-    RunPrinterSetup();
+    ShowFileResult(RunPrinterSetup());
     EXPECT_EQ(dialogs.SetupOpenedWith.pageSize().id(), QPageSize::A4);
     EXPECT_EQ(dialogs.SetupOpenedWith.orientation(), QPageLayout::Landscape);
     CurrentPrinter()->setOutputFileName(pdfPath());
-    PrintPuzzle();
+    ShowFileResult(PrintPuzzle());
     EXPECT_TRUE(prompter->boxes.isEmpty());
     const QString info = run(QStringLiteral("pdfinfo"), {pdfPath()});
     EXPECT_TRUE(
@@ -258,7 +258,7 @@ TEST_F(PrintingTest, APrinterWhosePaperChangedIsMeasuredAgainBeforeThePrint)
     flow();
     ASSERT_NEAR(Doc().settings().PaperWidth, 8.5, 0.01);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    PrintPuzzle();
+    ShowFileResult(PrintPuzzle());
     EXPECT_FALSE(RefreshPrinterMetrics()) << "the kept metrics are those of the printer in use";
     SetPrinterForTesting(nullptr);
     EXPECT_NEAR(Doc().settings().PaperWidth, 8.27, 0.01);
@@ -283,7 +283,7 @@ TEST_F(PrintingTest, TheAutoLayoutOfferFollowsThePageChoice)
     // No offer while nothing can run the expert.
     Doc().settings().AutoLayoutPageChoice = 2;
     dialogs.Accept = false;
-    PrintPuzzle();
+    ShowFileResult(PrintPuzzle());
     EXPECT_TRUE(prompter->boxes.isEmpty());
 }
 
@@ -322,7 +322,7 @@ TEST_F(PrintingTest, WithoutAcrossCluesTheDownHeadingStandsWhereTheScreenPutsIt)
 {
     CluesAcrossSG->SetRowCount(1);
     flow();
-    PrintPuzzle();
+    ShowFileResult(PrintPuzzle());
     const auto pages = readWords(pdfPath());
     ASSERT_EQ(int(pages.size()), Doc().page().PageCount);
     for (const PdfPage &page : pages)
@@ -341,7 +341,7 @@ TEST_F(PrintingTest, TooManyPagesIsSaidAgainBeforeThePrintDialog)
     ShowPendingLayoutMessages();
     prompter->boxes.clear();
     dialogs.Accept = false;
-    PrintPuzzle();
+    ShowFileResult(PrintPuzzle());
     EXPECT_EQ(dialogs.Shown, 1);
     ASSERT_EQ(prompter->boxes.size(), 1);
     EXPECT_EQ(prompter->lastText(),
@@ -425,7 +425,7 @@ TEST_F(PrintingTest, PdfsAreTitledByThePuzzleNotByAPath)
         ASSERT_TRUE(TRaveCanvas::SaveToPdf(exported, TPdfPages::Solution));
         EXPECT_EQ(titleOf(exported), c.exportTitle);
         QFile::remove(pdfPath());
-        PrintPuzzle();
+        ShowFileResult(PrintPuzzle());
         EXPECT_EQ(titleOf(pdfPath()), c.printTitle);
     }
     EXPECT_EQ(LastPrintJobTitles.value(0), PrintJobTitle); // the print job keeps its own name
