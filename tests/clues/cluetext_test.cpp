@@ -50,11 +50,15 @@ TEST(ClueText, LongGlossesAreCutOnlyWhereAWholePhraseIsLeft)
         {"a field covered with grass or herbage and suitable for grazing by livestock", ""},
         {"meat from animals that have been slaughtered in the prescribed way according to Islamic law", ""},
         {"Italian open pie made of thin bread dough spread with a spiced mixture of tomato sauce and cheese", ""},
+        {"primitive chlorophyll-containing mainly aquatic eukaryotic organisms lacking true stems", ""},
         // A clause or a detail cut off leaves a whole phrase.
         {"metal or earthenware cooking vessel that is usually round and deep", "metal or earthenware cooking vessel"},
         {"similar to the giraffe but smaller with much shorter neck and stripe on the legs",
          "similar to the giraffe but smaller"},
         {"a large tree, especially one grown for its timber in the northern forests of the world", "a large tree"},
+        // A "with" phrase inside a "having" phrase goes with it.
+        {"large African antelope having a head with horns like an ox and a long tufted tail",
+         "large African antelope"},
         // Short enough: as it is.
         {"adult male chicken", "adult male chicken"},
     };

@@ -400,7 +400,13 @@ std::string shortenGloss(const std::string &gloss, std::size_t maxLength, const 
         const bool participle =
             (prev.size() > 3 && prev.substr(prev.size() - 2) == "ed") ||
             among(prev, {"spread", "cut", "put", "set", "made", "done", "served", "mixed"});
-        clause = clause || (k >= 4 && words[k].text == "with" && !participle);
+        // A "with" phrase that follows "having" belongs to it ("antelope having a head with horns
+        // like an ox"): the cut comes before "having", which leaves the noun phrase whole.
+        bool afterHaving = false;
+        for (std::size_t j = 1; j < k; ++j)
+            afterHaving = afterHaving || words[j].text == "having";
+        clause = clause || (k >= 4 && words[k].text == "with" && !participle && !afterHaving) ||
+                 (k >= 3 && words[k].text == "having");
         if (!(punctuation || detail || clause) || (before.back() == ',' && continuesList(words, k)))
             continue;
         std::string phrase = stripEnds(gloss.substr(0, end));
@@ -410,6 +416,11 @@ std::string shortenGloss(const std::string &gloss, std::size_t maxLength, const 
         const std::string &last = kept.back();
         if (last.size() >= 5 && last.compare(last.size() - 2, 2, "ed") == 0)
             continue; // "a field covered"
+        // A compound modifier needs its noun ("primitive chlorophyll-containing").
+        const std::string_view lastToken = words[k - 1].text;
+        if (lastToken.find('-') != std::string_view::npos && last.size() >= 5 &&
+            (last.compare(last.size() - 3, 3, "ing") == 0 || last.compare(last.size() - 4, 4, "like") == 0))
+            continue;
         const std::string lower = lowerAscii(phrase);
         bool vague = false;
         for (std::string_view start : {"one of", "any of", "either of", "a kind of", "a type of", "a form of",
