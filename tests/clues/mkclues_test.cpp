@@ -219,7 +219,7 @@ protected:
         QDir(dir).mkpath(QStringLiteral("scowl"));
         const std::pair<int, const char *> lists[] = {
             {10, "cats\nmice\nran\nrunning\nruns\nhorse\nzzz\ncock\ncocks\nzorp\nzorps\nglorp\nire\nfoil\nlandscaper\n"
-                 "thou\nvarlet\nant\nagouti\nfrom\nbottom\ncrud\ntear\nteared\nowe\nman\nmen\none\npendant\npersons\n"},
+                 "blorf\nthou\nvarlet\nant\nagouti\nfrom\nbottom\ncrud\ntear\nteared\nowe\nman\nmen\none\npendant\npersons\n"},
             {20, "anger\nrooster\nroosters\nadult\nmale\nchicken\nchickens\nsocial\ninsect\nliving\norganized\n"
                  "colonies\nseparate\ncause\nabruptly\ncried\ncry\nobliged\npay\nrepay\nlower\nside\nanything\n"
                  "underside\narchitect\nkind\nbelligerence\naroused\nreal\nsupposed\nwrong\ncardinal\nnumber\n"
@@ -320,6 +320,7 @@ TEST_F(MkCluesCurated, UnfitWordsLeaveFillAndCluesButStaySpelledRight)
         {"glorp", false, {}}, // its gloss says "ethnic slur"
         {"zorps", false, {}}, // the plural of a word left out goes with it
         {"crud", false, {}},  // the profanity list is sure of it, though WordNet's sense is clean
+        {"blorf", false, {}}, // the list thinks it may be profane, and WordNet knows no sense of it
         // Homographs whose usual sense is clean stay, with clean clues of that sense only: no
         // obscene or body sense, and no clue word rarer than the answer ("Stopcock").
         {"cock", true, {"Rooster", "Adult male chicken"}},
@@ -335,7 +336,7 @@ TEST_F(MkCluesCurated, UnfitWordsLeaveFillAndCluesButStaySpelledRight)
     for (const std::string &clue : cluesOf("runs"))
         EXPECT_EQ(clue.find("owel"), std::string::npos) << clue;
     EXPECT_EQ(cluesOf("runs"), Clues()) << "diarrhea is no clue";
-    EXPECT_TRUE(result->output.contains("excluded words: 6 (4 of them in the word lists)"))
+    EXPECT_TRUE(result->output.contains("excluded words: 7 (5 of them in the word lists)"))
         << result->output.toStdString();
 }
 

@@ -211,10 +211,11 @@ int usage()
 
 // Why a word is unfit for a children's puzzle, or "" when it is fit. A word goes when a
 // profanity list is sure of it, when its unfit senses weigh more than half of its senses (each
-// weighs its tag count and one; names are other words), when its first sense in a part of speech carries an offensive label, or,
-// for a word a list thinks may be profane, when that first sense is unfit (for such a word a
-// sense of the body counts as unfit too: TIT, COCK). Everyday words whose slang sense comes
-// late stay (POT, CRACK, SPADE, QUEEN) and are clued from their clean senses.
+// weighs its tag count and one; names are other words), when its first sense in a part of
+// speech carries an offensive label, or, for a word a list thinks may be profane, when that
+// first sense is unfit (for such a word a sense of the body counts as unfit too: TIT, COCK) or
+// when it has no sense but names. Everyday words whose slang sense comes late stay (POT, CRACK,
+// SPADE, QUEEN) and are clued from their clean senses.
 std::string unfitReason(const std::string &word, const std::vector<std::pair<Part, std::string>> &bases,
                         const WordNet &wordnet, int rating)
 {
@@ -251,6 +252,10 @@ std::string unfitReason(const std::string &word, const std::vector<std::pair<Par
         return "first sense offensive: " + firstOffensive;
     if (rating >= 1 && !firstUnfit.empty())
         return "listed, first sense unfit: " + firstUnfit;
+    // Nothing shows that a word the list thinks may be profane has a clean sense (KRAUT, whose
+    // only senses are a name and a slur).
+    if (rating >= 1 && all == 0)
+        return "listed, and no sense of it is known";
     return {};
 }
 

@@ -4,5 +4,6 @@
 export const cuss = {
   crud: 2,
   cock: 1,
+  blorf: 1,
   'rude word': 1,
 }
