@@ -252,7 +252,7 @@ std::string unfitReason(const std::string &word, const std::vector<std::pair<Par
         return "first sense offensive: " + firstOffensive;
     if (rating >= 1 && !firstUnfit.empty())
         return "listed, first sense unfit: " + firstUnfit;
-    // Nothing shows that a word the list thinks may be profane has a clean sense (KRAUT, whose
+    // Nothing shows that a word the list thinks may be profane has a clean sense (one whose
     // only senses are a name and a slur).
     if (rating >= 1 && all == 0)
         return "listed, and no sense of it is known";
