@@ -53,13 +53,13 @@ int iniInteger(const TNameValueLines &list, const char *name, int current, bool 
 } // namespace
 
 /** One value of the program key and of the first-run list: what the built-in first-run list
- *  holds, how both readers take it, and what is written. The readers take the values in steps,
+ *  holds, how both readers take it, and what is written. The readers take the values in batches,
  *  with the window's own work between them (see the two loaders). */
 struct TPreferenceKey {
     enum TType { Integer, Flag, Text };
     const char *Name;
     TType Type;
-    int Step; // the reading step 1..5; 0: not read
+    int Batch; // which batch the loaders read it in, 1 to 5, in order; 0: never read
     /** The built-in first-run text (given the first-run window size); null: not in the list. */
     std::function<QString(QSize)> FirstRun;
     /** A missing integer or flag reads as this; an integer without it keeps its current value.
@@ -85,10 +85,10 @@ std::function<QString(QSize)> firstRunText(const QString &text)
 // A preference value of the document: the first-run text and the missing flag are its start-up
 // value, unless the row says otherwise.
 template <typename T>
-TPreferenceKey prefKey(const char *name, TPreferenceKey::TType type, int step, T TPreferences::*member)
+TPreferenceKey prefKey(const char *name, TPreferenceKey::TType type, int batch, T TPreferences::*member)
 {
     const TPreferences factory;
-    TPreferenceKey key{name, type, step, {}, {}, {}, {}};
+    TPreferenceKey key{name, type, batch, {}, {}, {}, {}};
     if constexpr (std::is_same_v<T, bool>) {
         key.FirstRun = firstRunText(factory.*member ? QStringLiteral("T") : QStringLiteral("F"));
         key.Missing = factory.*member;
@@ -198,11 +198,11 @@ const std::vector<TPreferenceKey> &TPreferenceKey::All()
 
 namespace {
 
-// The values of one reading step from the program key.
-void readProgramKey(const TRegistryKey &key, int step, TMainFm *fm)
+// The values of one batch from the program key.
+void readProgramKey(const TRegistryKey &key, int batch, TMainFm *fm)
 {
     for (const TPreferenceKey &k : TPreferenceKey::All()) {
-        if (k.Step != step || !k.Set)
+        if (k.Batch != batch || !k.Set)
             continue;
         const QString name = QString::fromLatin1(k.Name);
         switch (k.Type) {
@@ -220,12 +220,12 @@ void readProgramKey(const TRegistryKey &key, int step, TMainFm *fm)
     }
 }
 
-// The values of one reading step from a first-run list, integers or flags or both.
-void readFirstRunList(const TNameValueLines &list, int step, TMainFm *fm, bool flags, bool others,
+// The values of one batch from a first-run list, integers or flags or both.
+void readFirstRunList(const TNameValueLines &list, int batch, TMainFm *fm, bool flags, bool others,
                       bool *conversionError)
 {
     for (const TPreferenceKey &k : TPreferenceKey::All()) {
-        if (k.Step != step || !k.Set || (k.Type == TPreferenceKey::Flag ? !flags : !others))
+        if (k.Batch != batch || !k.Set || (k.Type == TPreferenceKey::Flag ? !flags : !others))
             continue;
         switch (k.Type) {
         case TPreferenceKey::Integer:

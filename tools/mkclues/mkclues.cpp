@@ -12,6 +12,7 @@
 #include "morphology.h"
 #include "screen.h"
 #include "wordnet.h"
+#include "writefile.h"
 
 #include <algorithm>
 #include <array>
@@ -161,39 +162,13 @@ struct ExclusionList {
                any(ends, [&](const std::string &p) { return endsWith(word, p); });
     }
 };
-// Writes the lines (CR LF) to a temporary file beside path and renames it into place only when
-// every byte reached the disk, so a failed write never leaves a cut file for the build to use and
-// the old file stays as it was. Returns the reason of a failure, empty on success.
-std::string writeLines(const std::string &path, const std::vector<std::string> &lines)
-{
-    const std::string tmp = path + ".tmp";
-    {
-        errno = 0;
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        for (const auto &l : lines)
-            out << l << "\r\n";
-        out.close(); // the last flush can fail too
-        if (!out) {
-            const std::string reason = errno ? std::strerror(errno) : "write failed";
-            std::remove(tmp.c_str());
-            return reason;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::remove(tmp.c_str());
-        return ec.message();
-    }
-    return {};
-}
-
 double median(std::vector<double> v)
 {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;}
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 int usage()
 {
@@ -588,7 +563,7 @@ int main(int argc, char **argv)
             lines.push_back(std::move(line));
             ++answersPerLength[static_cast<std::size_t>(len)];
         }
-        if (const std::string reason = writeLines(path, lines); !reason.empty()) {
+        if (const std::string reason = trvtools::WriteLines(path, lines); !reason.empty()) {
             std::cerr << "mkclues: cannot write " << path << ": " << reason << "\n";
             return 1;
         }
@@ -719,7 +694,7 @@ int main(int argc, char **argv)
               std::pair{cluedOut, clued}}) {
             if (file.empty())
                 continue;
-            if (const std::string reason = writeLines(file, content); !reason.empty()) {
+            if (const std::string reason = trvtools::WriteLines(file, content); !reason.empty()) {
                 std::cerr << "mkclues: cannot write " << file << ": " << reason << "\n";
                 return 1;
             }

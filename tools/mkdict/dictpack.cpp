@@ -1,6 +1,7 @@
 // dictpack.cpp - builds the packed dictionary files: word packing, letter-group sections,
 // per-length limits that keep the commonest words, and the readers of the source word lists.
 #include "dictpack.h"
+#include "writefile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -188,12 +189,11 @@ bool writeDictionary(const std::string &dir, const std::vector<std::string> &wor
         char name[16];
         std::snprintf(name, sizeof name, "%c.P%02d", letter, L);
         std::string path = dir + "/" + name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(lf.bytes.data()), std::streamsize(lf.bytes.size()));
-        out.close();
-        if (!out) {
+        const std::string reason = trvtools::WriteWholeFile(
+            path, std::string(reinterpret_cast<const char *>(lf.bytes.data()), lf.bytes.size()));
+        if (!reason.empty()) {
             if (error)
-                *error = "cannot write " + path;
+                *error = "cannot write " + path + ": " + reason;
             return false;
         }
         if (lists)

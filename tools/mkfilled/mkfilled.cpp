@@ -14,6 +14,7 @@
 
 #include "bench_patterns.h"
 #include "trv600.h"
+#include "writefile.h"
 
 namespace {
 
@@ -128,11 +129,10 @@ bool WritePuzzle(const std::string &fileName)
     lines.push_back("END THEME WORDS");
     lines.push_back("END.");
 
-    std::ofstream out(fileName, std::ios::binary);
-    for (const auto &line : lines)
-        out << line << "\r\n";
-    out.close();
-    return static_cast<bool>(out);
+    const std::string reason = trvtools::WriteLines(fileName, lines);
+    if (!reason.empty())
+        std::fprintf(stderr, "mkfilled: cannot write %s: %s\n", fileName.c_str(), reason.c_str());
+    return reason.empty();
 }
 
 } // namespace
@@ -199,10 +199,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "construction ended with %d, not finished\n", result);
         return 1;
     }
-    if (!WritePuzzle(output)) {
-        std::fprintf(stderr, "cannot write %s\n", output.c_str());
+    if (!WritePuzzle(output))
         return 1;
-    }
     std::printf("%s: pattern %s, removed cell column %d row %d, fixed %s at column %d row %d across\n",
                 output.c_str(), kPatternName, removedColumn, removedRow, kFixedWord, wordColumn, wordRow);
     return 0;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dictpack.h"
+#include "writefile.h"
 
 namespace {
 
@@ -264,23 +265,8 @@ int main(int argc, char **argv)
     std::error_code ec;
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string temporary = out + ".tmp";
-    {
-        errno = 0;
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(text.data(), std::streamsize(text.size()));
-        file.close(); // the last flush can fail too
-        if (!file) {
-            std::fprintf(stderr, "trv_mkspellsup: cannot write %s: %s\n", temporary.c_str(),
-                         errno ? std::strerror(errno) : "write failed");
-            std::remove(temporary.c_str());
-            return 1;
-        }
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        std::fprintf(stderr, "trv_mkspellsup: cannot write %s: %s\n", out.c_str(), ec.message().c_str());
+    if (const std::string reason = trvtools::WriteWholeFile(out, text); !reason.empty()) {
+        std::fprintf(stderr, "trv_mkspellsup: cannot write %s: %s\n", out.c_str(), reason.c_str());
         return 1;
     }
     std::printf("SpellSup.txt: %zu words (%zu names and capitalised words, %zu with an apostrophe, %zu longer "

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "trv600.h"
+#include "writefile.h"
 
 namespace {
 
@@ -901,16 +902,13 @@ std::string TwoDigits(int n)
     return buf;
 }
 
+// Writes a pattern file whole or not at all; false (the reason printed) when it could not.
 bool WriteFile(const std::string &name, const std::string &data)
 {
-    const std::string temp = name + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << data;
-        if (!out.flush())
-            return false;
-    }
-    return std::rename(temp.c_str(), name.c_str()) == 0;
+    const std::string reason = trvtools::WriteWholeFile(name, data);
+    if (!reason.empty())
+        std::fprintf(stderr, "mkstockpat: cannot write %s: %s\n", name.c_str(), reason.c_str());
+    return reason.empty();
 }
 
 int Join(int argc, char **argv)
@@ -929,10 +927,8 @@ int Join(int argc, char **argv)
         data.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     data += "END.\r\n";
-    if (!WriteFile(argv[2], data)) {
-        std::fprintf(stderr, "mkstockpat: cannot write %s\n", argv[2]);
+    if (!WriteFile(argv[2], data))
         return 1;
-    }
     return 0;
 }
 
@@ -1052,10 +1048,8 @@ int MakeLongPatterns(const Options &o)
             missingSingles += plan.lengths.size() == 1;
         }
     }
-    if (!WriteFile(o.out, data)) {
-        std::fprintf(stderr, "mkstockpat: cannot write %s\n", o.out.c_str());
+    if (!WriteFile(o.out, data))
         return 1;
-    }
     sum.print(std::to_string(o.columns) + "x" + std::to_string(o.rows) + " long " +
                   std::to_string(o.part + 1) + "/" + std::to_string(o.parts),
               kept);
@@ -1131,10 +1125,8 @@ int main(int argc, char **argv)
     std::string data;
     for (size_t i = 0; i < kept.size(); ++i)
         data += PatternText(kept[i], "Standard " + size + " " + TwoDigits(static_cast<int>(i + 1)));
-    if (!WriteFile(o.out, data)) {
-        std::fprintf(stderr, "mkstockpat: cannot write %s\n", o.out.c_str());
+    if (!WriteFile(o.out, data))
         return 1;
-    }
     sum.print(size, static_cast<int>(kept.size()));
     if (o.count > 0 && static_cast<int>(kept.size()) < o.count) {
         std::fprintf(stderr, "mkstockpat: only %d of %d patterns of %s could be filled\n",
