@@ -35,6 +35,9 @@ std::vector<uint16_t> CarriedConflicts;
 long TierStallSteps = 300000;
 int TierConflictLimit = 500;
 int TierLastFactor = 4;
+int TierCeiling = WordTiers - 1;
+long CommonTierStepsPerCell = 600;
+long CluedTierStepsPerCell = 2000;
 int InstanceCount = 0;
 
 uint8_t engine::SetBitCount[256];
@@ -157,7 +160,7 @@ int engine::ConstructCmd(int Options) {
     slotlist all;
     // A tiered build starts with the best tier whose words agree with every slot as it stands,
     // or where the start before it on the same grid left the tiers.
-    std::fill(SlotTier.begin(), SlotTier.end(), static_cast<uint8_t>(TieredConstruction ? 0 : WordTiers - 1));
+    std::fill(SlotTier.begin(), SlotTier.end(), static_cast<uint8_t>(TieredConstruction ? 0 : TierCeiling));
     std::fill(SlotConflicts.begin(), SlotConflicts.end(), 0);
     if (TieredConstruction && CarriedTiers.size() == SlotTier.size()) {
         SlotTier = CarriedTiers;
@@ -248,7 +251,7 @@ int engine::ConstructCmd(int Options) {
 }
 
 bool engine::EveryTierIsOpen() const {
-    return std::all_of(SlotTier.begin(), SlotTier.end(), [](uint8_t t) { return t >= WordTiers - 1; });
+    return std::all_of(SlotTier.begin(), SlotTier.end(), [](uint8_t t) { return t >= TierCeiling; });
 }
 
 // A slot whose letters no word of its tier spells (letters given by the user, or theme words
@@ -266,7 +269,7 @@ void engine::OpenTiersForLetters() {
             int x = w.xFirstCell;
             for (int i = 0; i < w.Length && spelled; ++i, x += w.next)
                 spelled = ((w.next != 1) == isDown ? fsVert[x] : fsHorz[x]) != 0;
-            if (spelled || SlotTier[static_cast<size_t>(s)] >= WordTiers - 1) break;
+            if (spelled || SlotTier[static_cast<size_t>(s)] >= TierCeiling) break;
             ++SlotTier[static_cast<size_t>(s)];
         }
     }
@@ -278,7 +281,7 @@ void engine::OpenTiersForLetters() {
         for (int x = start; x <= finish; ++x) {
             if (C(x).IsBlocked || !InSomeSlot(x) || fsCombo[x] != 0) continue;
             for (int slot : {static_cast<int>(C(x).xHorzWord), static_cast<int>(C(x).xVertWord)})
-                if (slot != NoWord && SlotTier[static_cast<size_t>(slot)] < WordTiers - 1) {
+                if (slot != NoWord && SlotTier[static_cast<size_t>(slot)] < TierCeiling) {
                     ++SlotTier[static_cast<size_t>(slot)];
                     moved = true;
                 }
@@ -287,7 +290,7 @@ void engine::OpenTiersForLetters() {
     }
     all.AddAllSlots();
     while (!EveryTierIsOpen() && !Flexibilities_Update(all)) {
-        for (auto &t : SlotTier) t = static_cast<uint8_t>(std::min(t + 1, WordTiers - 1));
+        for (auto &t : SlotTier) t = static_cast<uint8_t>(std::min(t + 1, TierCeiling));
         all.AddAllSlots();
     }
     all.AddAllSlots();
@@ -396,7 +399,7 @@ void engine::EscalateTier(bool troubledOnly) {
         SlotConflicts.empty() ? 0 : *std::max_element(SlotConflicts.begin(), SlotConflicts.end());
     for (size_t s = 0; s < SlotTier.size(); ++s) {
         if (troubledOnly && most > 0 && 2 * SlotConflicts[s] < most) continue;
-        SlotTier[s] = static_cast<uint8_t>(std::min(SlotTier[s] + 1, WordTiers - 1));
+        SlotTier[s] = static_cast<uint8_t>(std::min(SlotTier[s] + 1, TierCeiling));
         SlotConflicts[s] = 0;
     }
     slotlist all;
@@ -916,7 +919,7 @@ void engine::CountTierConflict(int Slotx) {
         crossing = c.xHorzWord == Slotx ? c.xVertWord : c.xHorzWord;
     }
     for (int s : {Slotx, crossing}) {
-        if (s == NoWord || SlotTier[static_cast<size_t>(s)] >= WordTiers - 1) continue;
+        if (s == NoWord || SlotTier[static_cast<size_t>(s)] >= TierCeiling) continue;
         // Words without a clue are the last resort: a slot runs out of clued words for longer.
         const int limit = SlotTier[static_cast<size_t>(s)] + 2 >= WordTiers
                               ? TierConflictLimit * TierLastFactor
@@ -1244,8 +1247,12 @@ int ConstructSeeingEveryWord(int options) {
 // The tier of the word a full slot spells (theme words count as the best), or WordTiers when
 // it spells no word of the dictionary.
 int SlotWordTier(int s) {
+    // Outside a construction the theme words' by-size table is stale: set it up for the look.
+    const bool ready = ThmWds.SetupBySizeIsValid;
+    if (!ready) ThmWds.SetupBySize();
     FlexSet out[WordTiers];
     TierLettersAt(s, 0, out);
+    if (!ready) ThmWds.SetupBySizeInvalidate();
     const char letter = C(S(s).xFirstCell).letter;
     if (letter == Empty) return WordTiers;
     const FlexSet bit = fsBitPositionOfOneLetter[letter & 31];
@@ -1304,6 +1311,58 @@ int ConstructRestarting(int options) {
     ConstructSeed = seed;
     ConstructionStepLimit = limit;
     ConstructionSteps = spent;
+    return state;
+}
+
+// A theme word that has a slot of its length and does not stand in the grid yet.
+bool ThemeWordsWaiting() {
+    for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn)
+        if (ThemeWordIsPlaceable(wn) && SlotSpellingThemeWord(wn) == NoWord) return true;
+    return false;
+}
+
+// A construction that sees the tiers up to ceiling only; every tier is open again after it,
+// also when it throws.
+int ConstructKeptToTiers(int ceiling, int options) {
+    struct Ceiling {
+        explicit Ceiling(int c) { TierCeiling = c; }
+        ~Ceiling() { TierCeiling = WordTiers - 1; }
+    } scope(ceiling);
+    return ConstructRestarting(options);
+}
+
+// Without theme words to place, the fill first tries the common words alone, then the clued
+// ones, each within a budget of steps by the grid's size, and sees every word only when neither
+// fills the grid: a slot of the tiered search that runs out of letters moves on to rarer words
+// for good, while a fresh search kept to the better words usually fills the grid with them. (The
+// theme words' trials need every word: a build that places them goes straight to the last step.)
+// A caller's own limit bounds all of it.
+int ConstructClimbingTiers(int options) {
+    if (!Grid.HasCells() || ThemeWordsWaiting()) return ConstructRestarting(options);
+    const long cells = static_cast<long>(Grid.Width) * Grid.Height;
+    const long budgets[WordTiers - 2] = {CommonTierStepsPerCell * cells, CluedTierStepsPerCell * cells};
+    const long limit = ConstructionStepLimit;
+    GridLetters before;
+    before.Take();
+    long spent = 0;
+    for (int ceiling = 1; ceiling < WordTiers - 1; ++ceiling) {
+        long own = budgets[ceiling - 1];
+        if (limit > 0) own = std::min(own, limit - spent);
+        if (own <= 0) continue;
+        ConstructionStepLimit = own;
+        const int state = ConstructKeptToTiers(ceiling, options);
+        ConstructionStepLimit = limit;
+        spent += ConstructionSteps;
+        ConstructionSteps = spent;
+        if (state == UserCancelled && UserCancel) return state;
+        if ((state == Finished || state == Forward) && EverySlotIsFull()) return state;
+        before.Restore();
+    }
+    if (limit > 0 && spent >= limit) return UserCancelled;
+    ConstructionStepLimit = limit > 0 ? limit - spent : 0;
+    const int state = ConstructRestarting(options);
+    ConstructionStepLimit = limit;
+    ConstructionSteps += spent;
     return state;
 }
 
@@ -1390,7 +1449,7 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
             if (HasLongThemeWord()) {
                 ThemeWordsFirst = true;
                 ConstructionStepLimit = ThemeFirstStepLimit;
-                state = ConstructRestarting(options);
+                state = ConstructClimbingTiers(options);
                 ThemeWordsFirst = false;
                 ConstructionStepLimit = 0;
                 spent = ConstructionSteps;
@@ -1398,7 +1457,7 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
                 if (ranOut) before.Restore();
             }
             if (ranOut) {
-                state = ConstructRestarting(options);
+                state = ConstructClimbingTiers(options);
                 ConstructionSteps += spent;
             }
         } else {

@@ -313,6 +313,12 @@ extern std::vector<int> ThemeFirstHeld;
 constexpr int RestartStarts = 6;
 extern long TierStallSteps;
 extern int TierConflictLimit;
+extern int TierCeiling; // the rarest tier a slot may move on to
+// Make Puzzle's fill without theme words tries the common words alone, then the clued ones,
+// each within this many steps per cell of the grid, before it sees every word (variables so
+// that tests can change them; 0: that step is left out).
+extern long CommonTierStepsPerCell;
+extern long CluedTierStepsPerCell;
 extern int TierLastFactor; // ... times as often to move on to the words without a clue
 // A theme word still missing after them is tried in at most RepairSlotsTried slots, the words
 // within RepairReach words of it made again. The repairs together take at most RepairStepFloor

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dictpack.h"
+#include "engine_test_util.h"
 #include "ngin_fixture.h"
 #include "trv_grid.h"
 #include "trv_ngin.h"
@@ -379,9 +380,11 @@ TEST_F(ThemeTrialTest, APolishMakesTheSlotsOfRareWordsAgainFromTheEverydayWords)
     const int limit = TierConflictLimit, factor = TierLastFactor;
     const long stall = TierStallSteps;
     const size_t tries = PolishSlotsTried;
+    const long common = CommonTierStepsPerCell, clued = CluedTierStepsPerCell;
     TierConflictLimit = 1;
     TierLastFactor = 1;
     TierStallSteps = 1;
+    CommonTierStepsPerCell = CluedTierStepsPerCell = 0; // the tiered search alone
     std::vector<size_t> rare;
     std::vector<std::vector<std::string>> fills;
     for (size_t polish : {size_t{0}, tries}) {
@@ -400,9 +403,66 @@ TEST_F(ThemeTrialTest, APolishMakesTheSlotsOfRareWordsAgainFromTheEverydayWords)
     TierLastFactor = factor;
     TierStallSteps = stall;
     PolishSlotsTried = tries;
+    CommonTierStepsPerCell = common;
+    CluedTierStepsPerCell = clued;
     SetTierWords('V', {});
     EXPECT_GT(rare[0], 0u);
     EXPECT_LT(rare[1], rare[0]);
+}
+
+TEST_F(ThemeTrialTest, WithoutThemeWordsTheCluedWordsAloneFillTheGridWhereTheyCan)
+{
+    // Slots that move on at their first dead end reach the words without a clue where clued
+    // ones fit; a first search kept to the clued words leaves none of them.
+    MakeGrid(FourSquares);
+    ConstructSeed = 42;
+    ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
+    ConstructSeed = 5;
+    const std::vector<std::string> clued = ngintest::SlotWords();
+    SetTierWords('K', clued);
+    const int limit = TierConflictLimit, factor = TierLastFactor;
+    const long stall = TierStallSteps;
+    const size_t tries = PolishSlotsTried;
+    const long common = CommonTierStepsPerCell, cluedSteps = CluedTierStepsPerCell;
+    TierConflictLimit = 1;
+    TierLastFactor = 1;
+    TierStallSteps = 1;
+    PolishSlotsTried = 0;
+    std::vector<size_t> unclued;
+    for (long steps : {0L, cluedSteps}) {
+        CommonTierStepsPerCell = steps;
+        CluedTierStepsPerCell = steps;
+        MakeGrid(FourSquares);
+        EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_FINISHED);
+        EXPECT_EQ(ngintest::CheckFill(Dictionary(), {}), "");
+        unclued.push_back(SlotWordsNotIn(clued).size());
+    }
+    // With a theme word to place, the build sees every word from the start, as before, and
+    // the polish after it shows no message.
+    ScriptedBoxes::Install();
+    std::vector<std::vector<std::string>> themed;
+    for (long steps : {0L, cluedSteps}) {
+        CommonTierStepsPerCell = steps;
+        CluedTierStepsPerCell = steps;
+        MakeGrid(FourSquares);
+        TRVThemeDeleteAll();
+        TRVNewThemeWord("SEA", "", 0);
+        EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_FINISHED);
+        themed.push_back(GridRows());
+    }
+    TRVThemeDeleteAll();
+    TRVSetMessageBoxHandler(nullptr);
+    EXPECT_EQ(ScriptedBoxes::shown.size(), 0u) << ScriptedBoxes::shown.front().text;
+    EXPECT_EQ(themed[0], themed[1]);
+    CommonTierStepsPerCell = common;
+    CluedTierStepsPerCell = cluedSteps;
+    TierConflictLimit = limit;
+    TierLastFactor = factor;
+    TierStallSteps = stall;
+    PolishSlotsTried = tries;
+    SetTierWords('K', {});
+    EXPECT_GT(unclued[0], 0u);
+    EXPECT_EQ(unclued[1], 0u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // by `file` and by LibreOffice when they are installed.
 #include "emfwalker.h"
 #include "emfwriter.h"
+#include "officeconvert.h"
 
 #include <gtest/gtest.h>
 
@@ -387,29 +388,11 @@ TEST(EmfWriter, LibreOfficeDrawsTheGrid)
     ASSERT_TRUE(device.SaveToFile(emf));
     ASSERT_TRUE(TEmfWalker(device.Bytes()).Problems().isEmpty());
 
-    const QString home = dir.filePath(QStringLiteral("home"));
-    ASSERT_TRUE(QDir().mkpath(home));
     const QString outDir = dir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(outDir));
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // LibreOffice picks its own headless backend
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(office, {QStringLiteral("-env:UserInstallation=") +
-                               QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                           QStringLiteral("png"), QStringLiteral("--outdir"), outDir, emf});
-    ASSERT_TRUE(process.waitForStarted(30000));
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        FAIL() << "libreoffice did not finish within 120 s";
-    }
-    const QString log = QString::fromUtf8(process.readAll());
-    const QString png = QDir(outDir).filePath(QStringLiteral("grid.png"));
-    ASSERT_TRUE(QFileInfo::exists(png)) << log.toStdString();
+    QString log;
+    const QString png = ConvertToPngWithOffice(office, emf, outDir, dir.path(), &log);
+    ASSERT_FALSE(png.isEmpty()) << log.toStdString();
     QImage image(png);
     ASSERT_FALSE(image.isNull()) << log.toStdString();
     image = image.convertToFormat(QImage::Format_ARGB32);

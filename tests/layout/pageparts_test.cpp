@@ -5,6 +5,7 @@
 #include "globals.h"
 #include "layoutdoc.h"
 #include "layoutsettings.h"
+#include "officeconvert.h"
 #include "pagemetrics.h"
 #include "pageparts.h"
 #include "puzzleinfo.h"
@@ -217,19 +218,11 @@ TEST_F(PagePartsTest, LibreOfficeDrawsTheExportedGridAndClues)
     ASSERT_TRUE(RenderPagePartsPicture(Doc().settings().PuzzlePage, flags, &picture));
     const QString emf = dir.filePath(QStringLiteral("page.emf"));
     ASSERT_TRUE(SaveMetafile(picture, emf));
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(office, {QStringLiteral("-env:UserInstallation=") +
-                               QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                           QStringLiteral("png"), QStringLiteral("--outdir"), dir.path(), emf});
-    ASSERT_TRUE(process.waitForFinished(120000)) << "libreoffice did not finish";
-    QImage image(dir.filePath(QStringLiteral("page.png")));
-    ASSERT_FALSE(image.isNull()) << process.readAll().toStdString();
+    QString log;
+    const QString png = ConvertToPngWithOffice(office, emf, dir.path(), dir.path(), &log);
+    ASSERT_FALSE(png.isEmpty()) << log.toStdString();
+    QImage image(png);
+    ASSERT_FALSE(image.isNull()) << log.toStdString();
     QRect box;
     int dark = 0;
     for (int y = 0; y < image.height(); ++y)
