@@ -1442,8 +1442,9 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
         int state;
         if (attempt == 0) {
             // The long theme words first, then the fill around them, within a budget: where the
-            // fill cannot be made around them, the construction starts again and leaves them to
-            // the search's own trials, as the retries do.
+            // fill cannot be made around them (it runs past the budget, or the words written in
+            // leave it no way at all), the construction starts again and leaves them to the
+            // search's own trials, as the retries do. Only the user's cancel ends it here.
             bool ranOut = true;
             long spent = 0;
             if (HasLongThemeWord()) {
@@ -1453,7 +1454,7 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
                 ThemeWordsFirst = false;
                 ConstructionStepLimit = 0;
                 spent = ConstructionSteps;
-                ranOut = state == UserCancelled && !UserCancel;
+                ranOut = state == UserCancelled ? !UserCancel : state != Finished && state != Forward;
                 if (ranOut) before.Restore();
             }
             if (ranOut) {

@@ -465,6 +465,27 @@ TEST_F(ThemeTrialTest, WithoutThemeWordsTheCluedWordsAloneFillTheGridWhereTheyCa
     EXPECT_EQ(unclued[1], 0u);
 }
 
+TEST_F(ThemeTrialTest, AWordWrittenInFirstThatLeavesNoFillGivesWayToTheSearch)
+{
+    // Written in first, each word goes where its crossings keep the most words: the first row
+    // or column of a square. No filled square of these words holds it there, so with its cells
+    // held the fill runs out. The build starts again without writing it in, and the search
+    // places it where a square can be filled around it.
+    const int length = ThemeFirstLength;
+    ThemeFirstLength = 3;
+    for (const char *word : {"ARM", "OLD", "HID"}) {
+        TRVThemeDeleteAll();
+        TRVNewThemeWord(word, "", 0);
+        MakeGrid(FourSquares);
+        EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 1), TRV_FINISHED) << word;
+        EXPECT_EQ(ngintest::CheckFill(Dictionary(), {word}), "") << word;
+        const std::vector<std::string> words = ngintest::SlotWords();
+        EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
+    }
+    ThemeFirstLength = length;
+    TRVThemeDeleteAll();
+}
+
 } // namespace
 
 TEST_F(ThemeTrialTest, AWordLeftOutIsWrittenInAndItsCrossingsMadeAgain)
