@@ -183,8 +183,9 @@ TRV_EXTERN(int) TRVConstructCmd(int options);
  *  tiers where the data has them (ZEDAVIV/V.Pnn everyday, C.Pnn common, K.Pnn clued words):
  *  every slot starts with the everyday words, and a slot moves on to the next tier only after
  *  it kept running out of letters, so that rarer words stand only where the better ones do
- *  not fit. Without theme words to place, a search kept to the common words, then one kept to
- *  the clued words, each within a step budget by the grid's size, comes first: where one of
+ *  not fit. Without theme words to place, on grids of up to 19 x 19 cells, a search kept to the
+ *  common words, then one kept to the clued words, each within a step budget by the grid's
+ *  size, comes first: where one of
  *  them fills the grid, no word without a clue stands in it. When the fill leaves out theme
  *  words that have a slot of their length, it is made again from the same grid, up to
  *  attempts times in all and within a step budget bounded by

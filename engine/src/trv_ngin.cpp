@@ -38,6 +38,9 @@ int TierLastFactor = 4;
 int TierCeiling = WordTiers - 1;
 long CommonTierStepsPerCell = 600;
 long CluedTierStepsPerCell = 2000;
+// On 21 x 21 and up a search kept to fewer words seldom fills the grid within its budget: the
+// two tries doubled Make Puzzle's time there and made the fill no more common.
+long TierLadderMaxCells = 19 * 19;
 int InstanceCount = 0;
 
 uint8_t engine::SetBitCount[256];
@@ -1335,11 +1338,11 @@ int ConstructKeptToTiers(int ceiling, int options) {
 // ones, each within a budget of steps by the grid's size, and sees every word only when neither
 // fills the grid: a slot of the tiered search that runs out of letters moves on to rarer words
 // for good, while a fresh search kept to the better words usually fills the grid with them. (The
-// theme words' trials need every word: a build that places them goes straight to the last step.)
-// A caller's own limit bounds all of it.
+// theme words' trials need every word: a build that places them goes straight to the last step,
+// as does a build of a grid larger than TierLadderMaxCells.) A caller's own limit bounds all of it.
 int ConstructClimbingTiers(int options) {
-    if (!Grid.HasCells() || ThemeWordsWaiting()) return ConstructRestarting(options);
     const long cells = static_cast<long>(Grid.Width) * Grid.Height;
+    if (!Grid.HasCells() || cells > TierLadderMaxCells || ThemeWordsWaiting()) return ConstructRestarting(options);
     const long budgets[WordTiers - 2] = {CommonTierStepsPerCell * cells, CluedTierStepsPerCell * cells};
     const long limit = ConstructionStepLimit;
     GridLetters before;

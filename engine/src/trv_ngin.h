@@ -316,9 +316,11 @@ extern int TierConflictLimit;
 extern int TierCeiling; // the rarest tier a slot may move on to
 // Make Puzzle's fill without theme words tries the common words alone, then the clued ones,
 // each within this many steps per cell of the grid, before it sees every word (variables so
-// that tests can change them; 0: that step is left out).
+// that tests can change them; 0: that step is left out). Grids of more than TierLadderMaxCells
+// cells go straight to every word.
 extern long CommonTierStepsPerCell;
 extern long CluedTierStepsPerCell;
+extern long TierLadderMaxCells;
 extern int TierLastFactor; // ... times as often to move on to the words without a clue
 // A theme word still missing after them is tried in at most RepairSlotsTried slots, the words
 // within RepairReach words of it made again. The repairs together take at most RepairStepFloor
