@@ -202,6 +202,9 @@ TEST_F(ThemeTrialTest, ALaterAttemptThatHoldsMoreWordsIsKept)
     EXPECT_GE(winner, 1);
 }
 
+const std::vector<std::string> FourSquares = {"...#...", "...#...", "...#...", "#######",
+                                              "...#...", "...#...", "...#..."};
+
 // Writes the word-tier list of one letter (V everyday, C common, K clued) beside the dictionary,
 // or removes it when words is empty, and makes the scanner index the three-letter list again.
 void SetTierWords(char letter, const std::vector<std::string> &words)
@@ -228,15 +231,40 @@ std::vector<std::string> SlotWordsNotIn(const std::vector<std::string> &words)
     return out;
 }
 
+// The words of a plain fill of the four squares seeded otherwise than Make Puzzle.
+std::vector<std::string> OtherFillWords()
+{
+    MakeGrid(FourSquares);
+    ConstructSeed = 42;
+    EXPECT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
+    ConstructSeed = 5;
+    return ngintest::SlotWords();
+}
+
+// A slot moves on to the next tier at its first dead end, for as long as this lives; the tier
+// and polish settings a test changes are put back when it ends.
+struct EagerTiers {
+    const int limit = TierConflictLimit, factor = TierLastFactor;
+    const long stall = TierStallSteps, common = CommonTierStepsPerCell, clued = CluedTierStepsPerCell;
+    const size_t tries = PolishSlotsTried;
+    EagerTiers() { TierConflictLimit = TierLastFactor = 1, TierStallSteps = 1; }
+    ~EagerTiers()
+    {
+        TierConflictLimit = limit;
+        TierLastFactor = factor;
+        TierStallSteps = stall;
+        CommonTierStepsPerCell = common;
+        CluedTierStepsPerCell = clued;
+        PolishSlotsTried = tries;
+    }
+};
+
 int CancelAtStep = 0;
 void CancelAt(int steps, int)
 {
     if (steps == CancelAtStep)
         TRVUserCancel();
 }
-
-const std::vector<std::string> FourSquares = {"...#...", "...#...", "...#...", "#######",
-                                              "...#...", "...#...", "...#..."};
 
 // Counts the starts of a build (each reports step 0 first) and cancels at the given one.
 int Starts = 0, CancelAtStart = 0;
@@ -371,23 +399,13 @@ TEST_F(ThemeTrialTest, APolishMakesTheSlotsOfRareWordsAgainFromTheEverydayWords)
 {
     // Slots that move on to every word at their first dead end take rare words where everyday
     // ones fit; the polish makes those slots and their crossings again and keeps the better fill.
-    MakeGrid(FourSquares);
-    ConstructSeed = 42;
-    ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
-    ConstructSeed = 5;
-    const std::vector<std::string> everyday = ngintest::SlotWords();
+    const std::vector<std::string> everyday = OtherFillWords();
     SetTierWords('V', everyday);
-    const int limit = TierConflictLimit, factor = TierLastFactor;
-    const long stall = TierStallSteps;
-    const size_t tries = PolishSlotsTried;
-    const long common = CommonTierStepsPerCell, clued = CluedTierStepsPerCell;
-    TierConflictLimit = 1;
-    TierLastFactor = 1;
-    TierStallSteps = 1;
+    const EagerTiers eager;
     CommonTierStepsPerCell = CluedTierStepsPerCell = 0; // the tiered search alone
     std::vector<size_t> rare;
     std::vector<std::vector<std::string>> fills;
-    for (size_t polish : {size_t{0}, tries}) {
+    for (size_t polish : {size_t{0}, eager.tries}) {
         PolishSlotsTried = polish;
         MakeGrid(FourSquares);
         EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_FINISHED);
@@ -399,12 +417,6 @@ TEST_F(ThemeTrialTest, APolishMakesTheSlotsOfRareWordsAgainFromTheEverydayWords)
     MakeGrid(FourSquares);
     EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_FINISHED);
     EXPECT_EQ(GridRows(), fills[1]);
-    TierConflictLimit = limit;
-    TierLastFactor = factor;
-    TierStallSteps = stall;
-    PolishSlotsTried = tries;
-    CommonTierStepsPerCell = common;
-    CluedTierStepsPerCell = clued;
     SetTierWords('V', {});
     EXPECT_GT(rare[0], 0u);
     EXPECT_LT(rare[1], rare[0]);
@@ -414,22 +426,12 @@ TEST_F(ThemeTrialTest, WithoutThemeWordsTheCluedWordsAloneFillTheGridWhereTheyCa
 {
     // Slots that move on at their first dead end reach the words without a clue where clued
     // ones fit; a first search kept to the clued words leaves none of them.
-    MakeGrid(FourSquares);
-    ConstructSeed = 42;
-    ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
-    ConstructSeed = 5;
-    const std::vector<std::string> clued = ngintest::SlotWords();
+    const std::vector<std::string> clued = OtherFillWords();
     SetTierWords('K', clued);
-    const int limit = TierConflictLimit, factor = TierLastFactor;
-    const long stall = TierStallSteps;
-    const size_t tries = PolishSlotsTried;
-    const long common = CommonTierStepsPerCell, cluedSteps = CluedTierStepsPerCell;
-    TierConflictLimit = 1;
-    TierLastFactor = 1;
-    TierStallSteps = 1;
+    const EagerTiers eager;
     PolishSlotsTried = 0;
     std::vector<size_t> unclued;
-    for (long steps : {0L, cluedSteps}) {
+    for (long steps : {0L, eager.clued}) {
         CommonTierStepsPerCell = steps;
         CluedTierStepsPerCell = steps;
         MakeGrid(FourSquares);
@@ -441,7 +443,7 @@ TEST_F(ThemeTrialTest, WithoutThemeWordsTheCluedWordsAloneFillTheGridWhereTheyCa
     // the polish after it shows no message.
     ScriptedBoxes::Install();
     std::vector<std::vector<std::string>> themed;
-    for (long steps : {0L, cluedSteps}) {
+    for (long steps : {0L, eager.clued}) {
         CommonTierStepsPerCell = steps;
         CluedTierStepsPerCell = steps;
         MakeGrid(FourSquares);
@@ -454,12 +456,6 @@ TEST_F(ThemeTrialTest, WithoutThemeWordsTheCluedWordsAloneFillTheGridWhereTheyCa
     TRVSetMessageBoxHandler(nullptr);
     EXPECT_EQ(ScriptedBoxes::shown.size(), 0u) << ScriptedBoxes::shown.front().text;
     EXPECT_EQ(themed[0], themed[1]);
-    CommonTierStepsPerCell = common;
-    CluedTierStepsPerCell = cluedSteps;
-    TierConflictLimit = limit;
-    TierLastFactor = factor;
-    TierStallSteps = stall;
-    PolishSlotsTried = tries;
     SetTierWords('K', {});
     EXPECT_GT(unclued[0], 0u);
     EXPECT_EQ(unclued[1], 0u);
