@@ -16,7 +16,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <cmath>
 #include <iostream>

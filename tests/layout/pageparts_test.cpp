@@ -15,8 +15,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QProcessEnvironment>
-#include <QUrl>
 
 #include <iostream>
 
