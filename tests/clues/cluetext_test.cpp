@@ -1,5 +1,5 @@
-// The clue text rules of the data build: no clue that gives its answer away, and long glosses
-// cut only where a whole phrase is left.
+// The clue text rules of the data build: no clue that gives its answer away, long glosses cut
+// only where a whole phrase is left, and a verb definition put in the answer's form.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cluetext.h"
+#include "morphology.h"
 
 namespace {
 
@@ -59,11 +60,36 @@ TEST(ClueText, LongGlossesAreCutOnlyWhereAWholePhraseIsLeft)
         // A "with" phrase inside a "having" phrase goes with it.
         {"large African antelope having a head with horns like an ox and a long tufted tail",
          "large African antelope"},
+        // A phrase that only says where or when is no definition.
+        {"in the Roman calendar: the 15th of March or May or July or October or the 13th of any other month", ""},
         // Short enough: as it is.
         {"adult male chicken", "adult male chicken"},
     };
     for (const auto &[gloss, cut] : cases)
         EXPECT_EQ(shortenGloss(gloss, 40), cut) << gloss;
+}
+
+TEST(ClueText, EveryVerbJoinedToTheHeadTakesTheAnswersForm)
+{
+    // Parts of speech of the words below, as WordNet lists them.
+    const std::set<std::string> verbs = {"flow", "recede", "add", "make", "flavor", "cause", "be", "become",
+                                         "treat", "mention", "speak", "move", "cut", "tear"};
+    const std::set<std::string> nouns = {"flow", "zest", "flavor", "make", "cause", "treat", "mention", "tear"};
+    const auto isLemma = [&](const std::string &w, mkclues::Part part) {
+        return part == mkclues::Verb ? verbs.count(w) != 0 : part == mkclues::Noun && nouns.count(w) != 0;
+    };
+    const mkclues::Morphology morphology;
+    const std::vector<std::pair<const char *, const char *>> cases = {
+        {"flow back or recede", "flows back or recedes"},
+        {"add zest or flavor to, make more interesting", "adds zest or flavor to, makes more interesting"},
+        {"treat, mention, or speak to rudely", "treats, mentions, or speaks to rudely"},
+        {"cut or tear", "cuts or tears"},
+        // An infinitive or a move "to and fro" stays as it is; a noun after "or" is an object.
+        {"cause to be or become", "causes to be or become"},
+        {"move to and fro", "moves to and fro"},
+    };
+    for (const auto &[gloss, form] : cases)
+        EXPECT_EQ(morphology.inflectGloss(gloss, mkclues::Verb, mkclues::Tag::ThirdPerson, isLemma), form) << gloss;
 }
 
 } // namespace

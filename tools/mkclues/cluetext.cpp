@@ -429,6 +429,10 @@ std::string shortenGloss(const std::string &gloss, std::size_t maxLength, const 
             vague = vague || (lower.compare(0, start.size(), start) == 0 && kept.size() <= 5);
         if (vague)
             continue;
+        // A phrase that only says where or when ("In the Roman calendar") defines nothing.
+        if (among(kept.front(), {"in", "on", "at", "of", "for", "from", "by", "with", "to", "into", "during",
+                                 "under", "within"}))
+            continue;
         if (kindOf && kindOf(last) == WordKind::Adverb)
             continue;
         return phrase;

@@ -8,17 +8,18 @@
 #include <initializer_list>
 #include <set>
 #include <string_view>
+#include <tuple>
 
 namespace mkclues {
 
 namespace {
 
 // Untagged noun senses, the concrete ones first: a reader thinks of the lynx as a cat before the
-// program of that name.
+// program of that name, and of a medic as a person before the herb.
 int nounFileRank(int lexFile)
 {
-    static constexpr int kOrder[] = {5,  20, 13, 6, 17, 8,  27, 18, 15, 11, 4,  19, 25,
-                                     28, 26, 12, 7, 14, 21, 9,  10, 22, 23, 24, 16, 3};
+    static constexpr int kOrder[] = {5,  18, 20, 13, 6, 17, 8,  27, 15, 11, 4,  19, 25,
+                                     28, 26, 12, 7,  14, 21, 9,  10, 22, 23, 24, 16, 3};
     for (std::size_t i = 0; i < std::size(kOrder); ++i)
         if (kOrder[i] == lexFile)
             return static_cast<int>(i);
@@ -81,9 +82,9 @@ std::vector<std::string> regularBases(const std::string &w)
 } // namespace
 
 ClueMaker::ClueMaker(const WordNet &wordnet, const Morphology &morphology, WordTest everyday, WordTest banned,
-                     std::size_t maxCandidates)
+                     std::size_t maxCandidates, WordLevel level)
     : m_wordnet(wordnet), m_morphology(morphology), m_everyday(std::move(everyday)),
-      m_banned(std::move(banned)), m_maxCandidates(maxCandidates)
+      m_banned(std::move(banned)), m_maxCandidates(maxCandidates), m_level(std::move(level))
 {}
 
 // The senses a form belongs to. A regular past whose base also has an irregular one belongs to
@@ -166,9 +167,11 @@ std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer,
                          [](const Offer &a, const Offer &b) { return a.sense->count > b.sense->count; });
     } else {
         kept = all;
+        // A word no text was seen using is first of all a thing (SOP the piece of bread, not
+        // the bribe; TRELLIS the latticework, not "train on a trellis").
         auto rank = [](const Offer &o) {
             const Synset &s = *o.sense->synset;
-            return std::pair{s.specialist ? 1 : 0, s.part == Noun ? nounFileRank(s.lexFile) : 0};
+            return std::tuple{s.specialist ? 1 : 0, s.part == Noun ? 0 : 1, s.part == Noun ? nounFileRank(s.lexFile) : 0};
         };
         std::stable_sort(kept.begin(), kept.end(),
                          [&](const Offer &a, const Offer &b) { return rank(a) < rank(b); });
@@ -254,12 +257,20 @@ std::string ClueMaker::synonym(const Offer &o, const std::string &answer) const
         // spelling of the answer one letter away (PENDANT is no "Pendent").
         if (text.find(' ') == std::string::npos &&
             (!m_everyday(lowerAscii(text)) || oneEditApart(lowerAscii(text), answer) ||
-             oneEditApart(lower, o.reading->lemma)))
+             oneEditApart(lower, o.reading->lemma) || rarerThan(lowerAscii(text), answer)))
             continue;
         if (!text.empty() && acceptable(text, answer, {*o.reading}))
             return text;
     }
     return {};
+}
+
+// A one-word synonym is the whole clue, so it is a word at least as well known as the answer,
+// or one any reader knows.
+bool ClueMaker::rarerThan(const std::string &word, const std::string &answer) const
+{
+    constexpr int kKnownToAll = 35;
+    return m_level && m_level(word) > std::max(m_level(answer), kKnownToAll);
 }
 
 // A broader word when a sense has no synonym: a verb's or adjective's in the answer's form

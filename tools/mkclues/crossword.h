@@ -24,11 +24,15 @@ class ClueMaker
 {
 public:
     using WordTest = std::function<bool(const std::string &)>;
+    // How rare a lower-case word is (its SCOWL size, or that of the word it inflects); a large
+    // number for a word no list holds.
+    using WordLevel = std::function<int(const std::string &)>;
 
     // everyday: a lower-case word of four or more letters that a clue may use; banned: a word no
-    // clue may use (excluded or profane).
+    // clue may use (excluded or profane); level, when given, keeps a one-word synonym no rarer
+    // than the answer (CHESTS is no "Thoraxes", SLEEP no "Kip").
     ClueMaker(const WordNet &wordnet, const Morphology &morphology, WordTest everyday, WordTest banned,
-              std::size_t maxCandidates);
+              std::size_t maxCandidates, WordLevel level = {});
 
     // The clues of an answer read these ways, best first; empty when none passes.
     std::vector<std::string> clues(const std::string &answer, const std::vector<Reading> &readings) const;
@@ -48,6 +52,7 @@ private:
     std::vector<const Sense *> sensesOfForm(const std::string &answer, const Reading &reading) const;
     bool readsAsSense(const std::string &lemma, const Synset &syn) const;
     std::string synonym(const Offer &o, const std::string &answer) const;
+    bool rarerThan(const std::string &word, const std::string &answer) const;
     // A broader word; a noun's kind only for animals, plants, foods and made things unless anyKind.
     std::string hypernym(const Offer &o, bool anyKind) const;
     std::string gloss(const Offer &o) const;
@@ -57,6 +62,7 @@ private:
     const Morphology &m_morphology;
     WordTest m_everyday, m_banned;
     std::size_t m_maxCandidates;
+    WordLevel m_level;
 };
 
 } // namespace mkclues

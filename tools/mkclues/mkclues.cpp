@@ -436,7 +436,21 @@ int main(int argc, char **argv)
         return false;
     };
     auto bannedWord = [&](const std::string &w) { return excluded.count(w) != 0 || profanity.rating(w) >= 2; };
-    const ClueMaker clueMaker(wordnet, morphology, everydayWord, bannedWord, opt.maxCandidates);
+    // How rare a lower-case word is: its own SCOWL size or that of a word it inflects. Names do
+    // not count, as the clue would read as the common word (SLEEP is no "Kip").
+    auto wordLevel = [&](const std::string &w) {
+        constexpr int kUnlisted = 1000;
+        int level = kUnlisted;
+        if (auto it = dict.find(w); it != dict.end())
+            level = it->second;
+        for (Part p : {Noun, Verb, Adj})
+            for (const Form &f : morphology.analyse(w, p, plainLexicon, false))
+                if (auto it = dict.find(f.base); it != dict.end())
+                    level = std::min(level, it->second);
+        return level;
+    };
+    const ClueMaker clueMaker(wordnet, morphology, everydayWord, bannedWord, opt.maxCandidates,
+                              dict.empty() ? ClueMaker::WordLevel() : ClueMaker::WordLevel(wordLevel));
 
     // std::map orders the answers byte by byte, which is the order the reader expects.
     std::map<std::string, std::vector<std::string>> clues;

@@ -481,6 +481,24 @@ std::string Morphology::inflectGloss(const std::string &gloss, Part part, Tag ta
         if ((joiner == "or" || joiner == "and") && isLemma(bareToken(lowerAscii(tokens[first + 2])).first, Verb) &&
             !verbAt(first + 2))
             return {};
+        // A verb joined on further along agrees too ("flows back or recedes", "adds zest to,
+        // makes more interesting"): one after "or" or "and" that is no noun, or one after a
+        // comma. An infinitive ("causes to be or become") or a clause ends the head's reach.
+        for (std::size_t k = first + 1; k < tokens.size(); ++k) {
+            const std::string previous = lowerAscii(tokens[k - 1]);
+            if (among(previous, {"to", "that", "which", "who", "when", "if", "as", "so", "than"}))
+                break;
+            if (k == first + 2 && (joiner == "or" || joiner == "and"))
+                continue; // the verb right after the head's "or" is done above
+            const std::string word = bareToken(lowerAscii(tokens[k])).first;
+            const bool afterComma = !previous.empty() && previous.back() == ',';
+            const bool afterJoiner = among(previous, {"or", "and"});
+            if (!(afterComma || afterJoiner) || !isLemma(word, Verb) || isLemma(word, Adj) ||
+                (!afterComma && isLemma(word, Noun)))
+                continue;
+            if (!verbAt(k))
+                return {};
+        }
         tokens.erase(tokens.begin(), tokens.begin() + static_cast<long>(first));
         return join(tokens);
     }

@@ -62,6 +62,7 @@ constexpr Root kRoots[] = {
     {Verb, "masturbate", ""},
     {Verb, "seduce", "induce to have sex"},
     {Verb, "arouse", "stimulate sexually"},
+    {Verb, "out", "reveal about somebody's identity"},
     {Verb, "rape", "force (someone)"},
     {Verb, "prostitute", ""},
     {Verb, "defecate", ""},
@@ -84,6 +85,7 @@ constexpr std::string_view kScreenWords[] = {
     "opium",       "hashish",     "amphetamine*", "hallucinogen*", "rape",    "raped",      "rapist*",
     "incest*",     "adultery",    "adulterous", "adulterer*",   "promiscu*",  "seduc*",     "mistress",
     "striptease",  "stripper*",   "nude",       "nudity",       "nudist*",    "vulgar*",
+    "homosexual*", "heterosexual*", "bisexual*",
 };
 
 constexpr std::string_view kScreenPhrases[] = {"street name", "illegal drug", "illicit drug", "drug addict",
