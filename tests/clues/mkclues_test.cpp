@@ -219,13 +219,14 @@ protected:
         QDir(dir).mkpath(QStringLiteral("scowl"));
         const std::pair<int, const char *> lists[] = {
             {10, "cats\nmice\nran\nrunning\nruns\nhorse\nzzz\ncock\ncocks\nzorp\nzorps\nglorp\nire\nfoil\nlandscaper\n"
-                 "blorf\nthou\nvarlet\nant\nagouti\nfrom\nbottom\ncrud\ntear\nteared\nowe\nman\nmen\none\npendant\npersons\n"},
+                 "blorf\nthou\nvarlet\nant\nagouti\nfrom\nbottom\ncrud\ntear\nteared\nowe\nman\nmen\none\npendant\npersons\n"
+                 "hamster\nhamsters\nbracelet\nbracelets\n"},
             {20, "anger\nrooster\nroosters\nadult\nmale\nchicken\nchickens\nsocial\ninsect\nliving\norganized\n"
                  "colonies\nseparate\ncause\nabruptly\ncried\ncry\nobliged\npay\nrepay\nlower\nside\nanything\n"
                  "underside\narchitect\nkind\nbelligerence\naroused\nreal\nsupposed\nwrong\ncardinal\nnumber\n"
                  "that\nproduct\ngood\nnews\nhospital\ngrew\nsmall\nride\nbowel\nmovements\nfrequent\nwatery\n"
                  "someone\nsomeones\npeople\nserves\nserve\narmed\nforces\nsmallest\nwhole\nadornment\n"
-                 "hangs\npiece\njewelry\npendent\nhuman\nhumans\nbeing\nbeings\nthing\n"},
+                 "hangs\npiece\njewelry\npendent\nhuman\nhumans\nbeing\nbeings\nthing\nburrower\nburrowers\njewelries\nsome\n"},
             {70, "stopcock\nane\n"},
         };
         for (const auto &[level, text] : lists) {
@@ -384,6 +385,12 @@ TEST_F(MkCluesCurated, CluesComeFromTheUsualSenseInTheAnswersForm)
         // A pronoun's plural is "people" (no "Someones"), and a noun that would end a phrase's
         // head but closes it is the head ("a human being").
         {"persons", {"People", "Human beings"}},
+        // A plural that nothing else clues is some of its kind, unless that kind is counted as a
+        // mass (no "Some jewelries").
+        {"hamster", {"Kind of burrower"}},
+        {"hamsters", {"Some burrowers"}},
+        {"bracelet", {"Kind of jewelry"}},
+        {"bracelets", {}},
     };
     for (const auto &[answer, clues] : cases)
         EXPECT_EQ(cluesOf(answer), clues) << answer;

@@ -274,8 +274,9 @@ bool ClueMaker::rarerThan(const std::string &word, const std::string &answer) co
 }
 
 // A broader word when a sense has no synonym: a verb's or adjective's in the answer's form
-// (TEARED: "Cried"), a noun's as "Kind of ..." for a singular answer (NEAP: "Kind of tide").
-std::string ClueMaker::hypernym(const Offer &o, bool anyKind) const
+// (TEARED: "Cried"), a noun's as "Kind of ..." (NEAP: "Kind of tide"), or "Some ..." for a
+// plural answer (EMUS: "Some birds").
+std::string ClueMaker::hypernym(const Offer &o, bool anyKind, bool someOfKind) const
 {
     const Synset &syn = *o.sense->synset;
     const Part part = syn.part;
@@ -318,13 +319,32 @@ std::string ClueMaker::hypernym(const Offer &o, bool anyKind) const
                             "structure", "instrumentality", "cognition",      "message",     "communication",
                             "happening", "physical_entity", "natural_object", "shape"};
                         // The synset's first word says how broad it is (person, someone ... mortal).
-                        if (o.reading->tag != Tag::None || vague.count(lemma) ||
-                            vague.count(lowerAscii(up->lemmas.front())))
+                        if (vague.count(lemma) || vague.count(lowerAscii(up->lemmas.front())))
                             continue;
                         // Only a word everyone knows, else the next level up.
                         if (lemma.size() < 4 || !m_everyday(lemma))
                             continue;
-                        return "kind of " + lemma;
+                        if (o.reading->tag == Tag::None)
+                            return "kind of " + lemma;
+                        // A plural answer is some of the kind (EMUS: "Some birds"), a kind that
+                        // says what it is and whose plural is a word of the lists (no "Some
+                        // jewelries").
+                        const std::string kinds = o.reading->tag == Tag::Plural && someOfKind
+                                                      ? m_morphology.inflect(lemma, Noun, Tag::Plural)
+                                                      : std::string();
+                        // Kinds that are counted as a mass have no plural a clue can use.
+                        static const std::set<std::string> mass = {
+                            "apparel",   "armor",     "attire",    "baggage",   "bark",       "beef",
+                            "bedding",   "brass",     "cattle",    "clothing",  "crockery",   "cutlery",
+                            "equipment", "footwear",  "furniture", "glassware", "grouse",     "hardware",
+                            "headgear",  "jewelry",   "knitwear",  "linen",     "livestock",  "luggage",
+                            "machinery", "mail",      "makeup",    "merchandise", "neckwear", "outerwear",
+                            "pottery",   "poultry",   "produce",   "protection", "sheep",     "silverware",
+                            "snipe",     "software",  "sportswear", "swine",    "tableware",  "underwear",
+                            "ware",      "wear",      "weaponry",  "wind"};
+                        if (kinds.empty() || mass.count(lemma) || !m_everyday(kinds))
+                            continue;
+                        return "some " + kinds;
                     }
                     // A verb this broad says nothing of the answer (OWE: "Be", FELL: "Traveled").
                     static const std::set<std::string> vagueVerbs = {
@@ -401,10 +421,21 @@ bool ClueMaker::acceptable(const std::string &text, const std::string &answer,
 std::vector<std::string> ClueMaker::clues(const std::string &answer,
                                           const std::vector<Reading> &readings) const
 {
-    std::vector<std::string> out = clues(answer, readings, offers(answer, readings, false), false);
+    const std::vector<Offer> usual = offers(answer, readings, false);
+    std::vector<std::string> out = clues(answer, readings, usual, false);
     // An answer whose usual senses give no clue takes one from its other senses, and then a
     // broader word of any kind, rather than none.
-    return out.empty() ? clues(answer, readings, offers(answer, readings, true), true) : out;
+    if (out.empty())
+        out = clues(answer, readings, offers(answer, readings, true), true);
+    // A plural with no clue of its own is some of its usual sense's kind (EMUS: "Some birds").
+    for (const Offer &o : usual) {
+        if (!out.empty())
+            break;
+        const std::string h = hypernym(o, false, true);
+        if (acceptable(h, answer, readings))
+            out.push_back(capitalised(h));
+    }
+    return out;
 }
 
 std::vector<std::string> ClueMaker::clues(const std::string &answer, const std::vector<Reading> &readings,

@@ -53,8 +53,9 @@ private:
     bool readsAsSense(const std::string &lemma, const Synset &syn) const;
     std::string synonym(const Offer &o, const std::string &answer) const;
     bool rarerThan(const std::string &word, const std::string &answer) const;
-    // A broader word; a noun's kind only for animals, plants, foods and made things unless anyKind.
-    std::string hypernym(const Offer &o, bool anyKind) const;
+    // A broader word; a noun's kind only for animals, plants, foods and made things unless anyKind;
+    // for a plural noun, "some" of the kind when someOfKind.
+    std::string hypernym(const Offer &o, bool anyKind, bool someOfKind = false) const;
     std::string gloss(const Offer &o) const;
     bool acceptable(const std::string &text, const std::string &answer, const std::vector<Reading> &readings) const;
 
