@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include <cmath>
+#include <cstdlib>
 
 QStringList GetFontList()
 {
