@@ -4,7 +4,6 @@
 #include "cp1252.h"
 #include "docevents.h"
 #include "document.h"
-#include "globals.h"
 #include "notices.h"
 #include "puzzleinfo.h"
 #include "trv600.h"

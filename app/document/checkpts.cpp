@@ -6,7 +6,7 @@
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
-#include "globals.h"
+#include "messages.h"
 #include "trv600.h"
 #include "viewstate.h"
 

@@ -7,11 +7,12 @@
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
-#include "globals.h"
 #include "layoutsettings.h"
+#include "messages.h"
 #include "notices.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
+#include "valuetext.h"
 #include "windowstate.h"
 
 #include <algorithm>

@@ -2,8 +2,9 @@
 // proposed for files made from the puzzle.
 #include "filefolders.h"
 
-#include "globals.h"
+#include "paths.h"
 #include "registry.h"
+#include "webtext.h"
 
 #include <QDir>
 #include <QFile>

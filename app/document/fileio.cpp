@@ -7,12 +7,13 @@
 #include "cp1252.h"
 #include "docstatus.h"
 #include "document.h"
-#include "globals.h"
 #include "layoutsettings.h"
 #include "notices.h"
+#include "pagesetup.h"
 #include "pataux.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
+#include "valuetext.h"
 
 #include <QHash>
 

@@ -6,8 +6,8 @@
 #include "cluespg.h"
 #include "cp1252.h"
 #include "document.h"
-#include "globals.h"
 #include "notices.h"
+#include "paths.h"
 #include "preferences.h"
 #include "puzzleinfo.h"
 

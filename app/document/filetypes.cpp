@@ -5,7 +5,6 @@
 
 #include "cp1252.h"
 #include "document.h"
-#include "globals.h"
 #include "windowstate.h"
 
 #include <QBuffer>

@@ -6,9 +6,9 @@
 #include "cp1252.h"
 #include "docstatus.h"
 #include "document.h"
-#include "globals.h"
 #include "notices.h"
 #include "pataux.h"
+#include "paths.h"
 #include "trv600.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,10 @@
 // The drawing surface in inches and the printer page as the surface unit keeps it.
 #include "ascanvas.h"
 
+#include "colors.h"
 #include "document.h"
 #include "notices.h"
+#include "pixelgeometry.h"
 #include "printersource.h"
 #include "viewstate.h"
 

@@ -4,7 +4,6 @@
 // own. Every page element is drawn once on it, whatever the output.
 #pragma once
 
-#include "globals.h"
 #include "layoutsettings.h"
 #include "quickbitmap.h"
 

@@ -10,15 +10,17 @@
 #include "autolayout.h"
 
 #include "ascanvas.h"
+#include "borderbands.h"
 #include "checkpts.h"
 #include "cluespg.h"
 #include "docstatus.h"
 #include "document.h"
-#include "globals.h"
 #include "layoutsettings.h"
+#include "messages.h"
 #include "notices.h"
 #include "pagemetrics.h"
 #include "puzzleinfo.h"
+#include "texthelpers.h"
 #include "wysiwyg.h"
 
 #include <QCoreApplication>

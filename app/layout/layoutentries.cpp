@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "borderbands.h"
+#include "texthelpers.h"
+
 namespace {
 
 const QChar InchMark = QLatin1Char('"');

@@ -3,7 +3,6 @@
 // border, the margins from a border, the averages and the stepping of the margin entries.
 #pragma once
 
-#include "globals.h"
 #include "layoutsettings.h"
 
 #include <QList>

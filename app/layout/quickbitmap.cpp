@@ -1,6 +1,6 @@
 // Anti-aliased text for the screen through one shared 24-bit bitmap and a box-filter reduction.
 #include "quickbitmap.h"
-#include "globals.h"
+#include "pixelgeometry.h"
 
 #include <QColor>
 #include <QFont>

@@ -9,8 +9,13 @@
 
 #include "ascanvas.h"
 #include "fileio.h"
-#include "globals.h"
 #include "layoutsettings.h"
+#include "messages.h"
+#include "pagegeometry.h"
+#include "pagerules.h"
+#include "pagesetup.h"
+#include "pixelgeometry.h"
+#include "texthelpers.h"
 
 #include "docstatus.h"
 #include "document.h"

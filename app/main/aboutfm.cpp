@@ -3,8 +3,8 @@
 #include "ui_aboutfm.h"
 
 #include "filetypes.h"
-#include "globals.h"
 #include "myoverrides.h"
+#include "sysinfo.h"
 
 #include <QLabel>
 #include <QMouseEvent>

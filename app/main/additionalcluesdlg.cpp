@@ -4,7 +4,6 @@
 
 #include "checkpts.h"
 #include "document.h"
-#include "globals.h"
 #include "myoverrides.h"
 #include "preferences.h"
 

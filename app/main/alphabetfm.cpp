@@ -5,7 +5,6 @@
 #include "alphabet.h"
 #include "cp1252.h"
 #include "document.h"
-#include "globals.h"
 #include "myoverrides.h"
 #include "preferences.h"
 

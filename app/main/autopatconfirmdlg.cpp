@@ -3,7 +3,6 @@
 #include "ui_autopatconfirmdlg.h"
 
 #include "document.h"
-#include "globals.h"
 #include "preferences.h"
 #include "uidialogs.h"
 

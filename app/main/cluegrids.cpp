@@ -11,7 +11,6 @@
 #include "cluespg.h"
 #include "fileio.h"
 #include "filetextguard.h"
-#include "globals.h"
 #include "hourglass.h"
 #include "myoverrides.h"
 #include "trv600.h"

@@ -6,7 +6,6 @@
 #include "buildcommand.h"
 #include "docstatus.h"
 #include "document.h"
-#include "globals.h"
 #include "inputguard.h"
 #include "myoverrides.h"
 #include "openingscreen.h"

@@ -1,7 +1,6 @@
 #include "exitwhenopened.h"
 
 #include "document.h"
-#include "globals.h"
 #include "mainfm.h"
 #include "windowstate.h"
 

@@ -5,7 +5,6 @@
 #include "cp1252.h"
 #include "document.h"
 #include "filefolders.h"
-#include "globals.h"
 #include "myoverrides.h"
 #include "preferences.h"
 #include "prompter.h"

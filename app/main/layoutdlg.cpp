@@ -1,8 +1,10 @@
 // The Layout dialog and its "Margin && Border" tab.
 #include "layoutdlg.h"
-#include "globals.h"
+#include "fonts.h"
 #include "layoutsettings.h"
+#include "pagerules.h"
 #include "ui_layoutdlg.h"
+#include "valuetext.h"
 
 #include "borderstyledelegate.h"
 #include "checkpts.h"

@@ -7,7 +7,6 @@
 #include "exportgraphicfm.h"
 #include "exporttextfm.h"
 #include "filefolders.h"
-#include "globals.h"
 #include "layoutsettings.h"
 #include "pagemetrics.h"
 #include "pageparts.h"
@@ -15,6 +14,7 @@
 #include "printing.h"
 #include "prompter.h"
 #include "textexport.h"
+#include "texthelpers.h"
 #include "uidialogs.h"
 #include "wysiwyg.h"
 

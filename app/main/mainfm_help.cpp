@@ -1,6 +1,6 @@
 // The main window's Help menu, help pages and the desktop shell.
-#include "globals.h"
 #include "mainfm.h"
+#include "paths.h"
 
 #include "document.h"
 #include "preferencesdlg.h"

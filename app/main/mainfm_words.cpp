@@ -18,7 +18,6 @@
 #include "docstatus.h"
 #include "document.h"
 #include "filefolders.h"
-#include "globals.h"
 #include "hintfm.h"
 #include "hourglass.h"
 #include "layoutsettings.h"
@@ -26,6 +25,7 @@
 #include "myoverrides.h"
 #include "prompter.h"
 #include "puzzleinfo.h"
+#include "texthelpers.h"
 #include "trv600.h"
 #include "uidialogs.h"
 

@@ -3,7 +3,6 @@
 #include "ui_nextstepfm.h"
 
 #include "document.h"
-#include "globals.h"
 #include "myoverrides.h"
 #include "preferences.h"
 

@@ -1,7 +1,6 @@
 #include "pdfpagechoicefm.h"
 
 #include "document.h"
-#include "globals.h"
 #include "myoverrides.h"
 #include "preferences.h"
 #include "ui_pdfpagechoicefm.h"

@@ -1,6 +1,6 @@
 // The preferences dialog and the editable-text size.
 #include "preferencesdlg.h"
-#include "globals.h"
+#include "fonts.h"
 #include "ui_preferencesdlg.h"
 
 #include "cluesedit.h"

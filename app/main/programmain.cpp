@@ -5,7 +5,7 @@
 #include "exportgraphicfm.h"
 #include "exporttextfm.h"
 #include "filetypes.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "mainfm.h"
 #include "myoverrides.h"
 #include "pagechoicefm.h"

@@ -3,8 +3,8 @@
 #include "ui_spellingdlg.h"
 
 #include "document.h"
-#include "globals.h"
 #include "myoverrides.h"
+#include "paths.h"
 #include "preferences.h"
 #include "prompter.h"
 

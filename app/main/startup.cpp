@@ -5,7 +5,6 @@
 #include "document.h"
 #include "fades.h"
 #include "fileio.h"
-#include "globals.h"
 #include "mainfm.h"
 #include "openingscreen.h"
 #include "puzzlefiles.h"

@@ -3,7 +3,6 @@
 #include "ui_symmetrymodesdlg.h"
 
 #include "document.h"
-#include "globals.h"
 #include "hintfm.h"
 #include "myoverrides.h"
 #include "preferences.h"

@@ -2,12 +2,13 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "colors.h"
 #include "document.h"
-#include "globals.h"
 #include "layoutsettings.h"
 #include "preferences.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
+#include "webtext.h"
 
 namespace {
 

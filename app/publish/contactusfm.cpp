@@ -6,10 +6,13 @@
 #include "checkpts.h"
 #include "fileio.h"
 #include "filetypes.h"
-#include "globals.h"
 #include "hostingprotocol.h"
 #include "httpclient.h"
+#include "paths.h"
 #include "prompter.h"
+#include "sysinfo.h"
+#include "texthelpers.h"
+#include "webtext.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -4,10 +4,12 @@
 #include "ui_emailpuzzlefm.h"
 
 #include "contactusfm.h"
-#include "globals.h"
 #include "httpclient.h"
 #include "prompter.h"
 #include "registry.h"
+#include "sysinfo.h"
+#include "texthelpers.h"
+#include "webtext.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "hostingprotocol.h"
 
 #include "cp1252.h"
-#include "globals.h"
+#include "webtext.h"
 
 #include <QUrl>
 

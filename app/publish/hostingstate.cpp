@@ -1,9 +1,11 @@
 #include "hostingstate.h"
 
 #include "document.h"
-#include "globals.h"
 #include "httpclient.h"
+#include "paths.h"
 #include "preferences.h"
+#include "sysinfo.h"
+#include "webtext.h"
 
 #include <QCoreApplication>
 

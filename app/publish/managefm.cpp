@@ -4,12 +4,13 @@
 #include "ui_managefm.h"
 
 #include "cp1252.h"
-#include "globals.h"
 #include "hostingstate.h"
 #include "hourglass.h"
 #include "httpclient.h"
 #include "prompter.h"
+#include "texthelpers.h"
 #include "uidialogs.h"
+#include "webtext.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

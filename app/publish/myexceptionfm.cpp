@@ -1,6 +1,6 @@
 // The error dialog.
 #include "myexceptionfm.h"
-#include "globals.h"
+#include "texthelpers.h"
 #include "ui_myexceptionfm.h"
 
 #include "contactusfm.h"

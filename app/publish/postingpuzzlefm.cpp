@@ -2,14 +2,15 @@
 #include "postingpuzzlefm.h"
 #include "ui_postingpuzzlefm.h"
 
-#include "globals.h"
 #include "hostingstate.h"
 #include "hourglass.h"
 #include "httpclient.h"
 #include "linklabel.h"
 #include "prompter.h"
 #include "registry.h"
+#include "texthelpers.h"
 #include "uidialogs.h"
+#include "webtext.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

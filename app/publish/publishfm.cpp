@@ -4,13 +4,14 @@
 
 #include "cp1252.h"
 #include "filefolders.h"
-#include "globals.h"
 #include "hostingstate.h"
 #include "httpclient.h"
 #include "linklabel.h"
+#include "paths.h"
 #include "postingpuzzlefm.h"
 #include "prompter.h"
 #include "uidialogs.h"
+#include "webtext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

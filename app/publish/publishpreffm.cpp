@@ -1,6 +1,6 @@
 // The player preferences form and its two value sets in the program key.
 #include "publishpreffm.h"
-#include "globals.h"
+#include "sysinfo.h"
 #include "ui_publishpreffm.h"
 
 #include "appletsizefm.h"

@@ -6,10 +6,13 @@
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
-#include "globals.h"
 #include "hourglass.h"
 #include "httpclient.h"
+#include "paths.h"
 #include "prompter.h"
+#include "sysinfo.h"
+#include "texthelpers.h"
+#include "webtext.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "filetextguard.h"
 
 #include "cp1252.h"
-#include "globals.h"
+#include "messages.h"
 #include "prompter.h"
 
 #include <QApplication>

@@ -2,7 +2,6 @@
 #include "cluesview.h"
 
 #include "cluesedit.h"
-#include "globals.h"
 #include "hourglass.h"
 
 #include <algorithm>

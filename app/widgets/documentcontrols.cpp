@@ -4,8 +4,8 @@
 #include "alphabet.h"
 #include "docevents.h"
 #include "document.h"
-#include "globals.h"
 #include "pataux.h"
+#include "valuetext.h"
 #include "windowstate.h"
 
 #include <QAbstractButton>

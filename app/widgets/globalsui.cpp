@@ -1,9 +1,10 @@
 // The speed buttons' hints, the hosting advertisement label and posting a message to the site.
 #include "globalsui.h"
 
-#include "globals.h"
 #include "httpclient.h"
 #include "prompter.h"
+#include "texthelpers.h"
+#include "webtext.h"
 
 #include <QGuiApplication>
 #include <QLabel>

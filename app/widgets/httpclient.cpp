@@ -2,7 +2,7 @@
 #include "httpclient.h"
 
 #include "cp1252.h"
-#include "globals.h"
+#include "webtext.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 // Qt's file and colour dialogs, modal forms and the desktop shell, and their scripted twins.
 #include "uidialogs.h"
 #include "filefolders.h"
-#include "globals.h"
+#include "paths.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>

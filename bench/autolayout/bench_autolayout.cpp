@@ -11,7 +11,7 @@
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "layoutsettings.h"
 #include "pagemetrics.h"
 #include "preferences.h"

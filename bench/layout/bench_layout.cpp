@@ -10,7 +10,7 @@
 #include "cluespg.h"
 #include "document.h"
 #include "fileio.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "pagemetrics.h"
 #include "preferences.h"
 #include "printersource.h"

@@ -15,7 +15,7 @@
 #include "constructingdlg.h"
 #include "docstatus.h"
 #include "document.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "mainfm.h"
 #include "prompter.h"
 #include "puzzleinfo.h"

@@ -6,7 +6,7 @@
 #include "alphabet.h"
 #include "cluesedit.h"
 #include "cluespg.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "prompter.h"
 #include "spellcheck.h"
 #include "spellingdlg.h"

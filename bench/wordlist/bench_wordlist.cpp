@@ -4,7 +4,7 @@
 #include "cluesedit.h"
 #include "document.h"
 #include "fileio.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "lines.h"
 #include "mainfm.h"
 #include "prompter.h"

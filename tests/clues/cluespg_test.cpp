@@ -2,7 +2,6 @@
 #include "cluesview.h"
 #include "docstatus.h"
 #include "document.h"
-#include "globals.h"
 #include "layoutsettings.h"
 #include "testdoc.h"
 

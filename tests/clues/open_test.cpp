@@ -1,7 +1,6 @@
 // Opening files: the choice of reader by the first line, the deferred open, and the older
 // format with its ".CLU" clue companion.
 #include "documentcontrols.h"
-#include "globals.h"
 #include "layoutsettings.h"
 #include "puzzlefiles.h"
 #include "testdoc.h"

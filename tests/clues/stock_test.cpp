@@ -2,8 +2,8 @@
 // unclued count.
 #include "docstatus.h"
 #include "document.h"
-#include "globals.h"
 #include "layoutsettings.h"
+#include "paths.h"
 #include "preferences.h"
 #include "puzzlefiles.h"
 #include "puzzleinfo.h"

@@ -6,7 +6,8 @@
 #include "checkpts.h"
 #include "cluespg.h"
 #include "fileio.h"
-#include "globals.h"
+#include "initglobals.h"
+#include "paths.h"
 #include "prompter.h"
 #include "trv600.h"
 

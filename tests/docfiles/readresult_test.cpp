@@ -1,7 +1,6 @@
 // The document's readers hand their messages back in the result and show nothing themselves.
 #include "document.h"
 #include "fileio.h"
-#include "globals.h"
 #include "notices.h"
 #include "windowstate.h"
 

@@ -3,7 +3,7 @@
 #include "cp1252.h"
 #include "document.h"
 #include "documentcontrols.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "prompter.h"
 #include "puzzleinfo.h"
 #include "testprint.h"

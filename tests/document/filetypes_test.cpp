@@ -2,7 +2,7 @@
 // an entry of its own name for any other copy, stale entries removed; and the write probe.
 #include "document.h"
 #include "filetypes.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "windowstate.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
 // The HTTP client against the fake hosting server: results, failure texts, cancelling, one
 // request at a time, input blocking, and what the server reads from queries and forms.
 #include "fakehostingserver.h"
-#include "globals.h"
 #include "globalsui.h"
 #include "httpclient.h"
 #include "prompter.h"
 #include "testprint.h"
+#include "texthelpers.h"
+#include "webtext.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "docstatus.h"
 #include "document.h"
 #include "documentcontrols.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "layoutsettings.h"
 #include "pagemetrics.h"
 #include "pataux.h"

@@ -3,7 +3,7 @@
 // otherwise come back at every keystroke.
 #include "alphabet.h"
 #include "cp1252.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "prompter.h"
 #include "testcp1252.h"
 

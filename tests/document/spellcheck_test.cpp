@@ -8,7 +8,7 @@
 #include "cp1252.h"
 #include "cutwrites.h"
 #include "document.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "layoutsettings.h"
 #include "prompter.h"
 #include "testprint.h"

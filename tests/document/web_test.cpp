@@ -1,12 +1,17 @@
 // Web text helpers, the hosting values, paths, and the form post against a loopback server.
+#include "colors.h"
 #include "document.h"
-#include "globals.h"
 #include "globalsui.h"
 #include "httpclient.h"
+#include "initglobals.h"
+#include "paths.h"
 #include "preferences.h"
 #include "procinfo.h"
 #include "prompter.h"
+#include "sysinfo.h"
 #include "testprint.h"
+#include "texthelpers.h"
+#include "webtext.h"
 
 #include <gtest/gtest.h>
 

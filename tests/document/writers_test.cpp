@@ -4,8 +4,9 @@
 #include "cp1252.h"
 #include "cutwrites.h"
 #include "filetypes.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "lines.h"
+#include "paths.h"
 #include "prompter.h"
 #include "registry.h"
 

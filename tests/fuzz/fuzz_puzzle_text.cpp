@@ -4,7 +4,7 @@
 #include "cluespg.h"
 #include "cp1252.h"
 #include "fileio.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "prompter.h"
 #include "puzzlefiles.h"
 #include "trv600.h"

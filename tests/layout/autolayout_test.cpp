@@ -1,7 +1,7 @@
 // The Auto-Layout expert on the layout fixtures: the trial cache against the plain search,
 // cancel, give-up, the page modes and the page question, the border, the polish, the page model
 // after a run, the progress dialog and the input held away during a run.
-#include "globals.h"
+#include "borderbands.h"
 #include "layoutdoc.h"
 #include "layoutsettings.h"
 

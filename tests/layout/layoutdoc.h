@@ -7,7 +7,7 @@
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "preferences.h"
 #include "printersource.h"
 #include "printing.h"

@@ -1,7 +1,9 @@
 // The layout dialog's widget-free pieces: entry checks and formats, the Puzzle and Solution tab
 // sentences, the column-width check, the border styles and the custom border, the margins a
 // border gives, stepping and the hint blinks.
+#include "borderbands.h"
 #include "layoutentries.h"
+#include "texthelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // (read back by an independent walker), the names of exported files.
 #include "document.h"
 #include "emfwalker.h"
-#include "globals.h"
 #include "layoutdoc.h"
 #include "layoutsettings.h"
 #include "officeconvert.h"
+#include "pagegeometry.h"
 #include "pagemetrics.h"
 #include "pageparts.h"
 #include "puzzleinfo.h"

@@ -1,9 +1,10 @@
 // Printing to a PDF-file printer: pages, ranges, tiles, copies, and where the text lands.
 #include "document.h"
-#include "globals.h"
 #include "layoutdoc.h"
 #include "layoutsettings.h"
+#include "pagegeometry.h"
 #include "pagemetrics.h"
+#include "pagesetup.h"
 #include "puzzleinfo.h"
 
 #include <QFile>

@@ -1,7 +1,8 @@
 // The drawing surface in inches (TAsCanvas) and the anti-aliased text of TQuickBitmap.
 #include "ascanvas.h"
 #include "document.h"
-#include "globals.h"
+#include "initglobals.h"
+#include "pixelgeometry.h"
 #include "printersource.h"
 #include "prompter.h"
 #include "quickbitmap.h"

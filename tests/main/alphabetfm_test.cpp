@@ -4,7 +4,7 @@
 
 #include "alphabet.h"
 #include "cp1252.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "testcp1252.h"
 
 #include <QComboBox>

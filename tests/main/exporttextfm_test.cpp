@@ -2,7 +2,7 @@
 // the exact text copied to the clipboard and written to a file.
 #include "cluetextgrids.h"
 #include "exporttextfm.h"
-#include "globals.h"
+#include "paths.h"
 #include "prompter.h"
 #include "uidialogs.h"
 

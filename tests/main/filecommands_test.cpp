@@ -9,7 +9,6 @@
 #include "document.h"
 #include "fileio.h"
 #include "filetypes.h"
-#include "globals.h"
 #include "hintfm.h"
 #include "mainfm.h"
 #include "preferences.h"

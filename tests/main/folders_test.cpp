@@ -1,6 +1,7 @@
 // Where the file dialogs start and the names they propose: the puzzle's folder, else the last
 // folder of that kind of file, else the documents folder (the home folder when that is missing).
 #include "mainwindowtest.h"
+#include "paths.h"
 
 #include "exportgraphicfm.h"
 #include "exporttextfm.h"

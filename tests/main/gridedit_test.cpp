@@ -1,6 +1,7 @@
 // Editing the grid in the document view: typing at the key cursor, the arrow keys, pattern
 // painting, erasing letters and words, the zoom tool and the key cursor's blink.
 #include "mainwindowtest.h"
+#include "pixelgeometry.h"
 
 #include "alphabet.h"
 #include "checkpts.h"

@@ -8,7 +8,7 @@
 #include "checkpts.h"
 #include "cluespg.h"
 #include "document.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "layoutentries.h"
 #include "layoutsettings.h"
 #include "pagemetrics.h"

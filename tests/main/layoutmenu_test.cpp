@@ -5,7 +5,6 @@
 #include "autolayout.h"
 #include "cluespg.h"
 #include "document.h"
-#include "globals.h"
 #include "layoutdlg.h"
 #include "uidialogs.h"
 #include "windowstate.h"

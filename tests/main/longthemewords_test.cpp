@@ -7,7 +7,6 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "constructingdlg.h"
-#include "globals.h"
 #include "lines.h"
 #include "trv600.h"
 

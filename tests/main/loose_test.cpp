@@ -4,7 +4,6 @@
 
 #include "alphabet.h"
 #include "document.h"
-#include "globals.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
 

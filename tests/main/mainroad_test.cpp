@@ -10,7 +10,6 @@
 #include "constructingdlg.h"
 #include "docstatus.h"
 #include "document.h"
-#include "globals.h"
 #include "lines.h"
 #include "myoverrides.h"
 #include "pagemetrics.h"

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "document.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "mainfm.h"
+#include "paths.h"
 #include "prompter.h"
 #include "startup.h"
 #include "windowstate.h"

@@ -11,7 +11,6 @@
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
-#include "globals.h"
 #include "lines.h"
 #include "myoverrides.h"
 #include "preferences.h"

@@ -3,7 +3,6 @@
 #include "mainwindowtest.h"
 
 #include "document.h"
-#include "globals.h"
 #include "mainfm.h"
 #include "paintbox.h"
 #include "viewstate.h"

@@ -1,7 +1,8 @@
 // The page view: the printed page as the view shows it, and what a change leaves behind.
-#include "globals.h"
 #include "layoutsettings.h"
 #include "mainwindowtest.h"
+#include "pagesetup.h"
+#include "pixelgeometry.h"
 
 #include "alphabet.h"
 #include "cluespg.h"

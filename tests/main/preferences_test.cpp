@@ -6,7 +6,7 @@
 
 #include "cluesedit.h"
 #include "document.h"
-#include "globals.h"
+#include "fonts.h"
 #include "mainfm.h"
 #include "namevaluelines.h"
 #include "preferences.h"

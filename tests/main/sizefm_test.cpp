@@ -4,7 +4,7 @@
 #include "sizefm.h"
 
 #include "document.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "pataux.h"
 #include "puzzleinfo.h"
 

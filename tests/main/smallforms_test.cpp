@@ -1,9 +1,9 @@
 // The help balloon (placement, height, the example list's save and restore, the design width),
 // the About box's OS line and the Next Step form's links.
 #include "aboutfm.h"
-#include "globals.h"
 #include "hintfm.h"
 #include "nextstepfm.h"
+#include "sysinfo.h"
 
 #include <QApplication>
 #include <QCoreApplication>

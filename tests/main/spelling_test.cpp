@@ -2,6 +2,7 @@
 // starts the check, Change writes through the window, closing stops a running check before the
 // dictionary goes, and a dictionary that cannot be loaded is said.
 #include "mainwindowtest.h"
+#include "paths.h"
 
 #include "cluesedit.h"
 #include "cluespg.h"

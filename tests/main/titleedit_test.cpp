@@ -5,7 +5,6 @@
 #include "autolayout.h"
 #include "checkpts.h"
 #include "document.h"
-#include "globals.h"
 #include "layoutsettings.h"
 #include "pagemetrics.h"
 #include "uidialogs.h"

@@ -6,11 +6,12 @@
 #include "alphabet.h"
 #include "cluespg.h"
 #include "fileio.h"
-#include "globals.h"
 #include "layoutsettings.h"
+#include "paths.h"
 #include "prompter.h"
 #include "puzzlefiles.h"
 #include "trv600.h"
+#include "webtext.h"
 
 #include "docstatus.h"
 #include "document.h"

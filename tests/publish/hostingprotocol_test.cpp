@@ -1,7 +1,7 @@
 // The hosting service's protocol: request URLs and forms, reply parsing and the quota decision.
 #include "hostingprotocol.h"
 
-#include "globals.h"
+#include "webtext.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,12 @@
 #include "managefm.h"
 
 #include "fakehostingserver.h"
-#include "globals.h"
 #include "hostingstate.h"
 #include "httpclient.h"
+#include "initglobals.h"
 #include "prompter.h"
 #include "uidialogs.h"
+#include "webtext.h"
 
 #include <gtest/gtest.h>
 

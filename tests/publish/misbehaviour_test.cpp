@@ -10,10 +10,10 @@
 
 #include "checkpts.h"
 #include "fakehostingserver.h"
-#include "globals.h"
 #include "hostingprotocol.h"
 #include "hostingstate.h"
 #include "httpclient.h"
+#include "initglobals.h"
 #include "prompter.h"
 #include "uidialogs.h"
 

@@ -5,7 +5,6 @@
 #include "contactusfm.h"
 #include "docstatus.h"
 #include "document.h"
-#include "globals.h"
 #include "prompter.h"
 #include "uidialogs.h"
 

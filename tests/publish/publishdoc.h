@@ -5,7 +5,7 @@
 #include "alphabet.h"
 #include "cluespg.h"
 #include "fileio.h"
-#include "globals.h"
+#include "initglobals.h"
 
 inline void ResetPublishDocument(TWordListAccess *words, bool initGlobals = true)
 {

@@ -6,8 +6,8 @@
 #include "alphabet.h"
 #include "cluespg.h"
 #include "cp1252.h"
-#include "globals.h"
 #include "httpclient.h"
+#include "paths.h"
 #include "prompter.h"
 #include "uidialogs.h"
 

@@ -4,8 +4,8 @@
 #include "publishpreffm.h"
 
 #include "appletsizefm.h"
-#include "globals.h"
 #include "registry.h"
+#include "sysinfo.h"
 #include "uidialogs.h"
 
 #include <QApplication>

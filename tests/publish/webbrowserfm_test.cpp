@@ -8,10 +8,11 @@
 #include "cp1252.h"
 #include "fakehostingserver.h"
 #include "fileio.h"
-#include "globals.h"
 #include "httpclient.h"
 #include "prompter.h"
+#include "sysinfo.h"
 #include "trv600.h"
+#include "webtext.h"
 
 #include "docstatus.h"
 #include "document.h"

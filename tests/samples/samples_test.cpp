@@ -4,7 +4,7 @@
 #include "cluespg.h"
 #include "document.h"
 #include "fileio.h"
-#include "globals.h"
+#include "initglobals.h"
 #include "lines.h"
 #include "prompter.h"
 #include "puzzlefiles.h"
