@@ -92,4 +92,28 @@ TEST(ClueText, EveryVerbJoinedToTheHeadTakesTheAnswersForm)
         EXPECT_EQ(morphology.inflectGloss(gloss, mkclues::Verb, mkclues::Tag::ThirdPerson, isLemma), form) << gloss;
 }
 
+
+TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
+{
+    const std::set<std::string> nouns = {"feeling", "liking", "coating", "oxide", "surface", "metal", "meaning",
+                                         "substance", "utterance", "mammal", "draft", "animal", "bird", "general"};
+    const std::set<std::string> verbs = {"feel", "like", "coat", "mean", "use", "fly"};
+    const auto isLemma = [&](const std::string &w, mkclues::Part part) {
+        return part == mkclues::Noun ? nouns.count(w) != 0 : part == mkclues::Verb && verbs.count(w) != 0;
+    };
+    const mkclues::Morphology morphology;
+    const std::vector<std::pair<const char *, const char *>> cases = {
+        // A noun in -ing before "of" is the head, not a participle after it.
+        {"positive feeling of liking", "positive feelings of liking"},
+        {"fine coating of oxide on the surface of a metal", "fine coatings of oxide on the surface of a metal"},
+        // A participle is no head; the verb of a relative clause agrees with the plural.
+        {"mammal used as a draft animal", "mammals used as a draft animal"},
+        {"a bird that flies", "birds that fly"},
+        // Two heads joined by "or" have no one plural.
+        {"the general meaning or substance of an utterance", ""},
+    };
+    for (const auto &[gloss, plural] : cases)
+        EXPECT_EQ(morphology.inflectGloss(gloss, mkclues::Noun, mkclues::Tag::Plural, isLemma), plural) << gloss;
+}
+
 } // namespace

@@ -283,9 +283,11 @@ std::string ClueMaker::hypernym(const Offer &o, bool anyKind, bool someOfKind) c
     // An adjective's similar ones are narrower words, not broader ones (OLIVE is not
     // "Chromatic"); a noun's kind says what it is only for animals, plants, foods and made things
     // (BOAT "Kind of vessel", not EAR "Kind of receptor").
+    // A plural may be some people of a kind too (COLONELS: "Some officers").
     static constexpr int kKindFiles[] = {5, 6, 13, 20};
+    constexpr int kPeople = 18;
     if (part == Adj || part == Adv ||
-        (part == Noun && !anyKind &&
+        (part == Noun && !anyKind && !(someOfKind && syn.lexFile == kPeople) &&
          std::find(std::begin(kKindFiles), std::end(kKindFiles), syn.lexFile) == std::end(kKindFiles)))
         return {};
     // The nearest broader synsets first; a noun's kind may lie a few levels up, past names only
@@ -317,7 +319,7 @@ std::string ClueMaker::hypernym(const Offer &o, bool anyKind, bool someOfKind) c
                             "area",      "region",          "location",       "place",       "condition",
                             "situation", "content",         "property",       "quantity",    "amount",
                             "structure", "instrumentality", "cognition",      "message",     "communication",
-                            "happening", "physical_entity", "natural_object", "shape"};
+                            "happening", "physical_entity", "natural_object", "shape",   "cause"};
                         // The synset's first word says how broad it is (person, someone ... mortal).
                         if (vague.count(lemma) || vague.count(lowerAscii(up->lemmas.front())))
                             continue;

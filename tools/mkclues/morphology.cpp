@@ -125,7 +125,12 @@ std::pair<int, int> nounHead(const std::vector<std::string> &tokens, std::size_t
         const auto [bare, punct] = bareToken(lowerAscii(tokens[j]));
         if (bare.empty())
             return {-1, -1};
-        const bool modifier = j > first && (endsWith(bare, "ing") || endsWith(bare, "ed") || endsWith(bare, "ly"));
+        // A noun in -ing before "or", "and" or "of" is no participle ("the general meaning or
+        // substance of ...").
+        const bool nounInIng = endsWith(bare, "ing") && isNoun(bare) && j + 1 < tokens.size() &&
+                               among(bareToken(lowerAscii(tokens[j + 1])).first, {"or", "and", "of"});
+        const bool modifier = j > first && !nounInIng &&
+                              (endsWith(bare, "ing") || endsWith(bare, "ed") || endsWith(bare, "ly"));
         const bool closes = j > first && (!punct.empty() || j + 1 == tokens.size());
         if ((endsNounHead(bare) || modifier) && !(closes && isNoun(bare)))
             return {static_cast<int>(j) - 1, static_cast<int>(j)};

@@ -85,7 +85,7 @@ constexpr std::string_view kScreenWords[] = {
     "opium",       "hashish",     "amphetamine*", "hallucinogen*", "rape",    "raped",      "rapist*",
     "incest*",     "adultery",    "adulterous", "adulterer*",   "promiscu*",  "seduc*",     "mistress",
     "striptease",  "stripper*",   "nude",       "nudity",       "nudist*",    "vulgar*",
-    "homosexual*", "heterosexual*", "bisexual*",
+    "homosexual*", "heterosexual*", "bisexual*", "concubin*", "courtesan*", "odalisque*",
 };
 
 constexpr std::string_view kScreenPhrases[] = {"street name", "illegal drug", "illicit drug", "drug addict",
