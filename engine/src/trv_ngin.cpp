@@ -1288,7 +1288,7 @@ std::vector<int> PreparePolish(int s, const std::vector<char> &themeSlot) {
 
 // A search that has wandered into a hard corner of the grid seldom gets out of it, while a
 // fresh start usually fills quickly: the construction starts again from the grid with the next
-// seed each time it runs past a step limit, which doubles, and the last start runs to the end.
+// seed each time it runs past a step limit, which doubles.
 int ConstructRestarting(int options) {
     if (!Grid.HasCells() || RestartStepLimit <= 0) return ConstructOnce(options);
     GridLetters before;

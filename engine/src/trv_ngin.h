@@ -302,7 +302,9 @@ extern std::vector<uint8_t> CarriedTiers;
 extern std::vector<uint16_t> CarriedConflicts;
 // Every construction starts again from its grid with the next seed each time it runs past
 // RestartStepLimit steps (a variable so that tests can change it; 0: never); the limit doubles
-// at each start and the last of RestartStarts runs to the end.
+// at each start. A search that wandered into a hard corner costs at most about as much again as
+// the start that fills the grid, so the starts go on doubling rather than leaving the last one
+// to run to the end (the last of RestartStarts, past 30 billion steps, does).
 extern long RestartStepLimit;
 // Make Puzzle's first fill writes the theme words of ThemeFirstLength letters or more into
 // the grid before it fills the rest; ThemeFirstHeld lists the cells it held.
@@ -310,7 +312,7 @@ extern bool ThemeWordsFirst;
 extern int ThemeFirstLength;
 extern long ThemeFirstStepLimit; // the steps a fill around them may take
 extern std::vector<int> ThemeFirstHeld;
-constexpr int RestartStarts = 6;
+constexpr int RestartStarts = 30;
 extern long TierStallSteps;
 extern int TierConflictLimit;
 extern int TierCeiling; // the rarest tier a slot may move on to

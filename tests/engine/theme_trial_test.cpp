@@ -274,10 +274,10 @@ void CountStarts(int steps, int)
         TRVUserCancel();
 }
 
-TEST_F(ThemeTrialTest, ABuildPastItsLimitStartsAgainUntilTheLastStartRunsToTheEnd)
+TEST_F(ThemeTrialTest, ABuildPastItsLimitStartsAgainWithTwiceTheLimitUntilAStartFills)
 {
     const long limit = RestartStepLimit;
-    RestartStepLimit = 1; // every start but the last stops at its first step
+    RestartStepLimit = 1; // the starts stop at 1, 2, 4 ... steps
     TRVEstablishConstructInfoCB(CountStarts);
     Starts = 0;
     CancelAtStart = 0;
@@ -290,18 +290,21 @@ TEST_F(ThemeTrialTest, ABuildPastItsLimitStartsAgainUntilTheLastStartRunsToTheEn
     MakeGrid(FourSquares);
     const int cancelled = TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6);
     const int startsWhenCancelled = Starts;
-    // The last start is seeded 5 + 1000 per start before it and has no limit: it is the single
-    // build with that seed.
+    // The start that fills is seeded 5 + 1000 per start before it, and its limit did not cut it
+    // short: it is the single build with that seed.
     RestartStepLimit = 0;
     TRVEstablishConstructInfoCB(NoProgress);
     MakeGrid(FourSquares);
-    ConstructSeed = 5 + 1000 * (RestartStarts - 1);
+    ConstructSeed = 5 + 1000 * static_cast<unsigned>(starts - 1);
     ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
+    const long fillSteps = ConstructionSteps;
     ConstructSeed = 5;
     RestartStepLimit = limit;
 
     EXPECT_EQ(state, TRV_FINISHED);
-    EXPECT_EQ(starts, RestartStarts);
+    EXPECT_GT(starts, 1);
+    EXPECT_LT(starts, RestartStarts) << "no start ran without a limit";
+    EXPECT_LE(fillSteps, 1L << (starts - 1)) << "the filling start was within its limit";
     EXPECT_EQ(kept, GridRows());
     EXPECT_EQ(ngintest::CheckFill(Dictionary(), {}), "");
     // A cancel is no limit: the build ends at the start it came in.
