@@ -96,7 +96,8 @@ TEST(ClueText, EveryVerbJoinedToTheHeadTakesTheAnswersForm)
 TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
 {
     const std::set<std::string> nouns = {"feeling", "liking", "coating", "oxide", "surface", "metal", "meaning",
-                                         "substance", "utterance", "mammal", "draft", "animal", "bird", "general"};
+                                         "substance", "utterance", "mammal", "draft", "animal", "bird", "general",
+                                         "effort", "make", "one", "chief", "group", "speech"};
     const std::set<std::string> verbs = {"feel", "like", "coat", "mean", "use", "fly"};
     const auto isLemma = [&](const std::string &w, mkclues::Part part) {
         return part == mkclues::Noun ? nouns.count(w) != 0 : part == mkclues::Verb && verbs.count(w) != 0;
@@ -109,6 +110,10 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
         // A participle is no head; the verb of a relative clause agrees with the plural.
         {"mammal used as a draft animal", "mammals used as a draft animal"},
         {"a bird that flies", "birds that fly"},
+        // A pronoun opens a clause on the head; "one" does so before a modal only.
+        {"the supreme effort one can make", "supreme efforts one can make"},
+        {"a speech you make to yourself", "speeches you make to yourself"},
+        {"the chief one of a related group", "chief ones of a related group"},
         // Two heads joined by "or" have no one plural.
         {"the general meaning or substance of an utterance", ""},
     };

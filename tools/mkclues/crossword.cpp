@@ -303,6 +303,9 @@ std::string ClueMaker::hypernym(const Offer &o, bool anyKind, bool someOfKind) c
                 const Synset *up = m_wordnet.synset(p.part, p.offset);
                 if (!up || up->unfit)
                     continue;
+                // People are some of a kind of people (MERMEN are no "Some imaginations").
+                if (someOfKind && syn.lexFile == kPeople && up->lexFile != kPeople)
+                    continue;
                 next.push_back(up);
                 for (const auto &lemma : up->lemmas) {
                     if (!plainLemma(lemma) || lemma.find('_') != std::string::npos ||
@@ -371,7 +374,9 @@ std::string ClueMaker::hypernym(const Offer &o, bool anyKind, bool someOfKind) c
 std::string ClueMaker::gloss(const Offer &o) const
 {
     const Synset &syn = *o.sense->synset;
-    if (syn.gloss.empty())
+    // "Informal or slang terms for mentally irregular" speaks of the synset's words, not of
+    // what they mean.
+    if (syn.gloss.empty() || syn.gloss.find("terms for ") != std::string::npos)
         return {};
     auto isLemma = [this](const std::string &w, Part part) { return m_wordnet.isLemma(w, part); };
     std::string text = o.reading->tag == Tag::None

@@ -112,7 +112,9 @@ bool endsNounHead(const std::string &w)
                      "or",      "and",    "but",    "if",     "because", "so",     "usually", "especially",
                      "typically", "often", "mostly", "sometimes", "chiefly", "mainly", "widely", "used",
                      "made",    "found",  "known",  "native", "grown",   "having", "being",   "such",
-                     "worth",   "containing", "consisting", "resembling", "equal", "similar"});
+                     "worth",   "containing", "consisting", "resembling", "equal", "similar",
+                     // A pronoun opens a clause on the head ("persons you know well").
+                     "you",     "we",     "they"});
 }
 
 // The index of a noun definition's head word (after a leading article), and the token that
@@ -132,7 +134,12 @@ std::pair<int, int> nounHead(const std::vector<std::string> &tokens, std::size_t
         const bool modifier = j > first && !nounInIng &&
                               (endsWith(bare, "ing") || endsWith(bare, "ed") || endsWith(bare, "ly"));
         const bool closes = j > first && (!punct.empty() || j + 1 == tokens.size());
-        if ((endsNounHead(bare) || modifier) && !(closes && isNoun(bare)))
+        // "One" before a modal opens a clause too ("the supreme effort one can make"), while
+        // "the chief one of a group" is the head.
+        const bool clauseOne = j > first && bare == "one" && j + 1 < tokens.size() &&
+                               among(bareToken(lowerAscii(tokens[j + 1])).first,
+                                     {"can", "could", "may", "might", "must", "should", "would", "will"});
+        if ((endsNounHead(bare) || modifier || clauseOne) && !(closes && isNoun(bare)))
             return {static_cast<int>(j) - 1, static_cast<int>(j)};
         if (!punct.empty())
             return {static_cast<int>(j), j + 1 < tokens.size() ? static_cast<int>(j) + 1 : -1};
