@@ -220,13 +220,13 @@ protected:
         const std::pair<int, const char *> lists[] = {
             {10, "cats\nmice\nran\nrunning\nruns\nhorse\nzzz\ncock\ncocks\nzorp\nzorps\nglorp\nire\nfoil\nlandscaper\n"
                  "blorf\nthou\nvarlet\nant\nagouti\nfrom\nbottom\ncrud\ntear\nteared\nowe\nman\nmen\none\npendant\npersons\n"
-                 "hamster\nhamsters\nbracelet\nbracelets\n"},
+                 "hamster\nhamsters\nbracelet\nbracelets\nkite\n"},
             {20, "anger\nrooster\nroosters\nadult\nmale\nchicken\nchickens\nsocial\ninsect\nliving\norganized\n"
                  "colonies\nseparate\ncause\nabruptly\ncried\ncry\nobliged\npay\nrepay\nlower\nside\nanything\n"
                  "underside\narchitect\nkind\nbelligerence\naroused\nreal\nsupposed\nwrong\ncardinal\nnumber\n"
                  "that\nproduct\ngood\nnews\nhospital\ngrew\nsmall\nride\nbowel\nmovements\nfrequent\nwatery\n"
                  "someone\nsomeones\npeople\nserves\nserve\narmed\nforces\nsmallest\nwhole\nadornment\n"
-                 "hangs\npiece\njewelry\npendent\nhuman\nhumans\nbeing\nbeings\nthing\nburrower\nburrowers\njewelries\nsome\n"},
+                 "hangs\npiece\njewelry\npendent\nhuman\nhumans\nbeing\nbeings\nthing\nburrower\nburrowers\njewelries\nsome\ntoy\nflown\nstring\nflights\n"},
             {70, "stopcock\nane\n"},
         };
         for (const auto &[level, text] : lists) {
@@ -391,6 +391,8 @@ TEST_F(MkCluesCurated, CluesComeFromTheUsualSenseInTheAnswersForm)
         {"hamsters", {"Some burrowers"}},
         {"bracelet", {"Kind of jewelry"}},
         {"bracelets", {}},
+        // When the usual sense (the hawk) gives nothing, the other senses give one clue only.
+        {"kite", {"A toy flown on a string"}},
     };
     for (const auto &[answer, clues] : cases)
         EXPECT_EQ(cluesOf(answer), clues) << answer;

@@ -431,9 +431,13 @@ std::vector<std::string> ClueMaker::clues(const std::string &answer,
     const std::vector<Offer> usual = offers(answer, readings, false);
     std::vector<std::string> out = clues(answer, readings, usual, false);
     // An answer whose usual senses give no clue takes one from its other senses, and then a
-    // broader word of any kind, rather than none.
-    if (out.empty())
+    // broader word of any kind, rather than none: only the first, since the program prints any
+    // of the candidates and the later ones come from ever rarer senses (SIX is no "Kind of spot").
+    if (out.empty()) {
         out = clues(answer, readings, offers(answer, readings, true), true);
+        if (out.size() > 1)
+            out.resize(1);
+    }
     // A plural with no clue of its own is some of its usual sense's kind (EMUS: "Some birds").
     for (const Offer &o : usual) {
         if (!out.empty())
