@@ -42,15 +42,18 @@ QString TextAfterChar(QChar ch, const QString &text)
 QString TextBeforeChar(QChar ch, const QString &text)
 {
     const qsizetype i = text.indexOf(ch);
-    // Trimmed of blanks and control characters only: a no-break space (0xA0) stays.
-    const QString before = i < 0 ? text : text.left(i);
+    return TrimControls(i < 0 ? text : text.left(i));
+}
+
+QString TrimControls(const QString &text)
+{
     qsizetype b = 0;
-    qsizetype e = before.size();
-    while (b < e && before[b].unicode() <= ' ')
+    qsizetype e = text.size();
+    while (b < e && text[b].unicode() <= ' ')
         ++b;
-    while (e > b && before[e - 1].unicode() <= ' ')
+    while (e > b && text[e - 1].unicode() <= ' ')
         --e;
-    return before.mid(b, e - b);
+    return text.mid(b, e - b);
 }
 
 QString TrimBlanksTabs(const QString &text)

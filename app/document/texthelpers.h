@@ -14,4 +14,6 @@ bool EndsWithText(const QString &text, const QString &suffix);
 QString TextAfterChar(QChar ch, const QString &text);
 QString TextBeforeChar(QChar ch, const QString &text);
 QString TrimBlanksTabs(const QString &text);
+/** The text without the blanks and control characters at both ends; a no-break space stays. */
+QString TrimControls(const QString &text);
 QString Pluralize(int count, const QString &word);

@@ -4,25 +4,10 @@
 
 #include "alphabet.h"
 #include "cp1252.h"
+#include "texthelpers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-
-namespace {
-
-// Removes the control characters and blanks at both ends.
-QString trimControls(const QString &text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b].unicode() <= ' ')
-        ++b;
-    while (e > b && text[e - 1].unicode() <= ' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
-} // namespace
 
 QString SanitizeName(const QString &text)
 {
@@ -111,7 +96,7 @@ namespace {
 QString percentEncode(const QString &text, const QString &alsoKept)
 {
     static const QString kAlways = QStringLiteral(" \"#%+<>");
-    const QString trimmed = trimControls(text);
+    const QString trimmed = TrimControls(text);
     QString out;
     out.reserve(trimmed.size());
     for (QChar c : trimmed) {
@@ -176,7 +161,7 @@ QString HostingAdText()
 
 QString MakeHostingPassword(const QString &text, const QString &numberText)
 {
-    QByteArray bytes = Cp1252::fromUnicode(trimControls(text));
+    QByteArray bytes = Cp1252::fromUnicode(TrimControls(text));
     for (char &c : bytes)
         if (c >= 'a' && c <= 'z')
             c = char(c - 32); // plain ASCII upper case
