@@ -1288,8 +1288,7 @@ std::vector<int> PreparePolish(int s, const std::vector<char> &themeSlot) {
 
 // A search that has wandered into a hard corner of the grid seldom gets out of it, while a
 // fresh start usually fills quickly: the construction starts again from the grid with the next
-// seed each time it runs past a step limit, which doubles (a tiered build's last start runs to
-// the end).
+// seed each time it runs past a step limit, which doubles.
 int ConstructRestarting(int options) {
     if (!Grid.HasCells() || RestartStepLimit <= 0) return ConstructOnce(options);
     GridLetters before;
@@ -1299,11 +1298,8 @@ int ConstructRestarting(int options) {
     const long limit = ConstructionStepLimit;
     long spent = 0;
     int state = TotallyExhausted;
-    // A tiered build carries the tiers from start to start, so its later starts already see the
-    // rarer words; the last of its few starts runs to the end.
-    const int starts = TieredConstruction ? TieredRestartStarts : RestartStarts;
     for (int start = 0;; ++start) {
-        const bool last = start + 1 >= starts;
+        const bool last = start + 1 >= RestartStarts;
         ConstructSeed = seed + 1000u * static_cast<unsigned>(start);
         long own = last ? 0 : RestartStepLimit << start;
         // A caller's own limit bounds all the starts together.

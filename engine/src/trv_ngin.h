@@ -304,8 +304,7 @@ extern std::vector<uint16_t> CarriedConflicts;
 // RestartStepLimit steps (a variable so that tests can change it; 0: never); the limit doubles
 // at each start. A search that wandered into a hard corner costs at most about as much again as
 // the start that fills the grid, so the starts go on doubling rather than leaving the last one
-// to run to the end (the last of RestartStarts, past 30 billion steps, does). A tiered build
-// (Make Puzzle's) makes TieredRestartStarts starts, the last without a limit.
+// to run to the end (the last of RestartStarts, past 30 billion steps, does).
 extern long RestartStepLimit;
 // Make Puzzle's first fill writes the theme words of ThemeFirstLength letters or more into
 // the grid before it fills the rest; ThemeFirstHeld lists the cells it held.
@@ -314,7 +313,6 @@ extern int ThemeFirstLength;
 extern long ThemeFirstStepLimit; // the steps a fill around them may take
 extern std::vector<int> ThemeFirstHeld;
 constexpr int RestartStarts = 30;
-constexpr int TieredRestartStarts = 6;
 extern long TierStallSteps;
 extern int TierConflictLimit;
 extern int TierCeiling; // the rarest tier a slot may move on to
