@@ -33,6 +33,8 @@ TEST(ClueText, GiveAwaysAreCaught)
         {"sunhats", {"sunhat"}, "Sun hat", true},        // ... run together with its neighbour
         {"email", {}, "Electronic mail", true},
         {"servers", {"server"}, "One who serves", true}, // a stem of the answer
+        {"cadge", {}, "Obtain by cadging or wheedling", true}, // ... that drops its e before -ing
+        {"stone", {}, "Stony ground", false},            // ... only there
         {"tie", {}, "Bind", false},
         {"shoe", {}, "Footwear", false},
         {"ant", {}, "Social insect", false},

@@ -336,8 +336,13 @@ bool revealsAnswer(const std::string &clue, const std::string &answer, const std
     for (const auto &stem : all) {
         if (stem.empty())
             continue;
+        // A stem ending in e loses it before -ing and -ion (CADGE: "by cadging").
+        const bool dropsE = stem.size() >= 5 && stem.back() == 'e';
+        const std::string bare = dropsE ? stem.substr(0, stem.size() - 1) : std::string();
         for (const auto &w : words) {
             if (stem.size() >= 4 ? w.find(stem) != std::string::npos : w == stem)
+                return true;
+            if (dropsE && (w.find(bare + "ing") != std::string::npos || w.find(bare + "ion") != std::string::npos))
                 return true;
             if (stem.size() == 3 && w.size() > 3) {
                 if (w.compare(0, 3, stem) == 0)
