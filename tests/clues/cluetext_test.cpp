@@ -71,17 +71,28 @@ TEST(ClueText, LongGlossesAreCutOnlyWhereAWholePhraseIsLeft)
         EXPECT_EQ(shortenGloss(gloss, 40), cut) << gloss;
 }
 
+using GlossCases = std::vector<std::pair<const char *, const char *>>;
+
+// Puts each gloss of the table in the answer's form, with WordNet's parts of speech given by the
+// noun and verb lists, and compares it with the expected text.
+void ExpectInflectedGlosses(mkclues::Part part, mkclues::Tag tag, const std::set<std::string> &nouns,
+                            const std::set<std::string> &verbs, const GlossCases &cases)
+{
+    const auto isLemma = [&](const std::string &w, mkclues::Part p) {
+        return p == mkclues::Noun ? nouns.count(w) != 0 : p == mkclues::Verb && verbs.count(w) != 0;
+    };
+    const mkclues::Morphology morphology;
+    for (const auto &[gloss, form] : cases)
+        EXPECT_EQ(morphology.inflectGloss(gloss, part, tag, isLemma), form) << gloss;
+}
+
 TEST(ClueText, EveryVerbJoinedToTheHeadTakesTheAnswersForm)
 {
     // Parts of speech of the words below, as WordNet lists them.
     const std::set<std::string> verbs = {"flow", "recede", "add", "make", "flavor", "cause", "be", "become",
                                          "treat", "mention", "speak", "move", "cut", "tear"};
     const std::set<std::string> nouns = {"flow", "zest", "flavor", "make", "cause", "treat", "mention", "tear"};
-    const auto isLemma = [&](const std::string &w, mkclues::Part part) {
-        return part == mkclues::Verb ? verbs.count(w) != 0 : part == mkclues::Noun && nouns.count(w) != 0;
-    };
-    const mkclues::Morphology morphology;
-    const std::vector<std::pair<const char *, const char *>> cases = {
+    const GlossCases cases = {
         {"flow back or recede", "flows back or recedes"},
         {"add zest or flavor to, make more interesting", "adds zest or flavor to, makes more interesting"},
         {"treat, mention, or speak to rudely", "treats, mentions, or speaks to rudely"},
@@ -90,10 +101,8 @@ TEST(ClueText, EveryVerbJoinedToTheHeadTakesTheAnswersForm)
         {"cause to be or become", "causes to be or become"},
         {"move to and fro", "moves to and fro"},
     };
-    for (const auto &[gloss, form] : cases)
-        EXPECT_EQ(morphology.inflectGloss(gloss, mkclues::Verb, mkclues::Tag::ThirdPerson, isLemma), form) << gloss;
+    ExpectInflectedGlosses(mkclues::Verb, mkclues::Tag::ThirdPerson, nouns, verbs, cases);
 }
-
 
 TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
 {
@@ -101,11 +110,7 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
                                          "substance", "utterance", "mammal", "draft", "animal", "bird", "general",
                                          "effort", "make", "one", "chief", "group", "speech"};
     const std::set<std::string> verbs = {"feel", "like", "coat", "mean", "use", "fly"};
-    const auto isLemma = [&](const std::string &w, mkclues::Part part) {
-        return part == mkclues::Noun ? nouns.count(w) != 0 : part == mkclues::Verb && verbs.count(w) != 0;
-    };
-    const mkclues::Morphology morphology;
-    const std::vector<std::pair<const char *, const char *>> cases = {
+    const GlossCases cases = {
         // A noun in -ing before "of" is the head, not a participle after it.
         {"positive feeling of liking", "positive feelings of liking"},
         {"fine coating of oxide on the surface of a metal", "fine coatings of oxide on the surface of a metal"},
@@ -119,8 +124,7 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
         // Two heads joined by "or" have no one plural.
         {"the general meaning or substance of an utterance", ""},
     };
-    for (const auto &[gloss, plural] : cases)
-        EXPECT_EQ(morphology.inflectGloss(gloss, mkclues::Noun, mkclues::Tag::Plural, isLemma), plural) << gloss;
+    ExpectInflectedGlosses(mkclues::Noun, mkclues::Tag::Plural, nouns, verbs, cases);
 }
 
 } // namespace
