@@ -6,8 +6,6 @@
 #include "checkpts.h"
 #include "cluespg.h"
 #include "fileio.h"
-#include "initglobals.h"
-#include "paths.h"
 #include "prompter.h"
 #include "trv600.h"
 
@@ -76,31 +74,8 @@ private:
 class DocTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        InitGlobals();
-        SetAlphabet(DefaultAlphabet);
-        DocControls = TDocumentControls{};
-        DocHooks = TDocumentHooks{};
-        FileHooks = TPuzzleFileHooks{};
-        CheckPointHooks = TCheckPointHooks{};
-        FreeClueGrids();
-        CreateClueGrids();
-        WordList = &words;
-        ResetStockClueReports();
-        StockClueRandom = [](int) { return 0; };
-        SetProgramFolderForTesting(QStringLiteral(TRV_CLUE_FIXTURE_DIR) + QLatin1Char('/'));
-        prompter = std::make_unique<ScriptedPrompter>();
-        TRVCreateRenumGrid(15, 15);
-        TRVSetSymMode(1);
-        Doc().status().CluesNeedRebuild = true;
-    }
-    void TearDown() override
-    {
-        prompter.reset();
-        WordList = nullptr;
-        SetProgramFolderForTesting(QString());
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     /** Draws the grid from text rows (see SetTestGrid). */
     static void setGrid(const QStringList &rows) { SetTestGrid(rows); }
