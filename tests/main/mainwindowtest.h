@@ -3,9 +3,7 @@
 #pragma once
 
 #include "document.h"
-#include "initglobals.h"
 #include "mainfm.h"
-#include "paths.h"
 #include "prompter.h"
 #include "startup.h"
 #include "windowstate.h"
@@ -39,32 +37,8 @@ inline int boxesWithText(const ScriptedPrompter &prompter, const QString &text)
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        InitGlobals();
-        TStartUp::ClearFormFactories();
-        clearSettings();
-        QFile::remove(AddBackslash(GetUserDataFolder()) + "trv_glob.rjt");
-        QFile::remove(GetIniFileName(false));
-        m_previousFolder = QDir::currentPath();
-        ASSERT_TRUE(m_program.isValid());
-        // A program folder with the data folder in it, current as after a normal start.
-        QDir(m_program.path()).mkpath("ZEDAVIV");
-        QFile clues(m_program.path() + "/ZEDAVIV/Clues.03");
-        ASSERT_TRUE(clues.open(QIODevice::WriteOnly));
-        clues.close();
-        SetProgramFolderForTesting(m_program.path());
-        QDir::setCurrent(m_program.path());
-    }
-
-    void TearDown() override
-    {
-        m_window.reset();
-        Doc().window().MainFormReady = false;
-        TStartUp::ClearFormFactories();
-        SetProgramFolderForTesting(QString());
-        QDir::setCurrent(m_previousFolder);
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     TMainFm *makeWindow()
     {
