@@ -7,7 +7,6 @@
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
-#include "initglobals.h"
 #include "preferences.h"
 #include "printersource.h"
 #include "printing.h"
@@ -58,35 +57,8 @@ public:
 class LayoutDocTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        InitGlobals();
-        Doc().prefs().AutoClueSymmetrical = Doc().prefs().AutoClueFreeform = false;
-        SetAlphabet(DefaultAlphabet);
-        DocControls = TDocumentControls{};
-        DocHooks = TDocumentHooks{};
-        FileHooks = TPuzzleFileHooks{};
-        LayoutHooks = TLayoutHooks{};
-        PrintHooks = TPrintHooks{};
-        FreeClueGrids();
-        CreateClueGrids();
-        WordList = &words;
-        prompter = std::make_unique<ScriptedPrompter>();
-        ASSERT_TRUE(dir.isValid());
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setPageSize(QPageSize(QPageSize::Letter));
-        printer->setOutputFileName(pdfPath());
-        SetPrinterForTesting(printer.get());
-        SetPrintDialogs(&dialogs);
-    }
-    void TearDown() override
-    {
-        SetPrintDialogs(nullptr);
-        SetPrinterForTesting(nullptr);
-        prompter.reset();
-        WordList = nullptr;
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     /** Opens a puzzle file and gives every answer without a clue the clue "Clue for " + the
      *  answer, so the page has text to flow. */
