@@ -1,0 +1,20 @@
+// The publishing tests' fresh document, kept out of the shared header so that only this file
+// depends on the start-up declarations.
+#include "publishdoc.h"
+
+#include "alphabet.h"
+#include "fileio.h"
+#include "initglobals.h"
+
+void ResetPublishDocument(TWordListAccess *words, bool initGlobals)
+{
+    if (initGlobals)
+        InitGlobals();
+    SetAlphabet(DefaultAlphabet);
+    DocControls = TDocumentControls{};
+    DocHooks = TDocumentHooks{};
+    FileHooks = TPuzzleFileHooks{};
+    FreeClueGrids();
+    CreateClueGrids();
+    WordList = words;
+}
