@@ -6,7 +6,6 @@
 #include "checkpts.h"
 #include "docstatus.h"
 #include "document.h"
-#include "fileio.h"
 #include "layoutsettings.h"
 #include "messages.h"
 #include "notices.h"

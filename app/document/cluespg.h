@@ -224,3 +224,20 @@ QString BuildWordBankText();
 /** The word bank in the order of s.WordBankSort. */
 QString BuildWordBankText(const TLayoutSettings &s);
 void NoteClueCellEdit(const QString &clue);
+
+// Stock clues from the clue files ZEDAVIV/Clues.NN.
+
+/** Pseudo-random index 0 .. n-1 for the pick among the candidates; replaceable by tests. */
+extern std::function<int(int n)> StockClueRandom;
+/** Forgets which missing clue files were already reported (each is reported once per run). */
+void ResetStockClueReports();
+
+/** One unclued answer: "<answer> A<row>" or "<answer> D<row>" and its byte-ordered key. */
+struct TStockClueItem {
+    QString Text;
+    QByteArray Key;
+};
+
+void AssignStockClues(bool automatic);
+void LoadStockClueFile(int length, const std::vector<TStockClueItem> &items);
+void PickStockClue(const QString &item, const QString &line);

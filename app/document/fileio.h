@@ -1,5 +1,5 @@
 // The puzzle file: writing and reading the puzzle text, saving and opening files of both
-// formats, new-puzzle defaults, and the stock clues taken from the clue files.
+// formats, and new-puzzle defaults.
 #pragma once
 
 #include <QList>
@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <vector>
 
 /** Main-window and printer operations the puzzle file reader and writer call; each may be
  *  left unset (then nothing happens, and there is no printer). The reader's changes that the
@@ -96,20 +95,3 @@ TFileResult LoadOldPuzzleFile(const QString &fileName);
  *  empty when the file name holds no ".owt". */
 QString ClueCompanionName(const QString &puzzleFileName);
 void SetDefaultLayout();
-
-// Stock clues from the clue files ZEDAVIV/Clues.NN.
-
-/** Pseudo-random index 0 .. n-1 for the pick among the candidates; replaceable by tests. */
-extern std::function<int(int n)> StockClueRandom;
-/** Forgets which missing clue files were already reported (each is reported once per run). */
-void ResetStockClueReports();
-
-/** One unclued answer: "<answer> A<row>" or "<answer> D<row>" and its byte-ordered key. */
-struct TStockClueItem {
-    QString Text;
-    QByteArray Key;
-};
-
-void AssignStockClues(bool automatic);
-void LoadStockClueFile(int length, const std::vector<TStockClueItem> &items);
-void PickStockClue(const QString &item, const QString &line);

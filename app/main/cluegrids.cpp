@@ -9,7 +9,6 @@
 #include "alphabet.h"
 #include "cluesedit.h"
 #include "cluespg.h"
-#include "fileio.h"
 #include "filetextguard.h"
 #include "hourglass.h"
 #include "myoverrides.h"

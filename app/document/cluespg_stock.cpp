@@ -1,9 +1,8 @@
 // Stock clues: unclued answers get candidates from the clue file of their length, read in
 // one merge pass per length, and a clue picked from them unless the answer has one already.
-#include "fileio.h"
+#include "cluespg.h"
 
 #include "alphabet.h"
-#include "cluespg.h"
 #include "cp1252.h"
 #include "document.h"
 #include "notices.h"
