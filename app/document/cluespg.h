@@ -218,8 +218,6 @@ void FillAlternateCluesGrid();
 void ClearClueGrids();
 void ApplyThemeWordClue(int entry);
 void ApplyThemeWordClues();
-void AdoptThemeWord();
-void UnadoptThemeWord();
 QString BuildWordBankText();
 /** The word bank in the order of s.WordBankSort. */
 QString BuildWordBankText(const TLayoutSettings &s);

@@ -12,6 +12,7 @@
 #include "filetextguard.h"
 #include "hourglass.h"
 #include "myoverrides.h"
+#include "themeadopt.h"
 #include "trv600.h"
 #include "wysiwyg.h"
 

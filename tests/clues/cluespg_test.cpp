@@ -4,6 +4,7 @@
 #include "document.h"
 #include "layoutsettings.h"
 #include "testdoc.h"
+#include "themeadopt.h"
 
 namespace {
 

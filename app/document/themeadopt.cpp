@@ -1,0 +1,79 @@
+// Adopt and unadopt take an undo snapshot, and a snapshot holds the whole puzzle through the
+// puzzle file, which reads the clue grids: the commands live here, above both, so that the clue
+// grids depend on neither.
+#include "themeadopt.h"
+
+#include "alphabet.h"
+#include "checkpts.h"
+#include "cluespg.h"
+#include "messages.h"
+#include "trv600.h"
+
+#include <functional>
+
+namespace {
+
+void callHook(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}
+
+void reflowRow(TClueGrid *grid, int row)
+{
+    if (DocHooks.ClueFlowClueWasChanged)
+        DocHooks.ClueFlowClueWasChanged(grid, row);
+}
+
+} // namespace
+
+void AdoptThemeWord()
+{
+    EraseFixedLettersNext = false;
+    int grid = -1, row = 0;
+    if (DocHooks.GetSelectedClueRow && DocHooks.GetSelectedClueRow(grid, row) && (grid == 0 || grid == 1)) {
+        TakeCheckPoint(TCheckPointKind::WordList, QStringLiteral("adopt theme word"));
+        TClueGrid *g = grid == 0 ? CluesAcrossSG : CluesDownSG;
+        if (row >= 1 && row < g->RowCount() && WordList) {
+            WordList->AddEntry(ExtractEntryWord(g->Cell(0, row)) + QLatin1Char('\t') +
+                               g->Cell(1, row).trimmed());
+            g->Row(row).ThemeWord = true;
+            callHook(DocHooks.SendThemeWordsToEngine);
+            TRVCorrectAllThemeWordLocations(1);
+            reflowRow(g, row);
+            callHook(DocHooks.RedrawThemePageSummary);
+            callHook(DocHooks.SetModified);
+        }
+    } else {
+        InternalError(QStringLiteral("No adoptable word is selected."));
+    }
+    callHook(DocHooks.UpdateThemeAdoptEnables);
+}
+
+void UnadoptThemeWord()
+{
+    EraseFixedLettersNext = false;
+    int grid = -1, row = 0;
+    if (DocHooks.GetSelectedClueRow && DocHooks.GetSelectedClueRow(grid, row) && (grid == 0 || grid == 1)) {
+        TakeCheckPoint(TCheckPointKind::WordList, QStringLiteral("unadopt theme word"));
+        TClueGrid *g = grid == 0 ? CluesAcrossSG : CluesDownSG;
+        if (row >= 1 && row < g->RowCount() && WordList) {
+            const QString answer = ExtractEntryWord(g->Cell(0, row));
+            for (int e = 0; e < WordList->EntryCount(); ++e)
+                if (WordList->GetWord(e).compare(answer, Qt::CaseInsensitive) == 0) {
+                    if (DocHooks.DeleteThemeEntry)
+                        DocHooks.DeleteThemeEntry(e);
+                    break;
+                }
+            g->Row(row).ThemeWord = false;
+            reflowRow(g, row);
+            callHook(DocHooks.SendThemeWordsToEngine);
+            TRVCorrectAllThemeWordLocations(1);
+            callHook(DocHooks.RedrawThemePageSummary);
+            callHook(DocHooks.SetModified);
+        }
+    } else {
+        InternalError(QStringLiteral("No unadoptable word is selected."));
+    }
+    callHook(DocHooks.UpdateThemeAdoptEnables);
+}
