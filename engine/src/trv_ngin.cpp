@@ -41,6 +41,9 @@ long CluedTierStepsPerCell = 2000;
 // On 21 x 21 and up a search kept to fewer words seldom fills the grid within its budget: the
 // two tries doubled Make Puzzle's time there and made the fill no more common.
 long TierLadderMaxCells = 19 * 19;
+// A tiered search's steps grow with the grid; one that runs past this many per cell seldom ends
+// soon (one 21 x 21 took 15 million steps where the plain search took 130,000).
+long TieredStepsPerCell = 4000;
 int InstanceCount = 0;
 
 uint8_t engine::SetBitCount[256];
@@ -1334,6 +1337,33 @@ int ConstructKeptToTiers(int ceiling, int options) {
     return ConstructRestarting(options);
 }
 
+// The tiered search within TieredStepsPerCell steps per cell; past them the grid is made again
+// by the plain search. A caller's own limit bounds both; the theme words written in first have a
+// limit of their own, and their caller starts again without them.
+int ConstructTieredOrPlain(int options) {
+    const long cells = static_cast<long>(Grid.Width) * Grid.Height;
+    if (!Grid.HasCells() || TieredStepsPerCell <= 0 || ThemeWordsFirst) return ConstructRestarting(options);
+    const long limit = ConstructionStepLimit;
+    const long own = TieredStepsPerCell * cells;
+    if (limit > 0 && limit <= own) return ConstructRestarting(options);
+    GridLetters before;
+    before.Take();
+    ConstructionStepLimit = own;
+    int state = ConstructRestarting(options);
+    ConstructionStepLimit = limit;
+    const long spent = ConstructionSteps;
+    if (state != UserCancelled || UserCancel) return state;
+    before.Restore();
+    ForgetTiers();
+    TieredConstruction = RankLettersByTier = false;
+    ConstructionStepLimit = limit > 0 ? limit - spent : 0;
+    state = ConstructRestarting(options);
+    TieredConstruction = RankLettersByTier = true;
+    ConstructionStepLimit = limit;
+    ConstructionSteps += spent;
+    return state;
+}
+
 // Without theme words to place, the fill first tries the common words alone, then the clued
 // ones, each within a budget of steps by the grid's size, and sees every word only when neither
 // fills the grid: a slot of the tiered search that runs out of letters moves on to rarer words
@@ -1342,7 +1372,7 @@ int ConstructKeptToTiers(int ceiling, int options) {
 // as does a build of a grid larger than TierLadderMaxCells.) A caller's own limit bounds all of it.
 int ConstructClimbingTiers(int options) {
     const long cells = static_cast<long>(Grid.Width) * Grid.Height;
-    if (!Grid.HasCells() || cells > TierLadderMaxCells || ThemeWordsWaiting()) return ConstructRestarting(options);
+    if (!Grid.HasCells() || cells > TierLadderMaxCells || ThemeWordsWaiting()) return ConstructTieredOrPlain(options);
     const long budgets[WordTiers - 2] = {CommonTierStepsPerCell * cells, CluedTierStepsPerCell * cells};
     const long limit = ConstructionStepLimit;
     GridLetters before;
@@ -1363,7 +1393,7 @@ int ConstructClimbingTiers(int options) {
     }
     if (limit > 0 && spent >= limit) return UserCancelled;
     ConstructionStepLimit = limit > 0 ? limit - spent : 0;
-    const int state = ConstructRestarting(options);
+    const int state = ConstructTieredOrPlain(options);
     ConstructionStepLimit = limit;
     ConstructionSteps += spent;
     return state;

@@ -323,6 +323,10 @@ extern int TierCeiling; // the rarest tier a slot may move on to
 extern long CommonTierStepsPerCell;
 extern long CluedTierStepsPerCell;
 extern long TierLadderMaxCells;
+// A tiered search that runs past TieredStepsPerCell steps per cell of the grid (0: no limit)
+// has wandered where the better words keep running out; the plain search, which sees every
+// word alike, then fills the grid, and the polish makes its rarest slots better.
+extern long TieredStepsPerCell;
 extern int TierLastFactor; // ... times as often to move on to the words without a clue
 // A theme word still missing after them is tried in at most RepairSlotsTried slots, the words
 // within RepairReach words of it made again. The repairs together take at most RepairStepFloor

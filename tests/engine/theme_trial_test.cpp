@@ -241,22 +241,27 @@ std::vector<std::string> OtherFillWords()
     return ngintest::SlotWords();
 }
 
-// A slot moves on to the next tier at its first dead end, for as long as this lives; the tier
-// and polish settings a test changes are put back when it ends.
-struct EagerTiers {
+// The tier and polish settings a test changes are put back when it ends.
+struct TierSettingsKept {
     const int limit = TierConflictLimit, factor = TierLastFactor;
     const long stall = TierStallSteps, common = CommonTierStepsPerCell, clued = CluedTierStepsPerCell;
+    const long tiered = TieredStepsPerCell;
     const size_t tries = PolishSlotsTried;
-    EagerTiers() { TierConflictLimit = TierLastFactor = 1, TierStallSteps = 1; }
-    ~EagerTiers()
+    ~TierSettingsKept()
     {
         TierConflictLimit = limit;
         TierLastFactor = factor;
         TierStallSteps = stall;
         CommonTierStepsPerCell = common;
         CluedTierStepsPerCell = clued;
+        TieredStepsPerCell = tiered;
         PolishSlotsTried = tries;
     }
+};
+
+// A slot moves on to the next tier at its first dead end, for as long as this lives.
+struct EagerTiers : TierSettingsKept {
+    EagerTiers() { TierConflictLimit = TierLastFactor = 1, TierStallSteps = 1; }
 };
 
 int CancelAtStep = 0;
@@ -423,6 +428,31 @@ TEST_F(ThemeTrialTest, APolishMakesTheSlotsOfRareWordsAgainFromTheEverydayWords)
     SetTierWords('V', {});
     EXPECT_GT(rare[0], 0u);
     EXPECT_LT(rare[1], rare[0]);
+}
+
+TEST_F(ThemeTrialTest, ATieredSearchPastItsStepsPerCellGivesWayToThePlainSearch)
+{
+    // The everyday words of another fill: the tiered search fills with them, and the plain
+    // search (seed 5) makes its own fill.
+    const std::vector<std::string> everyday = OtherFillWords();
+    MakeGrid(FourSquares);
+    ASSERT_EQ(TRVConstructCmd(TRV_RIPUP_ALLOWED), TRV_FINISHED);
+    const std::vector<std::string> plain = GridRows();
+    SetTierWords('V', everyday);
+    const TierSettingsKept kept;
+    CommonTierStepsPerCell = CluedTierStepsPerCell = 0; // the tiered search alone
+    PolishSlotsTried = 0;
+    std::vector<std::vector<std::string>> fills;
+    for (long perCell : {0L, 1L}) {
+        TieredStepsPerCell = perCell;
+        MakeGrid(FourSquares);
+        EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_FINISHED);
+        EXPECT_EQ(ngintest::CheckFill(Dictionary(), {}), "");
+        fills.push_back(GridRows());
+    }
+    SetTierWords('V', {});
+    EXPECT_NE(fills[0], plain);
+    EXPECT_EQ(fills[1], plain);
 }
 
 TEST_F(ThemeTrialTest, WithoutThemeWordsTheCluedWordsAloneFillTheGridWhereTheyCan)
