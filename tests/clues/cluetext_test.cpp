@@ -16,7 +16,7 @@ using mkclues::shortenGloss;
 
 TEST(ClueText, GiveAwaysAreCaught)
 {
-    const std::set<std::string> words = {"neck", "horse", "sun", "hat", "seal", "plane", "air", "mail"};
+    const std::set<std::string> words = {"neck", "horse", "sun", "hat", "seal", "plane", "air", "mail", "nail"};
     const auto isWord = [&](const std::string &w) { return words.count(w) != 0; };
     struct Case {
         const char *answer;
@@ -29,6 +29,7 @@ TEST(ClueText, GiveAwaysAreCaught)
         {"cede", {}, "Concede", true},
         {"tie", {}, "Necktie", true},                    // the end of a compound of a word and the answer
         {"plane", {}, "Airplane", true},
+        {"toenail", {}, "Toe", true},                    // a one-word clue that begins a compound answer
         {"unseal", {}, "Break the seal of", true},       // the answer holds a clue word of four letters
         {"sunhats", {"sunhat"}, "Sun hat", true},        // ... run together with its neighbour
         {"email", {}, "Electronic mail", true},

@@ -355,6 +355,13 @@ bool revealsAnswer(const std::string &clue, const std::string &answer, const std
     }
     if (sharesStem(clue, answer))
         return true;
+    // A one-word clue of three letters that begins or ends a compound answer (TOENAIL: "Toe").
+    if (words.size() == 1 && words[0].size() == 3 && whole.size() >= 6 && isWord) {
+        const std::string &w = words[0];
+        if ((whole.compare(0, 3, w) == 0 && isWord(whole.substr(3))) ||
+            (whole.compare(whole.size() - 3, 3, w) == 0 && isWord(whole.substr(0, whole.size() - 3))))
+            return true;
+    }
     for (std::size_t i = 0; i < words.size(); ++i) {
         std::string run;
         for (std::size_t j = i; j < words.size() && j < i + 3; ++j) {
