@@ -38,20 +38,17 @@ signals:
     void ClueChanged(TClueGrid *grid, int row);
     /** The stock clues were assigned: the clue grids' columns fit their texts. */
     void StockCluesAssigned();
-    /** The alternate grid was filled or left (and the grid in use scrolled): the window shows
-     *  or hides the grids. */
+    /** The alternate grid was filled or left: the window shows or hides the grids. */
     void AlternateCluesToggled();
     /** The word-and-clue editor's word of an entry changed or the entry was removed. */
     void EditorWordChanged(int entry);
     /** A theme word was adopted or unadopted: the theme page's summary follows. */
     void ThemeWordsChanged();
-    /** An adopt or unadopt command ended (whether or not it changed a row): the adopt buttons
-     *  follow the selection. */
+    /** An adopt or unadopt command ended, done or refused: the adopt buttons follow the selection. */
     void ThemeAdoptFinished();
     /** A step of the build started: the construction dialog takes its caption. */
     void ConstructStepStarted(const QString &caption);
-    /** The stock-clue pass counted the unclued answers: the construction dialog shows the count
-     *  and makes its labels visible. */
+    /** The stock clues left count answers unclued: the construction dialog shows the count. */
     void UncluedCountChanged(int count);
 
     // ---- The puzzle file
@@ -62,13 +59,21 @@ signals:
     void PageSetupChanged();
     /** A file with the word bank on a page of its own was read: the word bank is laid out. */
     void WordBankPageRead();
-    /** A puzzle text was parsed and the controls set: word-slot count, traffic light and title
-     *  block follow. */
+    /** A puzzle text was parsed: the word-slot count, traffic light and title block follow. */
     void PuzzleTextRead();
-    /** An older-format file's grid was read (its companion clues come next): the penciled-in
-     *  view, window arrangement, symmetry buttons, word-slot count and traffic light follow. */
+    /** An older-format file's grid was read, its clues come next: the window shows its controls. */
     void OldPuzzleGridRead();
-    /** A new puzzle's default layout was set: the layout values the file does not carry go back
-     *  to the values the main window's creation gives them. */
+    /** A new puzzle's default layout was set, before the page view follows it. */
     void DefaultLayoutSet();
+
+    // ---- Undo snapshots
+
+    /** A snapshot is next: the window puts back the words page's example list, the user's own. */
+    void AboutToCapture();
+    /** A snapshot's puzzle was read back (View set): the window puts back the snapshot's view. */
+    void SnapshotRead(const TCheckPoint &snapshot);
+    /** A snapshot was restored, the word list told and the grid update ended. */
+    void Restored();
+    /** The undo or redo list changed: the window shows the Undo and Redo captions and enables. */
+    void UndoRedoChanged(const TUndoRedoState &state);
 };
