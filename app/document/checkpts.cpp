@@ -3,6 +3,7 @@
 #include "checkpts.h"
 
 #include "cluespg.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -96,14 +97,12 @@ void TCheckPoint::Restore()
     ReportFileMessages(LoadPuzzleFromStrings(PuzzleText));
     Doc().status().GridUpdating = true;
     Doc().view().View = ViewMode;
-    if (CheckPointHooks.RestoreView)
-        CheckPointHooks.RestoreView(*this);
+    emit TDocumentEvents::Instance().SnapshotRead(*this);
     TRVInvalidateDisplay();
     if (WordList)
         WordList->NotifyAllChanged();
     Doc().status().GridUpdating = false;
-    if (CheckPointHooks.AfterRestore)
-        CheckPointHooks.AfterRestore();
+    emit TDocumentEvents::Instance().Restored();
     if (gui)
         QGuiApplication::restoreOverrideCursor();
 }
@@ -127,8 +126,7 @@ void CreateCheckPointPool(int count)
 
 void TakeCheckPoint(TCheckPointKind kind, const QString &description)
 {
-    if (CheckPointHooks.BeforeCapture)
-        CheckPointHooks.BeforeCapture();
+    emit TDocumentEvents::Instance().AboutToCapture();
     using K = TCheckPointKind;
     if (kind == g_lastKind && (kind == K::Typing || kind == K::Scroll))
         return;
@@ -237,8 +235,7 @@ void UpdateUndoRedoCaptions()
         s.RedoEnabled = true;
     }
     g_state = s;
-    if (CheckPointHooks.ShowUndoRedo)
-        CheckPointHooks.ShowUndoRedo(g_state);
+    emit TDocumentEvents::Instance().UndoRedoChanged(g_state);
 }
 
 const TUndoRedoState &UndoRedoState() { return g_state; }

@@ -56,21 +56,12 @@ public:
     bool CreatedOk = false;
 };
 
-/** The view values a snapshot records, and what the Undo and Redo controls show; the main
- *  window installs these. */
+/** The view values a snapshot records; the main window installs these. What the window does
+ *  around a snapshot and what the Undo and Redo controls show follow TDocumentEvents' signals
+ *  (AboutToCapture, SnapshotRead, Restored, UndoRedoChanged). */
 struct TCheckPointHooks {
     std::function<QString()> ViewTabCaption;
     std::function<void(double &zoom, double &scale)> ViewScale;
-    /** Puts the view back (View is already set): SetCurrentPage, SetViewMode with redraw, the
-     *  view tab by its caption and the two scale values. */
-    std::function<void(const TCheckPoint &snapshot)> RestoreView;
-    /** After a restore: traffic light, title block height, page relayout. */
-    std::function<void()> AfterRestore;
-    /** Shows the Undo and Redo captions, hints and enables. */
-    std::function<void(const struct TUndoRedoState &state)> ShowUndoRedo;
-    /** Before a snapshot: the window puts back what it shows only for a moment (the words
-     *  page's example list), so that the snapshot holds the user's own document. */
-    std::function<void()> BeforeCapture;
 };
 extern TCheckPointHooks CheckPointHooks;
 

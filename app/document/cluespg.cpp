@@ -3,6 +3,7 @@
 #include "cluespg.h"
 
 #include "alphabet.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "layoutsettings.h"
@@ -32,12 +33,6 @@ namespace {
 const QChar kOpenCell(TRV_EMPTY);
 const QString kNoClue = QStringLiteral(" ");
 
-void callHook(const std::function<void()> &hook)
-{
-    if (hook)
-        hook();
-}
-
 int keyNumber(const QString &key)
 {
     bool ok = false;
@@ -45,11 +40,7 @@ int keyNumber(const QString &key)
     return ok ? n : 0;
 }
 
-void reflowRow(TClueGrid *grid, int row)
-{
-    if (DocHooks.ClueFlowClueWasChanged)
-        DocHooks.ClueFlowClueWasChanged(grid, row);
-}
+void reflowRow(TClueGrid *grid, int row) { emit TDocumentEvents::Instance().ClueChanged(grid, row); }
 
 // One across or down pass of the rebuild: clear the rows, add a row for each slot that starts in
 // the grid, then give each its clue from the answer list or the theme words.
@@ -446,7 +437,7 @@ void RebuildClueGrids()
     CreateClueGrids();
     // The rows are made again below: until the flow numbers them anew, nothing may draw or
     // re-wrap a clue by the old numbers (the stock clues re-wrap rows as they come).
-    callHook(DocHooks.ClueFlowInvalidateAll);
+    emit TDocumentEvents::Instance().ClueRowsInvalidated();
     TClueGridsUpdate update;
     if (Doc().status().CluesNeedRebuild)
         CluesAlternateSG->SetRowCount(1);
@@ -476,10 +467,11 @@ void RebuildClueGrids()
             AssignStockClues(true);
         int highest = std::max(lastNumber(CluesAcrossSG), lastNumber(CluesDownSG));
         ClueNumberDigits = highest <= 9 ? 1 : (highest < 100 ? 2 : 3);
-        callHook(DocHooks.ClueFlowInvalidateAll);
-        callHook(DocHooks.ClueFlowEstablishAll);
+        TDocumentEvents &events = TDocumentEvents::Instance();
+        emit events.ClueRowsInvalidated();
+        emit events.ClueRowsEstablished();
         if (wasRebuild)
-            callHook(DocHooks.SetModified);
+            emit events.Modified();
     }
     CluesAcrossSG->Row(0).Height = 0;
     CluesDownSG->Row(0).Height = 0;

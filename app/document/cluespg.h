@@ -161,30 +161,21 @@ private:
     QStringList m_entries;
 };
 
-/** Main-window operations the document calls; each may be left unset. */
+/** What the document asks of the main window: answers about the clue grids' view, and work whose
+ *  effect the caller relies on at once; each may be left unset. The document's changes reach the
+ *  window as signals (TDocumentEvents). */
 struct TDocumentHooks {
-    std::function<void()> SetModified;
     /** The selected clue row: grid (0 across, 1 down) and row; false without a selection. */
     std::function<bool(int &grid, int &row)> GetSelectedClueRow;
+    /** Gives the engine the word list's theme words (the caller then places them). */
     std::function<void()> SendThemeWordsToEngine;
+    /** Removes an entry from the word list (the caller then sends the theme words). */
     std::function<void(int entry)> DeleteThemeEntry;
-    std::function<void()> UpdateThemeAdoptEnables;
-    std::function<void()> RedrawThemePageSummary;
-    std::function<void()> FitClueColumns;
-    std::function<void()> ShowAlternateGrid; // show/hide grids after a toggle
     // The grids' view, read and scrolled only by the window's ToggleAlternateCluesView (cluesview.h).
     std::function<int(int grid)> VisibleClueRows; // visible rows of a grid (0, 1, 2 alternate)
     std::function<void(int grid, int topRow)> ScrollClueGrid;
     /** The highlighted row of the alternate grid while it is the grid in use, else 0. */
     std::function<int()> SelectedAlternateRow;
-    /** The word-and-clue editor's word of an entry changed or the entry was removed. */
-    std::function<void(int entry)> ClueEditorWordChanged;
-    std::function<void()> ClueFlowInvalidateAll;
-    std::function<void()> ClueFlowEstablishAll;
-    std::function<void(TClueGrid *grid, int row)> ClueFlowClueWasChanged;
-    std::function<void(const QString &caption)> SetConstructCaption;
-    /** Shows the unclued count in the construction dialog and makes its labels visible. */
-    std::function<void(int count)> ShowUncluedCount;
 };
 extern TDocumentHooks DocHooks;
 /** The main window's word list; null until the main window installs it. */

@@ -4,6 +4,7 @@
 
 #include "alphabet.h"
 #include "cp1252.h"
+#include "docevents.h"
 #include "document.h"
 #include "notices.h"
 #include "paths.h"
@@ -36,11 +37,7 @@ QByteArray stockKey(const QString &text)
     return Cp1252::fromUnicode(LowerCaseText(ExtractLetterRun(text)));
 }
 
-void showUnclued()
-{
-    if (DocHooks.ShowUncluedCount)
-        DocHooks.ShowUncluedCount(UncluedCount);
-}
+void showUnclued() { emit TDocumentEvents::Instance().UncluedCountChanged(UncluedCount); }
 
 void reportMissingFile(int length)
 {
@@ -58,8 +55,7 @@ void ResetStockClueReports() { g_reportedMissingFiles.clear(); }
 
 void AssignStockClues(bool automatic)
 {
-    if (DocHooks.SetConstructCaption)
-        DocHooks.SetConstructCaption(QStringLiteral("Assigning Clues"));
+    emit TDocumentEvents::Instance().ConstructStepStarted(QStringLiteral("Assigning Clues"));
     ApplyThemeWordClues();
     if (automatic &&
         (Doc().puzzle().FreeformMode ? !Doc().prefs().AutoClueFreeform : !Doc().prefs().AutoClueSymmetrical))
@@ -98,8 +94,7 @@ void AssignStockClues(bool automatic)
     }
     if (DocControls.ShowAlternates)
         FillAlternateCluesGrid();
-    if (DocHooks.FitClueColumns)
-        DocHooks.FitClueColumns();
+    emit TDocumentEvents::Instance().StockCluesAssigned();
 }
 
 void LoadStockClueFile(int length, const std::vector<TStockClueItem> &items)

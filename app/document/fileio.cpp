@@ -5,6 +5,7 @@
 #include "alphabet.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "layoutsettings.h"
@@ -742,10 +743,10 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
 
     // 3. The printer's orientation.
     const bool printer = HasPrinter();
-    if (printer && !kv.text("Printer").isEmpty() && FileHooks.SetPrinterOrientation)
-        FileHooks.SetPrinterOrientation(kv.integer("Orientation", 0));
-    if (printer && FileHooks.WYSIWYGChange)
-        FileHooks.WYSIWYGChange();
+    if (printer && !kv.text("Printer").isEmpty())
+        emit TDocumentEvents::Instance().PrinterOrientationRead(kv.integer("Orientation", 0));
+    if (printer)
+        emit TDocumentEvents::Instance().PageSetupChanged();
 
     // 4. The section keys.
     for (const KeyDef &d : sectionKeys())
@@ -804,12 +805,10 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     }
     Doc().status().IgnoreWordBankCBClick = true;
     DocControls.WordBankCB = kv.isT("WordBankCB");
-    if (DocControls.WordBankCB && Doc().settings().WordBankMode == 1 && FileHooks.WordBankLayout)
-        FileHooks.WordBankLayout();
-    if (DocHooks.ClueFlowInvalidateAll)
-        DocHooks.ClueFlowInvalidateAll();
-    if (DocHooks.ClueFlowEstablishAll)
-        DocHooks.ClueFlowEstablishAll();
+    if (DocControls.WordBankCB && Doc().settings().WordBankMode == 1)
+        emit TDocumentEvents::Instance().WordBankPageRead();
+    emit TDocumentEvents::Instance().ClueRowsInvalidated();
+    emit TDocumentEvents::Instance().ClueRowsEstablished();
 
     // 10. Clue lines that did not fit the solution.
     if (lost > 0) {
@@ -829,8 +828,7 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
         Doc().settings().SolutionTop = kv.real("SolutionTop", Doc().settings().SolutionTop);
     TRVSetShowHotSpots(DocControls.ShowHotSpots ? 1 : 0);
     controlsChanged();
-    if (FileHooks.AfterPuzzleRead)
-        FileHooks.AfterPuzzleRead();
+    emit TDocumentEvents::Instance().PuzzleTextRead();
     Doc().status().IgnoreWordBankCBClick = false;
     Doc().status().LoadingPuzzle = false;
     result.Ok = true;

@@ -8,28 +8,19 @@
 
 #include <functional>
 
-/** Main-window and printer operations the puzzle file reader and writer call; each may be
- *  left unset (then nothing happens, and there is no printer). The reader's changes that the
- *  window follows are the document's signals (PuzzleTypeSwitched, ControlsChanged, FileRead). */
+/** What the puzzle file reader and writer ask of the main window, the printer and the page
+ *  model; each may be left unset (then there is no printer). The reader's changes that the window
+ *  follows are signals: the document's (PuzzleTypeSwitched, ControlsChanged, FileRead) and
+ *  TDocumentEvents' (PuzzleTextRead, PageSetupChanged, ...). */
 struct TPuzzleFileHooks {
     std::function<QString()> PrinterName;
     std::function<int()> PrinterOrientation; // 0 portrait, 1 landscape
-    std::function<void(int orientation)> SetPrinterOrientation;
-    std::function<void()> WYSIWYGChange; // page view follows the printer
-    std::function<void()> WordBankLayout;
-    /** After a parse: word-slot count, traffic light, title block height. */
-    std::function<void()> AfterPuzzleRead;
-    /** After an older-format import: the penciled-in view, window arrangement, symmetry
-     *  buttons, word-slot count and traffic light. */
-    std::function<void()> AfterOldPuzzleRead;
+    /** Computes Doc().page().TitleBlockHeight; the window also calls it and reads the height. */
     std::function<void()> ComputeTitleBlockHeight;
     /** Left position that centres a freeform grid on the page. */
     std::function<double()> CenteredGridLeft;
     /** The maker's web address, the credits line of a new puzzle (a configuration value). */
     std::function<QString()> MakerWebAddress;
-    /** A new puzzle also resets the layout values the file does not carry to the values the
-     *  main window's creation gives them. */
-    std::function<void()> ResetWindowLayoutValues;
 };
 extern TPuzzleFileHooks FileHooks;
 

@@ -5,6 +5,7 @@
 #include "alphabet.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fonts.h"
@@ -243,8 +244,7 @@ TFileResult LoadOldPuzzleFile(const QString &fileName)
     Doc().view().View = 2; // the penciled-in grid
     TRVInvalidateDisplay();
     emit Doc().ControlsChanged();
-    if (FileHooks.AfterOldPuzzleRead)
-        FileHooks.AfterOldPuzzleRead();
+    emit TDocumentEvents::Instance().OldPuzzleGridRead();
     // The grids take the companion's clues only: no stock clues while the file is read.
     const bool wasLoading = Doc().status().LoadingPuzzle;
     Doc().status().LoadingPuzzle = true;
@@ -333,8 +333,6 @@ void SetDefaultLayout()
     Doc().settings().CreditsLine = FileHooks.MakerWebAddress ? FileHooks.MakerWebAddress() : QString();
     DocControls.PuzzleTitle.clear();
     DocControls.PuzzleSubtitle.clear();
-    if (FileHooks.ResetWindowLayoutValues)
-        FileHooks.ResetWindowLayoutValues();
-    if (FileHooks.WYSIWYGChange)
-        FileHooks.WYSIWYGChange();
+    emit TDocumentEvents::Instance().DefaultLayoutSet();
+    emit TDocumentEvents::Instance().PageSetupChanged();
 }

@@ -4,6 +4,7 @@
 #include "alphabet.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "docevents.h"
 #include "document.h"
 #include "layoutsettings.h"
 #include "lines.h"
@@ -50,8 +51,7 @@ QString TPuzzleSpellingTexts::ClueCell(int g, int column, int row) const
 
 void TPuzzleSpellingTexts::changed(Target target)
 {
-    if (DocHooks.SetModified)
-        DocHooks.SetModified();
+    emit TDocumentEvents::Instance().Modified();
     if (Changed)
         Changed(target);
 }
@@ -97,8 +97,7 @@ void TPuzzleSpellingTexts::SetClue(int g, int row, const QString &clue)
     const int alternate = clues->Cell(2, row).toInt(&ok);
     if (ok && ::CluesAlternateSG && alternate > 0 && alternate < ::CluesAlternateSG->RowCount())
         ::CluesAlternateSG->SetCell(1, alternate, clue);
-    if (DocHooks.ClueFlowClueWasChanged)
-        DocHooks.ClueFlowClueWasChanged(clues, row);
+    emit TDocumentEvents::Instance().ClueChanged(clues, row);
     changed(ClueText);
 }
 

@@ -50,7 +50,7 @@ public:
 };
 
 /** The puzzle document's texts: the titles of DocControls, CreditsLine, the editor's entries and
- *  the clue grids. Every change marks the document modified (DocHooks.SetModified); a clue goes
+ *  the clue grids. Every change marks the document modified (TDocumentEvents::Modified); a clue goes
  *  to the answer=clue memory, its alternate row and the clue flow as well. */
 class TPuzzleSpellingTexts : public TSpellingTexts
 {

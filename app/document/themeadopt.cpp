@@ -6,6 +6,7 @@
 #include "alphabet.h"
 #include "checkpts.h"
 #include "cluespg.h"
+#include "docevents.h"
 #include "messages.h"
 #include "trv600.h"
 
@@ -19,11 +20,7 @@ void callHook(const std::function<void()> &hook)
         hook();
 }
 
-void reflowRow(TClueGrid *grid, int row)
-{
-    if (DocHooks.ClueFlowClueWasChanged)
-        DocHooks.ClueFlowClueWasChanged(grid, row);
-}
+void reflowRow(TClueGrid *grid, int row) { emit TDocumentEvents::Instance().ClueChanged(grid, row); }
 
 } // namespace
 
@@ -41,13 +38,13 @@ void AdoptThemeWord()
             callHook(DocHooks.SendThemeWordsToEngine);
             TRVCorrectAllThemeWordLocations(1);
             reflowRow(g, row);
-            callHook(DocHooks.RedrawThemePageSummary);
-            callHook(DocHooks.SetModified);
+            emit TDocumentEvents::Instance().ThemeWordsChanged();
+            emit TDocumentEvents::Instance().Modified();
         }
     } else {
         InternalError(QStringLiteral("No adoptable word is selected."));
     }
-    callHook(DocHooks.UpdateThemeAdoptEnables);
+    emit TDocumentEvents::Instance().ThemeAdoptFinished();
 }
 
 void UnadoptThemeWord()
@@ -69,11 +66,11 @@ void UnadoptThemeWord()
             reflowRow(g, row);
             callHook(DocHooks.SendThemeWordsToEngine);
             TRVCorrectAllThemeWordLocations(1);
-            callHook(DocHooks.RedrawThemePageSummary);
-            callHook(DocHooks.SetModified);
+            emit TDocumentEvents::Instance().ThemeWordsChanged();
+            emit TDocumentEvents::Instance().Modified();
         }
     } else {
         InternalError(QStringLiteral("No unadoptable word is selected."));
     }
-    callHook(DocHooks.UpdateThemeAdoptEnables);
+    emit TDocumentEvents::Instance().ThemeAdoptFinished();
 }

@@ -17,6 +17,7 @@
 #include "pixelgeometry.h"
 #include "texthelpers.h"
 
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "notices.h"
@@ -1256,12 +1257,22 @@ void ResetLayoutMessages()
     g_noMiniBoxReported = false;
 }
 
-void InstallDocumentLayoutHooks()
+void ConnectDocumentLayout(QObject *receiver)
 {
-    DocHooks.ClueFlowInvalidateAll = [] { ClueFlow_InvalidateAll(); };
-    DocHooks.ClueFlowEstablishAll = [] { ClueFlow_EstablishAll(); };
-    DocHooks.ClueFlowClueWasChanged = [](TClueGrid *grid, int row) { ClueFlow_ClueWasChanged(grid, row); };
-    FileHooks.WYSIWYGChange = [] { WYSIWYGChange(); };
-    FileHooks.WordBankLayout = [] { WordBank_Layout(); };
+    TDocumentEvents &events = TDocumentEvents::Instance();
+    QObject::connect(
+        &events, &TDocumentEvents::ClueRowsInvalidated, receiver, [] { ClueFlow_InvalidateAll(); },
+        Qt::DirectConnection);
+    QObject::connect(
+        &events, &TDocumentEvents::ClueRowsEstablished, receiver, [] { ClueFlow_EstablishAll(); },
+        Qt::DirectConnection);
+    QObject::connect(
+        &events, &TDocumentEvents::ClueChanged, receiver,
+        [](TClueGrid *grid, int row) { ClueFlow_ClueWasChanged(grid, row); }, Qt::DirectConnection);
+    QObject::connect(
+        &events, &TDocumentEvents::PageSetupChanged, receiver, [] { WYSIWYGChange(); }, Qt::DirectConnection);
+    QObject::connect(
+        &events, &TDocumentEvents::WordBankPageRead, receiver, [] { WordBank_Layout(); },
+        Qt::DirectConnection);
     FileHooks.ComputeTitleBlockHeight = [] { ComputeTitleBlockHeight(); };
 }

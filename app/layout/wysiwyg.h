@@ -146,9 +146,9 @@ bool HasPendingLayoutMessages();
 /** Forgets which once-per-run messages were shown (a new puzzle). */
 void ResetLayoutMessages();
 
-/** Points the document's clue-flow hooks and the puzzle file's layout hooks (page metrics, word
- *  bank, title block) at the page model. */
-void InstallDocumentLayoutHooks();
+/** The page model follows the document's signals (clue rows, page setup, word bank) while
+ *  receiver lives, and the puzzle file's title block hook points at it. */
+void ConnectDocumentLayout(QObject *receiver);
 
 /** Main-window operations the composer calls; each may be left unset. */
 struct TLayoutHooks {

@@ -9,6 +9,7 @@
 #include "alphabet.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "docevents.h"
 #include "filetextguard.h"
 #include "hourglass.h"
 #include "myoverrides.h"
@@ -361,8 +362,7 @@ void TClueGridsController::ClueEdited(int grid, int row, const QString &text)
     model->SetCell(kClueColumn, row, clue);
     StoreClueForAnswer(model->Cell(kAnswerColumn, row), clue);
     NoteClueCellEdit(clue);
-    if (DocHooks.ClueFlowClueWasChanged)
-        DocHooks.ClueFlowClueWasChanged(model, row);
+    emit TDocumentEvents::Instance().ClueChanged(model, row);
     m_window->SetModified();
 }
 
@@ -711,8 +711,7 @@ void TMainFm::RefreshClueRow(int alternateRow)
     const QString clue = ::CluesAlternateSG->Cell(1, alternateRow);
     target->SetCell(1, row, clue);
     StoreClueForAnswer(target->Cell(0, row), clue);
-    if (DocHooks.ClueFlowClueWasChanged)
-        DocHooks.ClueFlowClueWasChanged(target, row);
+    emit TDocumentEvents::Instance().ClueChanged(target, row);
     SetModified();
 }
 

@@ -9,6 +9,7 @@
 #include "borderstyledelegate.h"
 #include "checkpts.h"
 #include "cluespg.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "filetextguard.h"
@@ -867,12 +868,12 @@ void TLayoutDlg::StoreToSettings()
         Hooks.SetWordBankChecked(DocControls.WordBankCB);
 
     RelayoutPage();
-    if (Hooks.SetModified)
+    if (Hooks.SetModified) {
         Hooks.SetModified();
-    else if (DocHooks.SetModified)
-        DocHooks.SetModified();
-    else
+    } else {
         Doc().status().PuzzleModified = true;
+        emit TDocumentEvents::Instance().Modified();
+    }
 }
 
 bool TLayoutDlg::ApplyWordBankChange()

@@ -16,8 +16,9 @@
 //   InvalidateView       <- TMainFm::InvalidateView
 //   ShowBalloon          <- TMainFm::ShowBalloon; BalloonWidth <- HintFm->width()
 // Left empty, a hook does nothing, except: the document values are always set by the dialog
-// itself, SetModified falls back to DocHooks.SetModified, RebuildClueGrids to ::RebuildClueGrids,
-// ShowBalloon to an information box, ChooseFont to QFontDialog.
+// itself, SetModified falls back to marking the document modified and sending its Modified
+// signal, RebuildClueGrids to ::RebuildClueGrids, ShowBalloon to an information box, ChooseFont
+// to QFontDialog.
 #pragma once
 
 #include "layoutsettings.h"

@@ -12,6 +12,7 @@
 #include "constructingdlg.h"
 #include "cp1252.h"
 #include "desktopimage.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "documentcontrols.h"
@@ -504,7 +505,9 @@ void TMainFm::FormCreate()
     ClueEditor->SetClueColor(ColorFromWin(0x006F00));
     m_wordList = std::make_unique<TCluesEditWordList>(ClueEditor);
     WordList = m_wordList.get();
-    DocHooks.SetModified = [this] { SetModified(); };
+    connect(
+        &TDocumentEvents::Instance(), &TDocumentEvents::Modified, &m_documentReceiver,
+        [this] { SetModified(); }, Qt::DirectConnection);
     InstallDocumentHooks();
     ConnectDocumentControls();
 
@@ -1213,6 +1216,7 @@ void TMainFm::FormDestroy()
     PrintHooks = TPrintHooks{};
     SetPrintDialogs(nullptr);
     FileHooks = TPuzzleFileHooks{};
+    disconnect(&TDocumentEvents::Instance(), nullptr, &m_documentReceiver, nullptr);
     disconnect(&Doc(), nullptr, this, nullptr);
     DocumentNameHooks = TDocumentNameHooks{};
     for (QTableView *grid : {CluesAcrossSG, CluesDownSG, CluesAlternateSG})

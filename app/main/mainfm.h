@@ -616,6 +616,9 @@ private:
     QImage m_desktopImage;
     QImage m_workBitmap;
     std::unique_ptr<TPrintDialogs> m_printDialogs;
+    // The document's signals reach the window and its page model through this receiver until
+    // FormDestroy; the snapshots' signals reach the window itself.
+    QObject m_documentReceiver;
     bool m_pageCountPending = false;
     bool m_layoutMessagesPending = false;
     bool m_composePending = true;

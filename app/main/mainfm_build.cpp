@@ -12,6 +12,7 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "constructingdlg.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "hourglass.h"
@@ -117,7 +118,9 @@ void TMainFm::BuildCommandButtons()
     UndoSpBtn = make("UndoSpBtn", style()->standardIcon(QStyle::SP_ArrowBack), &TMainFm::UndoSpBtnClick);
     RedoSpBtn = make("RedoSpBtn", style()->standardIcon(QStyle::SP_ArrowForward), &TMainFm::RedoSpBtnClick);
     PrintSpBtn = make("PrintSpBtn", QIcon(QStringLiteral(":/FilePrint")), &TMainFm::mFilePrintClick);
-    CheckPointHooks.ShowUndoRedo = [this](const TUndoRedoState &state) { ShowUndoRedo(state); };
+    connect(
+        &TDocumentEvents::Instance(), &TDocumentEvents::UndoRedoChanged, this,
+        [this](const TUndoRedoState &state) { ShowUndoRedo(state); }, Qt::DirectConnection);
     ShowUndoRedo(UndoRedoState());
 }
 

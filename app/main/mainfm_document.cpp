@@ -14,6 +14,7 @@ using namespace mainfm;
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "constructingdlg.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -84,18 +85,27 @@ void TMainFm::InstallDocumentHooks()
             InvalidateView();
         },
         Qt::DirectConnection);
-    FileHooks.AfterPuzzleRead = [this] {
-        UpdateWordSlotCount();
-        ComputeTitleBlockHeight();
-    };
-    FileHooks.AfterOldPuzzleRead = [this] {
-        ShowDocumentControls();
-        ArrangePanels();
-    };
+    TDocumentEvents &events = TDocumentEvents::Instance();
+    connect(
+        &events, &TDocumentEvents::PuzzleTextRead, &m_documentReceiver,
+        [this] {
+            UpdateWordSlotCount();
+            ComputeTitleBlockHeight();
+        },
+        Qt::DirectConnection);
+    connect(
+        &events, &TDocumentEvents::OldPuzzleGridRead, &m_documentReceiver,
+        [this] {
+            ShowDocumentControls();
+            ArrangePanels();
+        },
+        Qt::DirectConnection);
     FileHooks.CenteredGridLeft = [this] { return CenteredGridLeft(); };
     FileHooks.MakerWebAddress = [] { return DefaultCreditsLine(); };
     DocHooks.SendThemeWordsToEngine = [this] { SendThemeWordsToEngine(); };
-    DocHooks.RedrawThemePageSummary = [this] { RedrawThemePageSummay(); };
+    connect(
+        &events, &TDocumentEvents::ThemeWordsChanged, &m_documentReceiver,
+        [this] { RedrawThemePageSummay(); }, Qt::DirectConnection);
     DocHooks.DeleteThemeEntry = [this](int entry) { ClueEditor->DeleteEntry(entry); };
     StockPatternHooks.BeforeLoad = [this] {
         KeyCursorCol = KeyCursorRow = 1;
@@ -118,17 +128,23 @@ void TMainFm::InstallDocumentHooks()
         UpdateThemeFitCount();
     };
     // The stock-clue pass reports into the progress dialog of the build that runs it.
-    DocHooks.SetConstructCaption = [](const QString &caption) {
-        if (ConstructingDlg)
-            ConstructingDlg->setWindowTitle(caption);
-    };
-    DocHooks.ShowUncluedCount = [](int count) {
-        if (!ConstructingDlg)
-            return;
-        ConstructingDlg->UncluedLabel->show();
-        ConstructingDlg->ConstructNumberUncluedLabel->show();
-        ConstructingDlg->ConstructNumberUncluedLabel->setText(QString::number(count));
-    };
+    connect(
+        &events, &TDocumentEvents::ConstructStepStarted, &m_documentReceiver,
+        [](const QString &caption) {
+            if (ConstructingDlg)
+                ConstructingDlg->setWindowTitle(caption);
+        },
+        Qt::DirectConnection);
+    connect(
+        &events, &TDocumentEvents::UncluedCountChanged, &m_documentReceiver,
+        [](int count) {
+            if (!ConstructingDlg)
+                return;
+            ConstructingDlg->UncluedLabel->show();
+            ConstructingDlg->ConstructNumberUncluedLabel->show();
+            ConstructingDlg->ConstructNumberUncluedLabel->setText(QString::number(count));
+        },
+        Qt::DirectConnection);
     // The printer, the page view, the word-bank layout and the title block join these hooks
     // with the page model and printing.
 }

@@ -3,6 +3,7 @@
 #include "mainfm.h"
 
 #include "checkpts.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -47,7 +48,7 @@ void TMainFm::InstallLayoutHooks()
     LayoutHooks.TitleChanged = [this] { return m_titleChanged; };
     InstallAutoLayoutHooks();
 
-    InstallDocumentLayoutHooks();
+    ConnectDocumentLayout(&m_documentReceiver);
     FileHooks.PrinterName = [] {
         QPrinter *printer = CurrentPrinter();
         return printer ? printer->printerName() : QString();
@@ -56,13 +57,16 @@ void TMainFm::InstallLayoutHooks()
         QPrinter *printer = CurrentPrinter();
         return printer && printer->pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
     };
-    FileHooks.SetPrinterOrientation = [](int orientation) {
-        QPrinter *printer = CurrentPrinter();
-        if (!printer)
-            return;
-        printer->setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-        RefreshPrinterMetrics();
-    };
+    connect(
+        &TDocumentEvents::Instance(), &TDocumentEvents::PrinterOrientationRead, &m_documentReceiver,
+        [](int orientation) {
+            QPrinter *printer = CurrentPrinter();
+            if (!printer)
+                return;
+            printer->setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+            RefreshPrinterMetrics();
+        },
+        Qt::DirectConnection);
 }
 
 void TMainFm::CurrentPageShown(int page)

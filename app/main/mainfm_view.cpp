@@ -7,6 +7,7 @@
 #include "ascanvas.h"
 #include "checkpts.h"
 #include "colors.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "layoutsettings.h"
@@ -837,21 +838,28 @@ void TMainFm::ConnectView()
 
 void TMainFm::InstallCheckPointHooks()
 {
-    CheckPointHooks.BeforeCapture = [this] {
-        if (HintFm)
-            HintFm->PutBackExampleList();
-    };
+    TDocumentEvents &events = TDocumentEvents::Instance();
+    connect(
+        &events, &TDocumentEvents::AboutToCapture, this,
+        [this] {
+            if (HintFm)
+                HintFm->PutBackExampleList();
+        },
+        Qt::DirectConnection);
     CheckPointHooks.ViewTabCaption = [this] { return ViewTabCaption(); };
     CheckPointHooks.ViewScale = [this](double &zoom, double &scale) {
         zoom = Zoom;
         scale = CustomZoom;
     };
-    CheckPointHooks.RestoreView = [this](const TCheckPoint &snapshot) {
-        CustomZoom = snapshot.ViewScale[1];
-        SetCurrentPage(snapshot.Page);
-        SetViewMode(snapshot.ViewMode, 2);
-        if (!snapshot.ViewTabCaption.isEmpty())
-            ShowViewTab(snapshot.ViewTabCaption);
-        InvalidateView();
-    };
+    connect(
+        &events, &TDocumentEvents::SnapshotRead, this,
+        [this](const TCheckPoint &snapshot) {
+            CustomZoom = snapshot.ViewScale[1];
+            SetCurrentPage(snapshot.Page);
+            SetViewMode(snapshot.ViewMode, 2);
+            if (!snapshot.ViewTabCaption.isEmpty())
+                ShowViewTab(snapshot.ViewTabCaption);
+            InvalidateView();
+        },
+        Qt::DirectConnection);
 }

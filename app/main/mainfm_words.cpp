@@ -15,6 +15,7 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "filefolders.h"
@@ -134,7 +135,9 @@ void TMainFm::BuildWordsPage()
     ConnectRejectedWords();
 
     // The editor's word reports; the alphabet dialog for the document's refusals.
-    DocHooks.ClueEditorWordChanged = [this](int entry) { ClueEditorWordChanged(entry); };
+    connect(
+        &TDocumentEvents::Instance(), &TDocumentEvents::EditorWordChanged, &m_documentReceiver,
+        [this](int entry) { ClueEditorWordChanged(entry); }, Qt::DirectConnection);
     OpenCustomizeAlphabetDialog = [] {
         if (MainFm)
             MainFm->ShowAlphabetDialog();
@@ -281,10 +284,17 @@ void TMainFm::BuildOtherCluesPage()
         return false;
     });
 
-    DocHooks.FitClueColumns = [this] { FitClueColumns(); };
+    TDocumentEvents &events = TDocumentEvents::Instance();
+    connect(
+        &events, &TDocumentEvents::StockCluesAssigned, &m_documentReceiver, [this] { FitClueColumns(); },
+        Qt::DirectConnection);
     DocHooks.GetSelectedClueRow = [this](int &grid, int &row) { return GetSelectedClueRow(grid, row); };
-    DocHooks.UpdateThemeAdoptEnables = [this] { UpdateThemeAdoptEnables(); };
-    DocHooks.ShowAlternateGrid = [this] { ShowAlternateGrid(); };
+    connect(
+        &events, &TDocumentEvents::ThemeAdoptFinished, &m_documentReceiver,
+        [this] { UpdateThemeAdoptEnables(); }, Qt::DirectConnection);
+    connect(
+        &events, &TDocumentEvents::AlternateCluesToggled, &m_documentReceiver,
+        [this] { ShowAlternateGrid(); }, Qt::DirectConnection);
     DocHooks.SelectedAlternateRow = [this] {
         return ClueGrids && ClueGrids->ActiveGrid == AlternateClueGrid ? ClueGrids->SelectedClueRow : 0;
     };

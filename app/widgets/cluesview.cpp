@@ -2,6 +2,7 @@
 #include "cluesview.h"
 
 #include "cluesedit.h"
+#include "docevents.h"
 #include "hourglass.h"
 
 #include <algorithm>
@@ -11,11 +12,7 @@
 
 namespace {
 
-void editorWordChanged(int entry, int)
-{
-    if (DocHooks.ClueEditorWordChanged)
-        DocHooks.ClueEditorWordChanged(entry);
-}
+void editorWordChanged(int entry, int) { emit TDocumentEvents::Instance().EditorWordChanged(entry); }
 
 void editorClueChanged(int entry, int kind)
 {
@@ -79,6 +76,5 @@ void ToggleAlternateCluesView()
             scroll(1, target - visible(1) / 2);
         }
     }
-    if (DocHooks.ShowAlternateGrid)
-        DocHooks.ShowAlternateGrid();
+    emit TDocumentEvents::Instance().AlternateCluesToggled();
 }

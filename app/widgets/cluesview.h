@@ -8,7 +8,7 @@
 class TCluesEdit;
 
 /** The word list of a TCluesEdit, the main window's word-and-clue editor. It gives the editor
- *  the document's edit reports: a changed or removed word goes to DocHooks.ClueEditorWordChanged,
+ *  the document's edit reports: a changed or removed word goes to TDocumentEvents::EditorWordChanged,
  *  a changed clue of a placed word to its clue-grid row (ApplyThemeWordClue). */
 class TCluesEditWordList : public TWordListAccess
 {
@@ -30,5 +30,5 @@ private:
 };
 
 /** Fills the alternate grid when it is shown and scrolls the grid that comes into use to the
- *  answer selected in the other one, then shows or hides the grids (DocHooks). */
+ *  answer selected in the other one (DocHooks), then has the window show or hide the grids. */
 void ToggleAlternateCluesView();

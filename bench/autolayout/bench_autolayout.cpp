@@ -8,6 +8,7 @@
 // Usage: bench_autolayout [runs]   (default 5)
 #include "autolayout.h"
 #include "cluespg.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -57,8 +59,13 @@ void Load(const QString &fileName, TPlainWordList &words)
     FileHooks = TPuzzleFileHooks{};
     LayoutHooks = TLayoutHooks{};
     AutoLayoutHooks = TAutoLayoutHooks{};
-    InstallDocumentLayoutHooks();
-    FileHooks.AfterPuzzleRead = [] { ComputeTitleBlockHeight(); };
+    // The page model follows the document of the last load only.
+    static std::unique_ptr<QObject> receiver;
+    receiver = std::make_unique<QObject>();
+    ConnectDocumentLayout(receiver.get());
+    QObject::connect(
+        &TDocumentEvents::Instance(), &TDocumentEvents::PuzzleTextRead, receiver.get(),
+        [] { ComputeTitleBlockHeight(); }, Qt::DirectConnection);
     Doc().prefs().AutoClueSymmetrical = Doc().prefs().AutoClueFreeform = false;
     Doc().window().MainFormReady = true;
     TRVCreateRenumGrid(15, 15);

@@ -1,5 +1,6 @@
 // Clue grids: answer keys, rebuilds that keep or forget clues, letter updates, word banks.
 #include "cluesview.h"
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "layoutsettings.h"
@@ -231,7 +232,9 @@ TEST_F(CluesPgTest, AdoptAndUnadoptMoveAnAnswerIntoTheWordList)
     RebuildClueGrids();
     CluesAcrossSG->SetCell(1, 1, QStringLiteral("Worker"));
     int modified = 0;
-    DocHooks.SetModified = [&] { ++modified; };
+    QObject receiver;
+    QObject::connect(&TDocumentEvents::Instance(), &TDocumentEvents::Modified, &receiver,
+                     [&] { ++modified; });
     DocHooks.GetSelectedClueRow = [](int &grid, int &row) {
         grid = 0;
         row = 1;

@@ -1,5 +1,6 @@
 // Stock clues: the clue files made by mkclues, the merge join, the choice of a clue and the
 // unclued count.
+#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "layoutsettings.h"
@@ -62,9 +63,11 @@ protected:
         Doc().window().MainFormReady = false;
         Doc().prefs().AutoClueSymmetrical = true;
         Doc().prefs().AutoClueFreeform = true;
-        DocHooks.ShowUncluedCount = [this](int n) { shown.push_back(n); };
+        QObject::connect(&TDocumentEvents::Instance(), &TDocumentEvents::UncluedCountChanged, &m_receiver,
+                         [this](int n) { shown.push_back(n); });
     }
     std::vector<int> shown;
+    QObject m_receiver; // the connection ends with the test
 };
 
 TEST_F(StockClueTest, SameAnswerAcrossAndDownBothJoinTheSameLine)

@@ -1,10 +1,11 @@
 // The document's side of the word-and-clue editor and the clue-grid views: the editor reports
-// word edits through DocHooks and clue edits of placed words into the grids; only the clue
+// word edits through TDocumentEvents and clue edits of placed words into the grids; only the clue
 // column can be edited in a view; unticking the alternates scrolls to the selected alternate.
 #include "cluesview.h"
 #include "testdoc.h"
 
 #include "cluesedit.h"
+#include "docevents.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ TEST_F(WordListHooksTest, TheEditorReportsWordsToTheWindowAndCluesToTheGrids)
     TCluesEditWordList list(&editor);
     WordList = &list;
     QList<int> changed;
-    DocHooks.ClueEditorWordChanged = [&](int entry) { changed << entry; };
+    QObject receiver;
+    QObject::connect(&TDocumentEvents::Instance(), &TDocumentEvents::EditorWordChanged, &receiver,
+                     [&](int entry) { changed << entry; });
     setGrid({"ANT"});
     RebuildClueGrids();
     editor.AddEntry(QStringLiteral("ANT"));

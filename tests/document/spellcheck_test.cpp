@@ -7,6 +7,7 @@
 #include "cluespg.h"
 #include "cp1252.h"
 #include "cutwrites.h"
+#include "docevents.h"
 #include "document.h"
 #include "initglobals.h"
 #include "layoutsettings.h"
@@ -80,10 +81,13 @@ protected:
         SetAlphabet(DefaultAlphabet);
         DocControls = TDocumentControls{};
         DocHooks = TDocumentHooks{};
-        DocHooks.SetModified = [this] { ++m_modified; };
-        DocHooks.ClueFlowClueWasChanged = [this](TClueGrid *grid, int row) {
-            m_reflowed.append({grid, row});
-        };
+        TDocumentEvents &events = TDocumentEvents::Instance();
+        m_receiver = std::make_unique<QObject>();
+        QObject::connect(&events, &TDocumentEvents::Modified, m_receiver.get(), [this] { ++m_modified; });
+        QObject::connect(&events, &TDocumentEvents::ClueChanged, m_receiver.get(),
+                         [this](TClueGrid *grid, int row) {
+                             m_reflowed.append({grid, row});
+                         });
         CreateClueGrids();
         ASSERT_TRUE(m_dir.isValid());
         m_user = m_dir.path() + "/user/SpellSup.txt";
@@ -123,6 +127,7 @@ protected:
 
     void TearDown() override
     {
+        m_receiver.reset();
         DocHooks = TDocumentHooks{};
         FreeClueGrids();
     }
@@ -157,6 +162,7 @@ protected:
     TSpellCheck m_check;
     int m_modified = 0;
     QList<QPair<TClueGrid *, int>> m_reflowed;
+    std::unique_ptr<QObject> m_receiver; // the document's signals reach the fixture while it lives
 };
 
 TEST(SpellCheckWordStart, SkipsTheWordWithItsApostrophesAndWhatIsNotALetter)
