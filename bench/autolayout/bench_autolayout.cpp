@@ -7,8 +7,8 @@
 // measured at 300 pixels to the inch.
 // Usage: bench_autolayout [runs]   (default 5)
 #include "autolayout.h"
+#include "bench_pagemodel.h"
 #include "cluespg.h"
-#include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -32,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -59,13 +58,7 @@ void Load(const QString &fileName, TPlainWordList &words)
     FileHooks = TPuzzleFileHooks{};
     LayoutHooks = TLayoutHooks{};
     AutoLayoutHooks = TAutoLayoutHooks{};
-    // The page model follows the document of the last load only.
-    static std::unique_ptr<QObject> receiver;
-    receiver = std::make_unique<QObject>();
-    ConnectDocumentLayout(receiver.get());
-    QObject::connect(
-        &TDocumentEvents::Instance(), &TDocumentEvents::PuzzleTextRead, receiver.get(),
-        [] { ComputeTitleBlockHeight(); }, Qt::DirectConnection);
+    FollowThisLoadsDocument();
     Doc().prefs().AutoClueSymmetrical = Doc().prefs().AutoClueFreeform = false;
     Doc().window().MainFormReady = true;
     TRVCreateRenumGrid(15, 15);

@@ -7,8 +7,8 @@
 //   runs: default 21; the PDF print runs a third as often, at least 3.
 //   folder: keeps the page images (PNG) and the PDF files there to look at; else they go to a
 //   temporary folder.
+#include "bench_pagemodel.h"
 #include "cluespg.h"
-#include "docevents.h"
 #include "document.h"
 #include "fileio.h"
 #include "initglobals.h"
@@ -35,7 +35,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -86,13 +85,7 @@ void LoadPuzzle(const QString &fileName, TPlainWordList &words)
     WordList = &words;
     DocHooks = TDocumentHooks{};
     FileHooks = TPuzzleFileHooks{};
-    // The page model follows the document of the last load only.
-    static std::unique_ptr<QObject> receiver;
-    receiver = std::make_unique<QObject>();
-    ConnectDocumentLayout(receiver.get());
-    QObject::connect(
-        &TDocumentEvents::Instance(), &TDocumentEvents::PuzzleTextRead, receiver.get(),
-        [] { ComputeTitleBlockHeight(); }, Qt::DirectConnection);
+    FollowThisLoadsDocument();
     // As in the running program; a file's own clues are kept, no stock clues are added.
     Doc().prefs().AutoClueSymmetrical = Doc().prefs().AutoClueFreeform = false;
     Doc().window().MainFormReady = true;
