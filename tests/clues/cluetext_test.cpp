@@ -109,7 +109,7 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
 {
     const std::set<std::string> nouns = {"feeling", "liking", "coating", "oxide", "surface", "metal", "meaning",
                                          "substance", "utterance", "mammal", "draft", "animal", "bird", "general",
-                                         "effort", "make", "one", "chief", "group", "speech"};
+                                         "effort", "make", "one", "chief", "group", "speech", "small", "hollow"};
     const std::set<std::string> verbs = {"feel", "like", "coat", "mean", "use", "fly"};
     const GlossCases cases = {
         // A noun in -ing before "of" is the head, not a participle after it.
@@ -118,6 +118,8 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
         // A participle is no head; the verb of a relative clause agrees with the plural.
         {"mammal used as a draft animal", "mammals used as a draft animal"},
         {"a bird that flies", "birds that fly"},
+        // A word in -ed before a noun describes it: the noun is the head.
+        {"small wooded hollow", "small wooded hollows"},
         // A pronoun opens a clause on the head; "one" does so before a modal only.
         {"the supreme effort one can make", "supreme efforts one can make"},
         {"a speech you make to yourself", "speeches you make to yourself"},

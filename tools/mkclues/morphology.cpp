@@ -131,7 +131,15 @@ std::pair<int, int> nounHead(const std::vector<std::string> &tokens, std::size_t
         // substance of ...").
         const bool nounInIng = endsWith(bare, "ing") && isNoun(bare) && j + 1 < tokens.size() &&
                                among(bareToken(lowerAscii(tokens[j + 1])).first, {"or", "and", "of"});
-        const bool modifier = j > first && !nounInIng &&
+        // A word in -ed before a noun describes that noun ("small wooded hollow"); a participle
+        // after the head takes no object ("mammal used as ...").
+        const std::string next = j + 1 < tokens.size() ? bareToken(lowerAscii(tokens[j + 1])).first : std::string();
+        const bool describesNext =
+            endsWith(bare, "ed") && punct.empty() && isNoun(next) &&
+            !among(next, {"a", "an", "the", "or", "and", "as", "at", "in", "on", "by", "to", "for", "from", "with",
+                          "into", "onto", "above", "below", "over", "under", "about", "after", "before", "up",
+                          "down", "out", "off", "between", "through", "like", "one"});
+        const bool modifier = j > first && !nounInIng && !describesNext &&
                               (endsWith(bare, "ing") || endsWith(bare, "ed") || endsWith(bare, "ly"));
         const bool closes = j > first && (!punct.empty() || j + 1 == tokens.size());
         // "One" before a modal opens a clause too ("the supreme effort one can make"), while
