@@ -43,7 +43,7 @@ long CluedTierStepsPerCell = 2000;
 long TierLadderMaxCells = 19 * 19;
 // A tiered search's steps grow with the grid; one that runs past this many per cell seldom ends
 // soon (one 21 x 21 took 15 million steps where the plain search took 130,000).
-long TieredStepsPerCell = 4000;
+long TieredStepsPerCell = 8000;
 int InstanceCount = 0;
 
 uint8_t engine::SetBitCount[256];
