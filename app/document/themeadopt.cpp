@@ -10,17 +10,15 @@
 #include "messages.h"
 #include "trv600.h"
 
-#include <functional>
-
 namespace {
 
-void callHook(const std::function<void()> &hook)
+// The engine takes the word list's theme words again and finds where they stand in the grid.
+void ResendThemeWords()
 {
-    if (hook)
-        hook();
+    if (DocHooks.SendThemeWordsToEngine)
+        DocHooks.SendThemeWordsToEngine();
+    TRVCorrectAllThemeWordLocations(1);
 }
-
-void reflowRow(TClueGrid *grid, int row) { emit TDocumentEvents::Instance().ClueChanged(grid, row); }
 
 } // namespace
 
@@ -35,9 +33,8 @@ void AdoptThemeWord()
             WordList->AddEntry(ExtractEntryWord(g->Cell(0, row)) + QLatin1Char('\t') +
                                g->Cell(1, row).trimmed());
             g->Row(row).ThemeWord = true;
-            callHook(DocHooks.SendThemeWordsToEngine);
-            TRVCorrectAllThemeWordLocations(1);
-            reflowRow(g, row);
+            ResendThemeWords();
+            emit TDocumentEvents::Instance().ClueChanged(g, row);
             emit TDocumentEvents::Instance().ThemeWordsChanged();
             emit TDocumentEvents::Instance().Modified();
         }
@@ -63,9 +60,8 @@ void UnadoptThemeWord()
                     break;
                 }
             g->Row(row).ThemeWord = false;
-            reflowRow(g, row);
-            callHook(DocHooks.SendThemeWordsToEngine);
-            TRVCorrectAllThemeWordLocations(1);
+            emit TDocumentEvents::Instance().ClueChanged(g, row);
+            ResendThemeWords();
             emit TDocumentEvents::Instance().ThemeWordsChanged();
             emit TDocumentEvents::Instance().Modified();
         }
