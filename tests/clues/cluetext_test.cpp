@@ -109,8 +109,9 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
 {
     const std::set<std::string> nouns = {"feeling", "liking", "coating", "oxide", "surface", "metal", "meaning",
                                          "substance", "utterance", "mammal", "draft", "animal", "bird", "general",
-                                         "effort", "make", "one", "chief", "group", "speech", "small", "hollow"};
-    const std::set<std::string> verbs = {"feel", "like", "coat", "mean", "use", "fly"};
+                                         "effort", "make", "one", "chief", "group", "speech", "small", "hollow",
+                                         "worker", "barrel"};
+    const std::set<std::string> verbs = {"feel", "like", "coat", "mean", "use", "fly", "make", "repair"};
     const GlossCases cases = {
         // A noun in -ing before "of" is the head, not a participle after it.
         {"positive feeling of liking", "positive feelings of liking"},
@@ -118,6 +119,7 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
         // A participle is no head; the verb of a relative clause agrees with the plural.
         {"mammal used as a draft animal", "mammals used as a draft animal"},
         {"a bird that flies", "birds that fly"},
+        {"a worker who makes or repairs wooden barrels", "workers who make or repair wooden barrels"},
         // A word in -ed before a noun describes it: the noun is the head.
         {"small wooded hollow", "small wooded hollows"},
         // A pronoun opens a clause on the head; "one" does so before a modal only.
@@ -128,6 +130,24 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
         {"the general meaning or substance of an utterance", ""},
     };
     ExpectInflectedGlosses(mkclues::Noun, mkclues::Tag::Plural, nouns, verbs, cases);
+}
+
+TEST(ClueText, ASingularAnswerPutsOnlyItsOwnHeadInTheSingular)
+{
+    const std::set<std::string> nouns = {"wildcat", "performer", "singer", "ear", "tuft"};
+    const auto isLemma = [&](const std::string &w, mkclues::Part p) {
+        return p == mkclues::Noun && nouns.count(w) != 0;
+    };
+    const GlossCases cases = {
+        {"short-tailed wildcats with tufted ears", "short-tailed wildcat with tufted ears"},
+        {"wildcats that are short-tailed", "wildcat that is short-tailed"},
+        // A counted head, or two heads joined, stay plural: a duo is two of them.
+        {"two performers or singers who perform together", "two performers or singers who perform together"},
+        {"performers and singers", "performers and singers"},
+    };
+    const mkclues::Morphology morphology;
+    for (const auto &[gloss, form] : cases)
+        EXPECT_EQ(morphology.singularGloss(gloss, isLemma), form) << gloss;
 }
 
 } // namespace

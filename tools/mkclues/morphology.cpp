@@ -555,25 +555,33 @@ std::string Morphology::inflectGloss(const std::string &gloss, Part part, Tag ta
         if (k < tokens.size() && (endsWith(lowerAscii(tokens[k]), "ly") ||
                                   among(lowerAscii(tokens[k]), {"often", "always", "also", "only", "still", "sometimes"})))
             ++k;
-        if (k < tokens.size()) {
-            auto [verb, vpunct] = bareToken(lowerAscii(tokens[k]));
+        // The verb agrees, and so do those joined to it ("who makes or repairs").
+        const auto agree = [&](std::size_t at) {
+            auto [verb, vpunct] = bareToken(lowerAscii(tokens[at]));
             static const std::map<std::string, std::string> kIrregular = {
                 {"is", "are"}, {"was", "were"}, {"has", "have"}, {"does", "do"}, {"goes", "go"}};
             if (auto it = kIrregular.find(verb); it != kIrregular.end()) {
-                tokens[k] = it->second + vpunct;
-            } else if (endsWith(verb, "s")) {
-                // -s, -es and -ies back to the base, when that base is a verb.
-                for (const auto &[suffix, ending] :
-                     std::initializer_list<std::pair<std::string_view, std::string_view>>{{"ies", "y"}, {"es", ""}, {"s", ""}}) {
-                    if (!endsWith(verb, suffix))
-                        continue;
-                    const std::string base = verb.substr(0, verb.size() - suffix.size()) + std::string(ending);
-                    if (isLemma(base, Verb) && regularForm(base, Verb, Tag::ThirdPerson) == verb) {
-                        tokens[k] = base + vpunct;
-                        break;
-                    }
+                tokens[at] = it->second + vpunct;
+                return true;
+            }
+            if (!endsWith(verb, "s"))
+                return false;
+            // -s, -es and -ies back to the base, when that base is a verb.
+            for (const auto &[suffix, ending] :
+                 std::initializer_list<std::pair<std::string_view, std::string_view>>{{"ies", "y"}, {"es", ""}, {"s", ""}}) {
+                if (!endsWith(verb, suffix))
+                    continue;
+                const std::string base = verb.substr(0, verb.size() - suffix.size()) + std::string(ending);
+                if (isLemma(base, Verb) && regularForm(base, Verb, Tag::ThirdPerson) == verb) {
+                    tokens[at] = base + vpunct;
+                    return true;
                 }
             }
+            return false;
+        };
+        for (std::size_t at = k; at < tokens.size() && agree(at) && at + 2 < tokens.size() &&
+                                 among(lowerAscii(tokens[at + 1]), {"or", "and"});
+             at += 2) {
         }
     }
     tokens.erase(tokens.begin(), tokens.begin() + static_cast<long>(first));
@@ -589,6 +597,13 @@ std::string Morphology::singularGloss(const std::string &gloss,
     const std::size_t first = among(lowerAscii(tokens[0]), {"a", "an", "the"}) ? 1 : 0;
     const auto [head, stop] = nounHead(tokens, first, [&](const std::string &w) { return isLemma(w, Noun); });
     if (head < static_cast<int>(first))
+        return gloss;
+    // A head counted ("two performers or singers") or joined to another one is plural in the
+    // singular answer's sense too.
+    for (std::size_t j = first; j < static_cast<std::size_t>(head); ++j)
+        if (among(bareToken(lowerAscii(tokens[j])).first, {"two", "three", "four", "several", "many", "both", "various"}))
+            return gloss;
+    if (stop >= 0 && among(lowerAscii(tokens[static_cast<std::size_t>(stop)]), {"or", "and"}))
         return gloss;
     auto &headToken = tokens[static_cast<std::size_t>(head)];
     const auto [bare, punct] = bareToken(headToken);
