@@ -77,10 +77,12 @@ using GlossCases = std::vector<std::pair<const char *, const char *>>;
 // Puts each gloss of the table in the answer's form, with WordNet's parts of speech given by the
 // noun and verb lists, and compares it with the expected text.
 void ExpectInflectedGlosses(mkclues::Part part, mkclues::Tag tag, const std::set<std::string> &nouns,
-                            const std::set<std::string> &verbs, const GlossCases &cases)
+                            const std::set<std::string> &verbs, const GlossCases &cases,
+                            const std::set<std::string> &adjectives = {})
 {
     const auto isLemma = [&](const std::string &w, mkclues::Part p) {
-        return p == mkclues::Noun ? nouns.count(w) != 0 : p == mkclues::Verb && verbs.count(w) != 0;
+        const std::set<std::string> &lemmas = p == mkclues::Noun ? nouns : p == mkclues::Verb ? verbs : adjectives;
+        return (p == mkclues::Noun || p == mkclues::Verb || p == mkclues::Adj) && lemmas.count(w) != 0;
     };
     const mkclues::Morphology morphology;
     for (const auto &[gloss, form] : cases)
@@ -110,8 +112,9 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
     const std::set<std::string> nouns = {"feeling", "liking", "coating", "oxide", "surface", "metal", "meaning",
                                          "substance", "utterance", "mammal", "draft", "animal", "bird", "general",
                                          "effort", "make", "one", "chief", "group", "speech", "small", "hollow",
-                                         "worker", "barrel"};
-    const std::set<std::string> verbs = {"feel", "like", "coat", "mean", "use", "fly", "make", "repair"};
+                                         "worker", "barrel", "female", "singing", "voice", "cloud", "bearing",
+                                         "rain", "machine"};
+    const std::set<std::string> verbs = {"feel", "like", "coat", "mean", "use", "fly", "make", "repair", "operate"};
     const GlossCases cases = {
         // A noun in -ing before "of" is the head, not a participle after it.
         {"positive feeling of liking", "positive feelings of liking"},
@@ -120,8 +123,13 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
         {"mammal used as a draft animal", "mammals used as a draft animal"},
         {"a bird that flies", "birds that fly"},
         {"a worker who makes or repairs wooden barrels", "workers who make or repair wooden barrels"},
-        // A word in -ed before a noun describes it: the noun is the head.
+        // A word in -ed before a noun describes it: the noun is the head. So does a noun in -ing
+        // between a describing word and the last noun, but not one after a noun.
         {"small wooded hollow", "small wooded hollows"},
+        {"the lowest female singing voice", "lowest female singing voices"},
+        {"dark cloud bearing rain", "dark clouds bearing rain"},
+        // A definition that opens with a verb has no head.
+        {"operates industrial washing machine", ""},
         // A pronoun opens a clause on the head; "one" does so before a modal only.
         {"the supreme effort one can make", "supreme efforts one can make"},
         {"a speech you make to yourself", "speeches you make to yourself"},
@@ -129,7 +137,7 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
         // Two heads joined by "or" have no one plural.
         {"the general meaning or substance of an utterance", ""},
     };
-    ExpectInflectedGlosses(mkclues::Noun, mkclues::Tag::Plural, nouns, verbs, cases);
+    ExpectInflectedGlosses(mkclues::Noun, mkclues::Tag::Plural, nouns, verbs, cases, {"female", "dark", "lowest"});
 }
 
 TEST(ClueText, ASingularAnswerPutsOnlyItsOwnHeadInTheSingular)

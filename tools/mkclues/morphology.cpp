@@ -121,8 +121,16 @@ bool endsNounHead(const std::string &w)
 // ended it (-1: the definition ends there). -1 as head: no clear head. A noun that would end
 // the head but closes the phrase is the head itself ("a human being").
 std::pair<int, int> nounHead(const std::vector<std::string> &tokens, std::size_t first,
-                             const std::function<bool(const std::string &)> &isNoun)
+                             const std::function<bool(const std::string &, Part)> &isLemma)
 {
+    const auto isNoun = [&](const std::string &w) { return isLemma(w, Noun); };
+    // A definition that opens with a verb ("operates industrial washing machine") has no head.
+    if (first < tokens.size()) {
+        const std::string opening = bareToken(lowerAscii(tokens[first])).first;
+        if (endsWith(opening, "s") && !isNoun(opening) && !isLemma(opening, Adj) &&
+            isLemma(opening.substr(0, opening.size() - 1), Verb) && !isNoun(opening.substr(0, opening.size() - 1)))
+            return {-1, -1};
+    }
     for (std::size_t j = first; j < tokens.size(); ++j) {
         const auto [bare, punct] = bareToken(lowerAscii(tokens[j]));
         if (bare.empty())
@@ -139,7 +147,13 @@ std::pair<int, int> nounHead(const std::vector<std::string> &tokens, std::size_t
             !among(next, {"a", "an", "the", "or", "and", "as", "at", "in", "on", "by", "to", "for", "from", "with",
                           "into", "onto", "above", "below", "over", "under", "about", "after", "before", "up",
                           "down", "out", "off", "between", "through", "like", "one"});
-        const bool modifier = j > first && !nounInIng && !describesNext &&
+        // A noun in -ing between a describing word and the noun that closes the phrase describes
+        // that noun ("female singing voice"); after a noun it is a participle ("cloud bearing rain").
+        const bool closesNext = j + 1 < tokens.size() && (j + 2 == tokens.size() || !bareToken(tokens[j + 1]).second.empty());
+        const std::string before = j > first ? bareToken(lowerAscii(tokens[j - 1])).first : std::string();
+        const bool nounBeforeLast = endsWith(bare, "ing") && punct.empty() && isNoun(bare) && isNoun(next) &&
+                                    closesNext && (!isNoun(before) || isLemma(before, Adj));
+        const bool modifier = j > first && !nounInIng && !describesNext && !nounBeforeLast &&
                               (endsWith(bare, "ing") || endsWith(bare, "ed") || endsWith(bare, "ly"));
         const bool closes = j > first && (!punct.empty() || j + 1 == tokens.size());
         // "One" before a modal opens a clause too ("the supreme effort one can make"), while
@@ -530,7 +544,7 @@ std::string Morphology::inflectGloss(const std::string &gloss, Part part, Tag ta
         return {};
     if (among(lead, {"a", "an", "the"}))
         first = 1;
-    const auto [head, stop] = nounHead(tokens, first, [&](const std::string &w) { return isLemma(w, Noun); });
+    const auto [head, stop] = nounHead(tokens, first, isLemma);
     if (head < static_cast<int>(first))
         return {};
     if (stop >= 0 && among(bareToken(lowerAscii(tokens[static_cast<std::size_t>(stop)])).first, {"or", "and"}))
@@ -595,7 +609,7 @@ std::string Morphology::singularGloss(const std::string &gloss,
     if (tokens.empty())
         return gloss;
     const std::size_t first = among(lowerAscii(tokens[0]), {"a", "an", "the"}) ? 1 : 0;
-    const auto [head, stop] = nounHead(tokens, first, [&](const std::string &w) { return isLemma(w, Noun); });
+    const auto [head, stop] = nounHead(tokens, first, isLemma);
     if (head < static_cast<int>(first))
         return gloss;
     // A head counted ("two performers or singers") or joined to another one is plural in the
