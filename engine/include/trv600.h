@@ -131,6 +131,8 @@ TRV_EXTERN(char) TRVGetCell(int column, int row);
 TRV_EXTERN(void) TRVSetCell(int column, int row, char code);
 /** Sets one cell only; an upper-case letter marks it fixed. Busy-guarded. */
 TRV_EXTERN(void) TRVSetCellOnly(int column, int row, char code);
+/** Sets one cell only, as the construction writes its letters: never fixed. Busy-guarded. */
+TRV_EXTERN(void) TRVSetCellUnfixed(int column, int row, char code);
 TRV_EXTERN(int) TRVIsCellFixed(int column, int row);
 TRV_EXTERN(int) TRVGetCellNumber(int column, int row);
 /** Shade bits: 8 stuck cell, 4 stuck area, 2 two-letter word, 1 uncrossed. */
@@ -196,6 +198,10 @@ TRV_EXTERN(int) TRVConstructCmd(int options);
  *  the same puzzle. A cancel ends the build and keeps the best attempt so far
  *  (TRV_USER_CANCELLED when it was the first). Busy-guarded. */
 TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts);
+/** The seed of the constructions without TRV_CONSTRUCT_RANDOM, 5 until set: attempt k of
+ *  TRVConstructKeepingThemeWords is seeded seed + k. Several processes that build the same grid
+ *  from different seeds make different puzzles. */
+TRV_EXTERN(void) TRVSetConstructSeed(int seed);
 /** Asks a running construction to stop after its current step; callable from inside the
  *  construction's callbacks. */
 TRV_EXTERN(void) TRVUserCancel(void);

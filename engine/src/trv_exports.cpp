@@ -108,6 +108,13 @@ TRV_EXTERN(void) TRVSetCellOnly(int column, int row, char code) {
     if (!busy.Refused()) Grid.SetCellOnly(column, row, code);
 }
 
+TRV_EXTERN(void) TRVSetCellUnfixed(int column, int row, char code) {
+    EngineBusy busy;
+    if (busy.Refused()) return;
+    Grid.SetCellOnly(column, row, code);
+    if (cell *c = CellAt(column, row)) c->IsFixed = 0;
+}
+
 TRV_EXTERN(int) TRVIsCellFixed(int column, int row) {
     const cell *c = CellAt(column, row);
     return c ? c->IsFixed : 0;

@@ -19,6 +19,7 @@ TRVConstructInfoProc UIConstructInfo = nullptr;
 TRVRejectedWordsProc UISendRejectedWords = nullptr;
 TRVTraceProc UITraceCSide = nullptr;
 int UserCancel = 0;
+unsigned ConstructSeedBase = 5;
 unsigned ConstructSeed = 5;
 long ConstructionSteps = 0;
 long ConstructionStepLimit = 0;
@@ -1424,10 +1425,10 @@ void Polish(int options, GridLetters &best, int bestPlaced, long firstSteps) {
         if (SlotWordTier(s) < 2) continue; // an earlier change made it better already
         const std::vector<int> held = PreparePolish(s, themeSlot);
         ForgetTiers();
-        ConstructSeed = 5 + static_cast<unsigned>(k);
+        ConstructSeed = ConstructSeedBase + static_cast<unsigned>(k);
         ConstructionStepLimit = std::min(budget, PolishTrySteps);
         const int state = ConstructOnce(options);
-        ConstructSeed = 5;
+        ConstructSeed = ConstructSeedBase;
         ConstructionStepLimit = 0;
         for (int x : held) C(x).IsFixed = 0;
         inGrid = false;
@@ -1460,6 +1461,7 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
     EngineBusy busy;
     if (busy.Refused()) return TotallyExhausted;
     TieredScope tiered;
+    ConstructSeed = ConstructSeedBase;
     if (!Grid.HasCells()) return ConstructOnce(options);
     GridLetters before, best;
     before.Take();
@@ -1497,12 +1499,12 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
         } else {
             // Without the random bit, attempt k is seeded 5 + k: the same words give the same
             // puzzle. A retry stops (as if cancelled) where the rest of the budget runs out.
-            ConstructSeed = 5 + static_cast<unsigned>(attempt);
+            ConstructSeed = ConstructSeedBase + static_cast<unsigned>(attempt);
             ConstructionStepLimit = budget;
             ForgetTiers();
             state = ConstructOnce(options);
         }
-        ConstructSeed = 5;
+        ConstructSeed = ConstructSeedBase;
         ConstructionStepLimit = 0;
         if (state == UserCancelled) {
             if (bestState < 0) return state;
@@ -1548,10 +1550,10 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
         for (size_t k = 0; k < slots.size() && k < RepairSlotsTried && repairBudget > 0; ++k) {
             if (!bestIsInGrid) best.Restore();
             const std::vector<int> held = PrepareRepair(wn, slots[k], themeSlot, RepairReach);
-            ConstructSeed = 5 + static_cast<unsigned>(k);
+            ConstructSeed = ConstructSeedBase + static_cast<unsigned>(k);
             ConstructionStepLimit = std::min(repairBudget, repairTotal / RepairShares);
             const int state = ConstructSeeingEveryWord(options);
-            ConstructSeed = 5;
+            ConstructSeed = ConstructSeedBase;
             ConstructionStepLimit = 0;
             for (int x : held) C(x).IsFixed = 0;
             bestIsInGrid = false;
@@ -1578,6 +1580,8 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
 }
 
 TRV_EXTERN(void) TRVUserCancel(void) { UserCancel = 1; }
+
+TRV_EXTERN(void) TRVSetConstructSeed(int seed) { ConstructSeed = ConstructSeedBase = static_cast<unsigned>(seed); }
 
 TRV_EXTERN(int) TRVRejectedWord(const char *word) {
     if (!Engine || !word) return 1;

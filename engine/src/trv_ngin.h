@@ -278,6 +278,7 @@ extern TRVConstructInfoProc UIConstructInfo;
 extern TRVRejectedWordsProc UISendRejectedWords;
 extern TRVTraceProc UITraceCSide;
 extern int UserCancel;
+extern unsigned ConstructSeedBase; // the seed of attempt 0 without the random bit (5 unless set)
 extern unsigned ConstructSeed;     // seed of a construction without the random bit
 extern long ConstructionSteps;     // steps of the current (or last) construction, all sections
 extern long ConstructionStepLimit; // a construction stops as cancelled at this many steps; 0: none

@@ -128,6 +128,11 @@ const std::vector<Nested> &MutatingExports()
              TRVSetCellOnly(1, 1, TRV_BLOCK);
              return true;
          }},
+        {"TRVSetCellUnfixed",
+         [] {
+             TRVSetCellUnfixed(1, 1, TRV_BLOCK);
+             return true;
+         }},
         {"TRVReadPuzzle", [] { return TRVReadPuzzle(Zoo.c_str()) == 99; }},
         {"TRVNewThemeWord",
          [] {
