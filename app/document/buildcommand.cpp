@@ -3,11 +3,15 @@
 #include "buildcommand.h"
 
 #include "alphabet.h"
+#include "constructportfolio.h"
 #include "cp1252.h"
 #include "document.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -16,6 +20,11 @@ namespace {
 TBuildCommand *s_running = nullptr;
 
 } // namespace
+
+int DefaultBuildHelpers()
+{
+    return std::clamp(QThread::idealThreadCount() - 1, 0, 7);
+}
 
 void TBuildProgress::Report(int percent, int steps)
 {
@@ -89,7 +98,16 @@ TBuildResult TBuildCommand::RunSymmetrical(TBuildProgress &progress)
         int options = m_request.RipUp ? TRV_RIPUP_ALLOWED : 0;
         if (m_request.EveryPuzzleDifferent)
             options |= TRV_CONSTRUCT_RANDOM;
-        result.State = TRVConstructKeepingThemeWords(options, m_request.Attempts);
+        const bool helped = TRVGetWidth() * TRVGetHeight() >= kHelpedCells;
+        TConstructPortfolio portfolio(helped ? m_request.Helpers : 0, ThemeWordsForGrid(m_request.ThemeWords));
+        // A helper tells the window nothing: its messages and its progress stay its own.
+        portfolio.Start(options, m_request.Attempts, [this] { m_hooks = {}; });
+        m_portfolio = &portfolio;
+        const int own = TRVConstructKeepingThemeWords(options, m_request.Attempts);
+        result.State = portfolio.Finish(own, [&progress] { progress.Report(progress.Percent, progress.Steps); });
+        m_portfolio = nullptr;
+        if (portfolio.Winner() != 0)
+            progress.Report(100, progress.Steps);
     }
     if (m_hooks.Constructed)
         m_hooks.Constructed();
@@ -139,8 +157,14 @@ void TBuildCommand::constructInfo(int steps, int percent)
     if (!progress)
         return;
     progress->Report(percent, steps);
-    if (progress->Cancelled())
+    TConstructPortfolio *portfolio = s_running->m_portfolio;
+    if (progress->Cancelled()) {
         TRVUserCancel();
+        if (portfolio)
+            portfolio->Cancel();
+    } else if (portfolio && portfolio->Step()) {
+        TRVUserCancel(); // another process has won
+    }
 }
 
 void TBuildCommand::rejectedWords()

@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <cstdint>
+
+class TConstructPortfolio;
 #include <functional>
 
 /** The most theme words handed to the engine, and the most letters of one. */
@@ -23,6 +25,11 @@ struct TBuildThemeWord {
     QByteArray Letters; // its answer in engine letters (at most kMaxThemeWordLetters); empty: none
 };
 
+/** The helper processes of a symmetrical build: one per further processor, at most seven. */
+int DefaultBuildHelpers();
+/** The smallest grid whose fill is shared out among processes: smaller ones fill at once. */
+constexpr int kHelpedCells = 11 * 11;
+
 /** Everything Make Puzzle takes from the controls, read once before the build. */
 struct TBuildRequest {
     bool Freeform = false;             // the document's puzzle type
@@ -30,6 +37,7 @@ struct TBuildRequest {
     std::uint32_t Seed = 5;            // the freeform search's seed when every puzzle differs
     bool RipUp = true;                 // the engine may take words out again to go on
     int Attempts = 1;                  // fills tried to place the theme words
+    int Helpers = 0;                   // symmetrical: processes that fill from other seeds at once
     bool AutoSize = true;              // freeform: "Auto-size", else the document's grid size
     QStringList RejectedWords;         // the reject list, a word a line
     QList<TBuildThemeWord> ThemeWords; // symmetrical: the word list, in order
@@ -110,5 +118,6 @@ private:
     TBuildRequest m_request;
     TBuildHooks m_hooks;
     TBuildProgress *m_progress = nullptr;
+    TConstructPortfolio *m_portfolio = nullptr; // while a symmetrical build runs
     QStringList m_labels; // per theme word: its location ("12 A") once reported
 };

@@ -311,6 +311,7 @@ TBuildRequest TMainFm::ReadBuildRequest()
     request.Seed = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
     request.RipUp = true;
     request.Attempts = MakePuzzleAttempts;
+    request.Helpers = DefaultBuildHelpers();
     request.AutoSize = SizeAutoRB->isChecked();
     request.RejectedWords = GlueRejectWordsMemo->toPlainText().split(QLatin1Char('\n'));
     if (request.Freeform)

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_makepuzzlefill.h"
 #include "bench_patterns.h"
 #include "bench_words.h"
 #include "trv600.h"
@@ -271,7 +272,7 @@ int main(int argc, char **argv)
                 // As Make Puzzle fills, with its fresh starts.
                 const int options = TRV_RIPUP_ALLOWED | (run ? TRV_CONSTRUCT_RANDOM : 0);
                 const int result = plain ? TRVConstructCmd(options)
-                                         : TRVConstructKeepingThemeWords(options, MakePuzzleAttempts);
+                                         : MakePuzzleFill(options, MakePuzzleAttempts, {}, OnProgress, &Cancelled);
                 const double s = std::chrono::duration<double>(Clock::now() - Started).count();
                 for (const char *key : {setName.c_str(), "all"}) {
                     Tally &t = tallies[key];

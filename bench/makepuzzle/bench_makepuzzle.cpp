@@ -7,6 +7,7 @@
 // theme words, against the bare engine build with callbacks that do nothing, and the stock-clue
 // pass on its own.
 //   bench_makepuzzle [folder] [stock patterns per size, default 8] [largest size, default 23]
+#include "bench_makepuzzlefill.h"
 #include "bench_patterns.h"
 #include "bench_words.h"
 
@@ -162,8 +163,7 @@ void CompareWithPlainSearch(size_t perSize, int largest)
                 LoadBenchPattern(p);
                 send();
                 clock.start();
-                const int state =
-                    TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, TMainFm::MakePuzzleAttempts);
+                const int state = MakePuzzleFill(TRV_RIPUP_ALLOWED, TMainFm::MakePuzzleAttempts, theme, Nothing);
                 const double make = Seconds(clock);
                 ++t.runs;
                 t.plain.push_back(plain);
@@ -241,7 +241,7 @@ int main(int argc, char **argv)
         TRVEstablishRejectedWordsCB(NoRejects);
         QElapsedTimer t;
         t.start();
-        const int bare = TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, TMainFm::MakePuzzleAttempts);
+        const int bare = MakePuzzleFill(TRV_RIPUP_ALLOWED, TMainFm::MakePuzzleAttempts, p.themeWords, Nothing);
         const double bareSeconds = Seconds(t);
         const int placed = PlacedThemeWords(15, p.themeWords);
 

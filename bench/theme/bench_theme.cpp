@@ -4,7 +4,7 @@
 // 4 to 13 letters, drawn from the clue files by a fixed seed, each made on a blank grid of
 // 13 x 13 to 21 x 21 as Make Puzzle does: the automatic pattern choice (the program's own,
 // TStockPatterns::PickBestStockPattern), the words that have a slot of their length sent, and
-// TRVConstructKeepingThemeWords with the program's attempts. Per size it prints the share of
+// Make Puzzle's fill with the program's attempts and helper processes. Per size it prints the share of
 // the words placed, the share that the chosen pattern has slots for (a slot of the word's
 // length for each word), the median and the worst time, and the ratio of that time to one
 // plain TRVConstructCmd of the same grid with the same words, measured in the same run.
@@ -13,6 +13,7 @@
 // of a few theme sets drawn from the clue files by a fixed seed; per pattern size it prints the
 // theme words placed of those that have a slot of their length, the fills completed and the
 // median time.
+#include "bench_makepuzzlefill.h"
 #include "stockpat.h"
 
 #include <QString>
@@ -287,7 +288,7 @@ void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool eac
             LoadStockPattern(stock.Pattern(n));
             SendThemeWords(list);
             t0 = std::chrono::steady_clock::now();
-            const int result = TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, MakePuzzleAttempts);
+            const int result = MakePuzzleFill(TRV_RIPUP_ALLOWED, MakePuzzleAttempts, list, OnProgress);
             const double makeMs = Milliseconds(t0);
             Placed = 0;
             TRVCorrectAllThemeWordLocations(0);
@@ -389,7 +390,7 @@ int main(int argc, char **argv)
             Steps = 0;
             const auto t0 = std::chrono::steady_clock::now();
             const int result = single ? TRVConstructCmd(TRV_RIPUP_ALLOWED)
-                                      : TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, MakePuzzleAttempts);
+                                      : MakePuzzleFill(TRV_RIPUP_ALLOWED, MakePuzzleAttempts, set, OnProgress);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             Placed = 0;

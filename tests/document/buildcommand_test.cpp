@@ -1,11 +1,15 @@
 // Make Puzzle's build command without a window: a small grid and a packed dictionary, the
-// progress it reports, a cancel before and during the build, and the words it leaves out.
+// progress it reports, a cancel before and during the build, and the words it leaves out; and
+// the fill shared out among helper processes.
 #include <gtest/gtest.h>
 
 #include "alphabet.h"
 #include "buildcommand.h"
+#include "constructportfolio.h"
 #include "ngin_fixture.h"
 #include "trv600.h"
+
+#include <QElapsedTimer>
 
 #include <string>
 #include <vector>
@@ -119,6 +123,105 @@ TEST(BuildCommandTest, FreeformBuildRunsFromTheRequestAndStopsOnCancel)
             EXPECT_TRUE(result.Freeform.Adopted);
         }
     }
+}
+
+// This process's construction with helpers, as the build command runs it.
+TConstructPortfolio *g_portfolio = nullptr;
+void portfolioStep(int, int)
+{
+    if (g_portfolio->Step())
+        TRVUserCancel();
+}
+
+struct TPortfolioFill {
+    int state;
+    int winner;
+    std::vector<std::string> rows;
+};
+
+TPortfolioFill fillWithHelpers(int helpers)
+{
+    ngintest::MakeGrid(Pattern);
+    TConstructPortfolio portfolio(helpers, {});
+    portfolio.Start(TRV_RIPUP_ALLOWED, 2, {});
+    g_portfolio = &portfolio;
+    const TRVConstructInfoProc before = TRVEstablishConstructInfoCB(portfolioStep);
+    const int own = TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 2);
+    TRVEstablishConstructInfoCB(before);
+    const int state = portfolio.Finish(own, {});
+    g_portfolio = nullptr;
+    return {state, portfolio.Winner(), ngintest::GridRows()};
+}
+
+TEST(ConstructPortfolioTest, HelpersFillTheGridAndTheSameGridGivesTheSamePuzzle)
+{
+    const TPortfolioFill alone = fillWithHelpers(0);
+    EXPECT_EQ(alone.state, TRV_FINISHED);
+    EXPECT_EQ(alone.winner, 0);
+    const TPortfolioFill first = fillWithHelpers(3);
+    const TPortfolioFill second = fillWithHelpers(3);
+    EXPECT_EQ(first.state, TRV_FINISHED);
+    EXPECT_EQ(first.winner, second.winner);
+    EXPECT_EQ(first.rows, second.rows);
+    for (const std::string &row : first.rows)
+        EXPECT_EQ(row.find('.'), std::string::npos) << row;
+}
+
+TEST(ConstructPortfolioTest, AnOutrunProcessTakesTheWinningHelpersFillUnfixed)
+{
+    ngintest::MakeGrid(Pattern);
+    TRVSetCellOnly(1, 1, 'S'); // a fixed letter stays fixed
+    TConstructPortfolio portfolio(2, {});
+    portfolio.Start(TRV_RIPUP_ALLOWED, 2, {});
+    // A search here that never ends: it stops once a helper has won in fewer steps.
+    QElapsedTimer clock;
+    clock.start();
+    bool outrun = false;
+    while (!outrun && clock.elapsed() < 20000)
+        outrun = portfolio.Step();
+    ASSERT_TRUE(outrun);
+    EXPECT_EQ(TRVGetCell(2, 1), TRV_EMPTY);
+    EXPECT_EQ(portfolio.Finish(TRV_USER_CANCELLED, {}), TRV_FINISHED);
+    EXPECT_NE(portfolio.Winner(), 0);
+    EXPECT_EQ(TRVGetCell(1, 1), 'S');
+    EXPECT_EQ(TRVIsCellFixed(1, 1), 1);
+    for (int r = 1; r <= TRVGetHeight(); ++r)
+        for (int c = 1; c <= TRVGetWidth(); ++c) {
+            const char code = TRVGetCell(c, r);
+            EXPECT_NE(code, TRV_EMPTY) << c << "," << r;
+            if (code != TRV_BLOCK && (c != 1 || r != 1)) {
+                EXPECT_EQ(TRVIsCellFixed(c, r), 0) << c << "," << r;
+            }
+        }
+}
+
+TEST(ConstructPortfolioTest, ACancelKeepsThisProcesssOwnGrid)
+{
+    ngintest::MakeGrid(Pattern);
+    TConstructPortfolio portfolio(3, {});
+    portfolio.Start(TRV_RIPUP_ALLOWED, 2, {});
+    portfolio.Cancel();
+    int waits = 0;
+    EXPECT_EQ(portfolio.Finish(TRV_USER_CANCELLED, [&waits] { ++waits; }), TRV_USER_CANCELLED);
+    EXPECT_EQ(portfolio.Winner(), 0);
+    EXPECT_EQ(ngintest::GridRows(), Pattern);
+}
+
+TEST(ConstructPortfolioTest, PlacedThemeWordsCountEachEntryOnce)
+{
+    ngintest::MakeGrid({"SEA#SEA", "...#...", "...#...", "#######", "TOE#...", "...#...", "...#..."});
+    const struct {
+        QList<QByteArray> words;
+        int placed;
+    } cases[] = {
+        {{"SEA"}, 1},
+        {{"SEA", "sea"}, 2},       // two entries spell it
+        {{"SEA", "SEA", "SEA"}, 2}, // but not three
+        {{"TOE", "EAT"}, 1},       // EAT is no entry; a half-filled slot is none either
+        {{}, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TConstructPortfolio::PlacedThemeWords(c.words), c.placed) << c.words.join(' ').constData();
 }
 
 } // namespace

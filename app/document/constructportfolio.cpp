@@ -1,0 +1,308 @@
+// Make Puzzle's fill run by several processes at once: the helpers are forked, share a small
+// block of memory with this process, write their fill into it and end without returning.
+#include "constructportfolio.h"
+
+#include "trv600.h"
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr int kIndexBits = 6; // a step count and a process number make one key
+constexpr int kMostHelpers = (1 << kIndexBits) - 1;
+constexpr long long kNoKey = LLONG_MAX;
+
+// Different seeds for the helpers, apart from the restarts' and the retries' own steps.
+constexpr int kSeedStride = 7919;
+
+long long KeyOf(long long steps, int index) { return (steps << kIndexBits) | index; }
+
+bool IsLetterCode(char code)
+{
+    return code != TRV_BLOCK && code != TRV_EMPTY && code != TRV_EDGE && code != TRV_REMOVED;
+}
+
+// The helper that runs in this process, for the engine's callbacks.
+TConstructPortfolio *s_helperOf = nullptr;
+bool (*s_helperStep)(TConstructPortfolio *) = nullptr;
+
+int QuietBox(const char *, const char *, int buttons)
+{
+    return buttons == TRV_MB_OK ? TRV_IDOK : TRV_IDIGNORE;
+}
+
+void HelperInfo(int, int)
+{
+    if (s_helperOf && s_helperStep(s_helperOf))
+        TRVUserCancel();
+}
+
+} // namespace
+
+struct TConstructPortfolio::TShared {
+    std::atomic<long long> BestKey{kNoKey}; // the winner so far: complete with every theme word
+    std::atomic<int> Cancelled{0};
+};
+
+struct TConstructPortfolio::TSlot {
+    std::atomic<int> Done{0};
+    int State = TRV_TOTALLY_EXHAUSTED;
+    int Complete = 0;
+    int Placed = 0;
+    int Stopped = 0; // outrun or cancelled: its fill takes no part
+};
+
+static_assert(std::atomic<long long>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the processes share these through memory");
+
+TConstructPortfolio::TConstructPortfolio(int helpers, QList<QByteArray> themeWords)
+    : m_helpers(helpers < 0 ? 0 : helpers > kMostHelpers ? kMostHelpers : helpers),
+      m_themeWords(std::move(themeWords))
+{}
+
+TConstructPortfolio::~TConstructPortfolio()
+{
+    StopHelpers();
+    if (m_shared)
+        munmap(m_shared, m_bytes);
+}
+
+TConstructPortfolio::TSlot &TConstructPortfolio::Slot(int index) const
+{
+    auto *table = reinterpret_cast<TSlot *>(reinterpret_cast<char *>(m_shared) + sizeof(TShared));
+    return table[index];
+}
+
+char *TConstructPortfolio::Cells(int index) const
+{
+    char *cells = reinterpret_cast<char *>(m_shared) + sizeof(TShared) + sizeof(TSlot) * size_t(m_helpers + 1);
+    return cells + size_t(index) * size_t(m_columns) * size_t(m_rows);
+}
+
+void TConstructPortfolio::Start(int options, int attempts, const std::function<void()> &prepare)
+{
+    if (m_helpers == 0)
+        return;
+    m_columns = TRVGetWidth();
+    m_rows = TRVGetHeight();
+    m_bytes = sizeof(TShared) + (sizeof(TSlot) + size_t(m_columns) * size_t(m_rows)) * size_t(m_helpers + 1);
+    void *memory = mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        m_helpers = 0;
+        return;
+    }
+    m_shared = new (memory) TShared;
+    for (int i = 0; i <= m_helpers; ++i)
+        new (&Slot(i)) TSlot;
+    m_pids.assign(size_t(m_helpers), 0);
+    for (int i = 1; i <= m_helpers; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // The helper: only the engine and the shared block from here on, and no return into
+            // the window's code.
+            try {
+                if (prepare)
+                    prepare();
+                RunHelper(i, options, attempts);
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        if (pid > 0)
+            m_pids[size_t(i - 1)] = pid;
+        else
+            Slot(i).Done.store(1); // not started: no fill
+    }
+}
+
+void TConstructPortfolio::RunHelper(int index, int options, int attempts)
+{
+    s_helperOf = this;
+    s_helperStep = [](TConstructPortfolio *self) {
+        ++self->m_clock;
+        if (self->m_shared->Cancelled.load(std::memory_order_relaxed) != 0 ||
+            KeyOf(self->m_clock, self->m_index) > self->m_shared->BestKey.load(std::memory_order_relaxed))
+            self->m_outrun = true;
+        return self->m_outrun;
+    };
+    m_index = index;
+    m_clock = 0;
+    TRVEstablishDrawCellCallBacks(nullptr, nullptr, nullptr, nullptr);
+    TRVEstablishThemeWordCallBacks(nullptr);
+    TRVSetMessageBoxHandler(QuietBox);
+    TRVEstablishConstructInfoCB(HelperInfo);
+    TRVSetConstructSeed(5 + kSeedStride * index);
+    const int state = TRVConstructKeepingThemeWords(options, attempts);
+
+    TSlot &slot = Slot(index);
+    slot.State = state;
+    slot.Complete = state == TRV_FINISHED || state == TRV_FORWARD;
+    slot.Placed = PlacedThemeWords(m_themeWords);
+    slot.Stopped = m_outrun ? 1 : 0;
+    char *cells = Cells(index);
+    for (int r = 1; r <= m_rows; ++r)
+        for (int c = 1; c <= m_columns; ++c)
+            cells[(r - 1) * m_columns + (c - 1)] = TRVGetCell(c, r);
+    if (!slot.Stopped && slot.Complete && slot.Placed >= m_themeWords.size()) {
+        const long long key = KeyOf(m_clock, index);
+        long long best = m_shared->BestKey.load();
+        while (key < best && !m_shared->BestKey.compare_exchange_weak(best, key)) {
+        }
+    }
+    slot.Done.store(1, std::memory_order_release);
+}
+
+bool TConstructPortfolio::Step()
+{
+    if (!m_shared)
+        return false;
+    ++m_clock;
+    if (KeyOf(m_clock, 0) > m_shared->BestKey.load(std::memory_order_relaxed))
+        m_outrun = true;
+    return m_outrun;
+}
+
+void TConstructPortfolio::Cancel()
+{
+    m_cancelled = true;
+    if (m_shared)
+        m_shared->Cancelled.store(1);
+}
+
+int TConstructPortfolio::Finish(int state, const std::function<void()> &waiting)
+{
+    m_winner = 0;
+    if (!m_shared)
+        return state;
+    const bool complete = state == TRV_FINISHED || state == TRV_FORWARD;
+    const int placed = PlacedThemeWords(m_themeWords);
+    if (!m_outrun && !m_cancelled && complete && placed >= m_themeWords.size()) {
+        const long long key = KeyOf(m_clock, 0);
+        long long best = m_shared->BestKey.load();
+        while (key < best && !m_shared->BestKey.compare_exchange_weak(best, key)) {
+        }
+    }
+    // Every helper ends: it finishes, is outrun by the winner's steps, or is cancelled.
+    for (;;) {
+        bool running = false;
+        for (int i = 1; i <= m_helpers; ++i) {
+            pid_t &pid = m_pids[size_t(i - 1)];
+            if (pid == 0)
+                continue;
+            const pid_t ended = waitpid(pid, nullptr, WNOHANG);
+            if (ended == 0 || (ended < 0 && errno == EINTR)) {
+                running = true;
+                continue;
+            }
+            pid = 0; // ended; a helper that ended without its fill has none
+        }
+        if (!running)
+            break;
+        if (m_cancelled)
+            m_shared->Cancelled.store(1);
+        if (waiting)
+            waiting();
+        const timespec pause{0, 2'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    if (m_cancelled)
+        return state;
+
+    const long long best = m_shared->BestKey.load();
+    int winner = 0;
+    if (best != kNoKey) {
+        winner = int(best & kMostHelpers);
+    } else {
+        // No fill holds everything: the best one, this process's on a tie.
+        int bestComplete = complete, bestPlaced = placed;
+        for (int i = 1; i <= m_helpers; ++i) {
+            const TSlot &slot = Slot(i);
+            if (!slot.Done.load(std::memory_order_acquire) || slot.Stopped)
+                continue;
+            if (slot.Complete > bestComplete || (slot.Complete == bestComplete && slot.Placed > bestPlaced)) {
+                winner = i;
+                bestComplete = slot.Complete;
+                bestPlaced = slot.Placed;
+            }
+        }
+    }
+    if (winner == 0)
+        return state;
+    Adopt(winner);
+    m_winner = winner;
+    return Slot(winner).State;
+}
+
+void TConstructPortfolio::Adopt(int index)
+{
+    const char *cells = Cells(index);
+    for (int r = 1; r <= m_rows; ++r)
+        for (int c = 1; c <= m_columns; ++c) {
+            const char code = cells[(r - 1) * m_columns + (c - 1)];
+            if (TRVGetCell(c, r) == code || TRVIsCellFixed(c, r))
+                continue;
+            if (IsLetterCode(code))
+                TRVSetCellUnfixed(c, r, code);
+            else
+                TRVSetCellOnly(c, r, code);
+        }
+}
+
+void TConstructPortfolio::StopHelpers()
+{
+    for (pid_t &pid : m_pids) {
+        if (pid == 0)
+            continue;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = 0;
+    }
+}
+
+int TConstructPortfolio::PlacedThemeWords(const QList<QByteArray> &themeWords)
+{
+    if (themeWords.isEmpty())
+        return 0;
+    // The words of the grid: runs of two letters or more, across then down.
+    QList<QByteArray> entries;
+    const int columns = TRVGetWidth(), rows = TRVGetHeight();
+    auto run = [&](int c, int r, int dc, int dr) {
+        QByteArray word;
+        for (;; c += dc, r += dr) {
+            const bool inside = c <= columns && r <= rows;
+            const char code = inside ? TRVGetCell(c, r) : char(TRV_EDGE);
+            if (inside && code != TRV_BLOCK && code != TRV_EDGE && code != TRV_REMOVED) {
+                word += code == TRV_EMPTY ? '\0' : char(std::toupper(static_cast<unsigned char>(code)));
+                continue;
+            }
+            if (word.size() >= 2 && !word.contains('\0'))
+                entries << word;
+            word.clear();
+            if (!inside)
+                return;
+        }
+    };
+    for (int r = 1; r <= rows; ++r)
+        run(1, r, 1, 0);
+    for (int c = 1; c <= columns; ++c)
+        run(c, 1, 0, 1);
+    int placed = 0;
+    for (const QByteArray &word : themeWords) {
+        const qsizetype at = entries.indexOf(word.toUpper());
+        if (at >= 0) {
+            entries.removeAt(at);
+            ++placed;
+        }
+    }
+    return placed;
+}
