@@ -58,7 +58,7 @@ std::string spaced(std::string lemma)
 
 // The words a regular ending could have been put on (worker: work, mower: mow, firing: fire,
 // baker: bake).
-std::vector<std::string> regularBases(const std::string &w)
+std::vector<std::string> regularBases(const std::string &w, const std::function<bool(const std::string &)> &isBase)
 {
     std::vector<std::string> out;
     auto ends = [&](std::string_view s) {
@@ -76,6 +76,13 @@ std::vector<std::string> regularBases(const std::string &w)
     if (ends("ing"))
         for (const std::string &b : {stem(3), stem(3) + "e", undoubled(3)})
             out.push_back(b);
+    // Only the first base of a superlative that is a word: PALEST is made from "pale", not "pal".
+    if (ends("est"))
+        for (const std::string &b : {stem(2), stem(3), undoubled(3)})
+            if (isBase(b)) {
+                out.push_back(b);
+                break;
+            }
     return out;
 }
 
@@ -409,9 +416,12 @@ bool ClueMaker::acceptable(const std::string &text, const std::string &answer,
     for (const Reading &r : readings)
         stems.push_back(r.lemma);
     // The word an agent noun or a form is made from gives it away too (BAKER "Someone who
-    // bakes", SNORING "Snore"): a verb that a regular ending leaves.
-    for (const std::string &base : regularBases(lowerAscii(answer)))
-        if (base.size() >= 3 && m_wordnet.isLemma(base, Verb))
+    // bakes", SNORING "Snore", OLDER "Old"): a verb or an adjective that a regular ending leaves.
+    const auto isBase = [this](const std::string &base) {
+        return base.size() >= 3 && (m_wordnet.isLemma(base, Verb) || m_wordnet.isLemma(base, Adj));
+    };
+    for (const std::string &base : regularBases(lowerAscii(answer), isBase))
+        if (isBase(base))
             stems.push_back(base);
     if (revealsAnswer(text, answer, stems,
                       [this](const std::string &w) { return m_everyday(w) || w.size() < 4; }))
