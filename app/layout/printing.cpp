@@ -36,11 +36,6 @@
 #include <algorithm>
 #include <cmath>
 
-const TOutputProfile ScreenProfile = {"screen", true, true, true, true, 1.0};
-const TOutputProfile PrinterProfile = {"printer", true, true, true, true, 1.0};
-const TOutputProfile GraphicProfile = {"graphic", false, false, true, false, 1.0};
-const TOutputProfile PdfProfile = {"pdf", true, true, true, true, 1.0};
-
 QString PrintJobTitle;
 double TileOriginX = 0, TileOriginY = 0;
 double TileEndX = 0, TileEndY = 0;

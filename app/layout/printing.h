@@ -24,10 +24,10 @@ struct TOutputProfile {
     bool SolutionHeader; // the heading over the solution grid
     double FontScale;    // type sizes are multiplied by this
 };
-extern const TOutputProfile ScreenProfile;
-extern const TOutputProfile PrinterProfile;
-extern const TOutputProfile GraphicProfile;
-extern const TOutputProfile PdfProfile;
+inline constexpr TOutputProfile ScreenProfile = {"screen", true, true, true, true, 1.0};
+inline constexpr TOutputProfile PrinterProfile = {"printer", true, true, true, true, 1.0};
+inline constexpr TOutputProfile GraphicProfile = {"graphic", false, false, true, false, 1.0};
+inline constexpr TOutputProfile PdfProfile = {"pdf", true, true, true, true, 1.0};
 
 // ---- Print state --------------------------------------------------------------------------------
 
