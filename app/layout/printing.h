@@ -29,15 +29,6 @@ inline constexpr TOutputProfile PrinterProfile = {"printer", true, true, true, t
 inline constexpr TOutputProfile GraphicProfile = {"graphic", false, false, true, false, 1.0};
 inline constexpr TOutputProfile PdfProfile = {"pdf", true, true, true, true, 1.0};
 
-// ---- Print state --------------------------------------------------------------------------------
-
-extern QString PrintJobTitle;           // "Tarvel  -  " and the puzzle's file name
-extern double TileOriginX, TileOriginY; // the page area mapped to the sheet
-extern double TileEndX, TileEndY;
-extern int LastPrintedLine;
-/** The document titles of the jobs of the last print command, in order (one per copy). */
-extern QStringList LastPrintJobTitles;
-
 // ---- Page painters ------------------------------------------------------------------------------
 // Each draws on the canvas for page p with the profile's differences. Text on the view canvas
 // is anti-aliased with the canvas brush as background.
