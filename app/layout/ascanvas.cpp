@@ -4,8 +4,10 @@
 #include "colors.h"
 #include "document.h"
 #include "notices.h"
+#include "pagemodel.h"
 #include "pixelgeometry.h"
 #include "printersource.h"
+#include "probedpage.h"
 #include "viewstate.h"
 
 #include <QColor>
@@ -19,8 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-TProbedPage ProbedPage;
 
 namespace {
 
@@ -488,38 +488,39 @@ void InflateRectInches(TPageRect &rect, double d)
 
 bool ProbePrinterPage()
 {
-    ProbedPage = TProbedPage();
+    TProbedPage &page = PageModel().probedPage();
+    page = TProbedPage();
     const TPrinterMetrics &m = CachedPrinterMetrics();
     if (m.Printer) {
-        ProbedPage.PrinterSelected = true;
-        ProbedPage.ResolutionX = m.DpiX;
-        ProbedPage.ResolutionY = m.DpiY;
-        ProbedPage.PhysicalWidth = RoundToPixel(m.PaperWidthPx);
-        ProbedPage.PhysicalHeight = RoundToPixel(m.PaperHeightPx);
-        ProbedPage.OffsetX = RoundToPixel(m.OffsetXPx);
-        ProbedPage.OffsetY = RoundToPixel(m.OffsetYPx);
+        page.PrinterSelected = true;
+        page.ResolutionX = m.DpiX;
+        page.ResolutionY = m.DpiY;
+        page.PhysicalWidth = RoundToPixel(m.PaperWidthPx);
+        page.PhysicalHeight = RoundToPixel(m.PaperHeightPx);
+        page.OffsetX = RoundToPixel(m.OffsetXPx);
+        page.OffsetY = RoundToPixel(m.OffsetYPx);
         if (m.DpiX != 0) {
-            ProbedPage.PaperWidth = m.PaperWidthPx / m.DpiX;
-            ProbedPage.OffsetXInches = m.OffsetXPx / m.DpiX;
-            ProbedPage.PrintableWidth = (m.PaperWidthPx - 2 * m.OffsetXPx) / m.DpiX;
+            page.PaperWidth = m.PaperWidthPx / m.DpiX;
+            page.OffsetXInches = m.OffsetXPx / m.DpiX;
+            page.PrintableWidth = (m.PaperWidthPx - 2 * m.OffsetXPx) / m.DpiX;
         } else {
-            ProbedPage.OffsetXInches = 0.25;
-            ProbedPage.PrintableWidth = 8;
+            page.OffsetXInches = 0.25;
+            page.PrintableWidth = 8;
         }
         if (m.DpiY != 0) {
-            ProbedPage.PaperHeight = m.PaperHeightPx / m.DpiY;
-            ProbedPage.OffsetYInches = m.OffsetYPx / m.DpiY;
-            ProbedPage.PrintableHeight = (m.PaperHeightPx - 2 * m.OffsetYPx) / m.DpiY;
+            page.PaperHeight = m.PaperHeightPx / m.DpiY;
+            page.OffsetYInches = m.OffsetYPx / m.DpiY;
+            page.PrintableHeight = (m.PaperHeightPx - 2 * m.OffsetYPx) / m.DpiY;
         } else {
-            ProbedPage.PaperHeight = 11;
-            ProbedPage.OffsetYInches = 0.25;
-            ProbedPage.PrintableHeight = 10.25;
+            page.PaperHeight = 11;
+            page.OffsetYInches = 0.25;
+            page.PrintableHeight = 10.25;
         }
     }
     auto inRange = [](double v) { return v >= 2 && v <= 50; };
-    if (!inRange(ProbedPage.PaperWidth) || !inRange(ProbedPage.PaperHeight)) {
-        ProbedPage.PaperWidth = 8.5; // both sides, not the height alone
-        ProbedPage.PaperHeight = 11.0;
+    if (!inRange(page.PaperWidth) || !inRange(page.PaperHeight)) {
+        page.PaperWidth = 8.5; // both sides, not the height alone
+        page.PaperHeight = 11.0;
     }
     return m.Printer;
 }

@@ -167,17 +167,6 @@ void MergeBounds(TPageRect &box, const TPageRect &rect);
 /** Moves all four sides inward by d (outward when negative). */
 void InflateRectInches(TPageRect &rect, double d);
 
-/** The printer's page as the surface unit keeps it, filled by ProbePrinterPage from the cached
- *  printer metrics (printersource.h). */
-struct TProbedPage {
-    bool PrinterSelected = false;
-    int ResolutionX = 300, ResolutionY = 300;
-    int PhysicalWidth = 2550, PhysicalHeight = 3300;
-    int OffsetX = 0, OffsetY = 0;
-    double PaperWidth = 8.5, PaperHeight = 11.0;
-    double OffsetXInches = 0.25, OffsetYInches = 0.25;
-    double PrintableWidth = 8.0, PrintableHeight = 10.25;
-};
-extern TProbedPage ProbedPage;
-/** True when a printer was read. A page outside 2..50 inches either way becomes 8.5 x 11. */
+/** Fills the page model's probed page from the cached printer metrics (printersource.h); true
+ *  when a printer was read. A page outside 2..50 inches either way becomes 8.5 x 11. */
 bool ProbePrinterPage();

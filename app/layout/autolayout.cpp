@@ -18,7 +18,9 @@
 #include "layoutsettings.h"
 #include "messages.h"
 #include "notices.h"
+#include "pagecomposition.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "puzzleinfo.h"
 #include "texthelpers.h"
 #include "wysiwyg.h"
@@ -437,7 +439,7 @@ int FitQuality(TLayoutSettings &s)
     if (Doc().page().GridTileColumns > 1 || Doc().page().GridTileRows > 1 || !CurrentGridFitsPaper(s))
         return 0;
     // Clue lines past the last page are lost, whatever page count the composer settles on.
-    if (OverflowLineCount > 0 || n > 3)
+    if (PageModel().composition().OverflowLineCount > 0 || n > 3)
         return 1;
     const bool clean = NoWidows(s);
     if (n == 3)

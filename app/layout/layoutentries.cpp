@@ -310,10 +310,6 @@ QString ApplyViewTabCaption(int tab, int puzzlePage, bool separateClues, int sol
 
 // ---- Border styles ----------------------------------------------------------------------------------
 
-const QString NoBorderItemText = QStringLiteral("None");
-const QString CustomBorderName = QStringLiteral("CUSTOM  (Specify details below)");
-const QString OldCustomBorderName = QStringLiteral("Custom  (Specify detals below)");
-
 const QStringList &ReadyBorderStyles()
 {
     // Coloured styles mark each width with an inch mark (and a weight word where the width list

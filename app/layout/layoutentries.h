@@ -133,10 +133,10 @@ QString ApplyViewTabCaption(int tab, int puzzlePage, bool separateClues, int sol
 
 // ---- Border styles ----------------------------------------------------------------------------------
 
-extern const QString NoBorderItemText; // "None"
-extern const QString CustomBorderName; // "CUSTOM  (Specify details below)"
+inline constexpr QLatin1StringView NoBorderItemText{"None"};
+inline constexpr QLatin1StringView CustomBorderName{"CUSTOM  (Specify details below)"};
 /** The name older puzzles stored for the custom border. */
-extern const QString OldCustomBorderName;
+inline constexpr QLatin1StringView OldCustomBorderName{"Custom  (Specify detals below)"};
 constexpr int NoBorderItem = 0;
 constexpr int CustomBorderItem = 1;
 constexpr int BorderBandCount = 5;

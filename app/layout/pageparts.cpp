@@ -5,7 +5,9 @@
 #include "document.h"
 #include "emfwriter.h"
 #include "layoutsettings.h"
+#include "pagecomposition.h"
 #include "pagegeometry.h"
+#include "pagemodel.h"
 #include "pagerules.h"
 #include "printing.h"
 #include "puzzleinfo.h"
@@ -99,8 +101,10 @@ TPartsBounds PagePartsBounds(int page, int flags)
     if (flags & PartClues)
         mergeClues(bounds, page);
     if ((flags & PartWordBank) && wordBankOn(page))
-        bounds.Merge({WordBankRect.Left, WordBankRect.Top, WordBankRect.Right,
-                      WordBankRect.Bottom + Doc().settings().ClueTextFontSize / 72.0});
+        bounds.Merge(
+            {PageModel().composition().WordBankRect.Left, PageModel().composition().WordBankRect.Top,
+             PageModel().composition().WordBankRect.Right,
+             PageModel().composition().WordBankRect.Bottom + Doc().settings().ClueTextFontSize / 72.0});
     if (flags & PartSolution)
         mergeGrid(bounds, true);
     return bounds;

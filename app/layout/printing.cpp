@@ -5,19 +5,23 @@
 #include "borderbands.h"
 #include "colors.h"
 #include "cp1252.h"
+#include "devicemetrics.h"
 #include "docstatus.h"
 #include "document.h"
 #include "filefolders.h"
 #include "fileio.h"
 #include "layoutsettings.h"
 #include "notices.h"
+#include "pagecomposition.h"
 #include "pagegeometry.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "pagerules.h"
 #include "pagesetup.h"
 #include "pixelgeometry.h"
 #include "preferences.h"
 #include "printersource.h"
+#include "printjobstate.h"
 #include "puzzleinfo.h"
 #include "texthelpers.h"
 #include "trv600.h"
@@ -36,16 +40,6 @@
 #include <algorithm>
 #include <cmath>
 
-const TOutputProfile ScreenProfile = {"screen", true, true, true, true, 1.0};
-const TOutputProfile PrinterProfile = {"printer", true, true, true, true, 1.0};
-const TOutputProfile GraphicProfile = {"graphic", false, false, true, false, 1.0};
-const TOutputProfile PdfProfile = {"pdf", true, true, true, true, 1.0};
-
-QString PrintJobTitle;
-double TileOriginX = 0, TileOriginY = 0;
-double TileEndX = 0, TileEndY = 0;
-int LastPrintedLine = 0;
-QStringList LastPrintJobTitles;
 TPrintHooks PrintHooks;
 
 namespace {
@@ -221,7 +215,8 @@ void printNumber(TAsCanvas &cv, const TOutputProfile &profile, int column, int r
     const int n = TRVGetCellNumber(column, row);
     if (n <= 0)
         return;
-    const double inner = part == TGridPart::Solution ? SolutionCellInner : PuzzleCellInner;
+    const double inner = part == TGridPart::Solution ? PageModel().device().SolutionCellInner
+                                                     : PageModel().device().PuzzleCellInner;
     const double points = inner * Doc().settings().CellNumberPercent / 100.0 * 72.0;
     setFont(cv, profile, Doc().settings().PuzzleNumberFont, points, 0,
             part == TGridPart::Solution ? Doc().settings().clSolutionNumber
@@ -262,7 +257,8 @@ void PrintSolutionLetter(TAsCanvas &cv, const TOutputProfile &profile, int colum
     const TColor engineColour = ColorIndexToColor(TRVGetFontColor(fromColumn, fromRow));
     const bool theme =
         engineColour == 0x0000FF || engineColour == 0xFF0000 || TRVIsCellFixed(fromColumn, fromRow) != 0;
-    const double points = SolutionCellInner * Doc().settings().CellLetterPercent / 100.0 * 72.0;
+    const double points =
+        PageModel().device().SolutionCellInner * Doc().settings().CellLetterPercent / 100.0 * 72.0;
     const TFontStyles style = theme && Doc().settings().SolutionThemeBold ? fsBold : 0;
     const TColor colour = theme && Doc().settings().SolutionThemeColor && engineColour != 0
                               ? engineColour
@@ -277,7 +273,7 @@ void PrintSolutionLetter(TAsCanvas &cv, const TOutputProfile &profile, int colum
     const double height = points * profile.FontScale / 72.0;
     double y = boxTop + (boxBottom - boxTop - 0.95 * height) * 0.5 + kCellClearance;
     if (Doc().settings().NumberedSolution)
-        y += SolutionCellInner * Doc().settings().CellNumberPercent / 100.0 / 3;
+        y += PageModel().device().SolutionCellInner * Doc().settings().CellNumberPercent / 100.0 / 3;
     const QString text(c);
     const double x = (boxLeft + boxRight - cv.TextWidth(text)) / 2;
     cv.Brush.Clear = true;
@@ -351,17 +347,20 @@ int PrintClue(TAsCanvas &cv, const TOutputProfile &profile, int page, TClueGrid 
         setFont(cv, profile, Doc().settings().ClueNumberFont, Doc().settings().ClueNumberFontSize,
                 Doc().settings().ClueNumberStyle & fsBold, Doc().settings().clClues);
         const QString number = ExtractDigitRun(grid->Cell(0, row));
-        const double end = rect.Left + NumberColumnWidthInches - cv.TextWidth(QStringLiteral("0"));
+        const double end =
+            rect.Left + PageModel().device().NumberColumnWidthInches - cv.TextWidth(QStringLiteral("0"));
         const double x = std::max(rect.Left, end - cv.TextWidth(number));
-        cv.TextOut(number, x, rect.Top + LineHeightBase - Doc().settings().ClueNumberFontSize / 72.0);
+        cv.TextOut(number, x,
+                   rect.Top + PageModel().composition().LineHeightBase -
+                       Doc().settings().ClueNumberFontSize / 72.0);
     }
-    LastPrintedLine = first;
+    PageModel().printJob().LastPrintedLine = first;
     const TFontStyles style = theme ? Doc().settings().ClueThemeStyle : 0;
     const TColor colour = theme && Doc().settings().ClueThemeInColor ? 0x0000FF : Doc().settings().clClues;
     for (int i = 0; i < lines.size(); ++i) {
         if (!ClueFlow_GetPlacement(first + i, &linePage, &rect))
             break; // beyond the last page: counted by the page model
-        LastPrintedLine = first + i;
+        PageModel().printJob().LastPrintedLine = first + i;
         if (!onSheet(linePage, page))
             continue;
         if (eraseWidth > 0 && i > 0)
@@ -370,17 +369,19 @@ int PrintClue(TAsCanvas &cv, const TOutputProfile &profile, int page, TClueGrid 
         if (theme && Doc().settings().ClueThemeAllCaps)
             text = text.toUpper();
         setFont(cv, profile, Doc().settings().ClueTextFont, Doc().settings().ClueTextFontSize, style, colour);
-        cv.TextOut(text, rect.Left + NumberColumnWidthInches,
-                   rect.Top + LineHeightBase - Doc().settings().ClueTextFontSize / 72.0);
+        cv.TextOut(text, rect.Left + PageModel().device().NumberColumnWidthInches,
+                   rect.Top + PageModel().composition().LineHeightBase -
+                       Doc().settings().ClueTextFontSize / 72.0);
     }
     return first + int(lines.size()) - 1;
 }
 
 void PrintCluesOfPage(TAsCanvas &cv, const TOutputProfile &profile, int page)
 {
-    if (Doc().status().ClueLayoutDirty || !SequenceReady || Doc().status().CluesNeedRebuild)
+    if (Doc().status().ClueLayoutDirty || !PageModel().composition().SequenceReady ||
+        Doc().status().CluesNeedRebuild)
         return;
-    LastPrintedLine = 0;
+    PageModel().printJob().LastPrintedLine = 0;
     if (hasClues(CluesAcrossSG)) {
         PrintClueHeading(cv, profile, page, 1);
         for (int r = 1; r < CluesAcrossSG->RowCount(); ++r)
@@ -396,11 +397,12 @@ void PrintCluesOfPage(TAsCanvas &cv, const TOutputProfile &profile, int page)
 
 void PrintWordBank(TAsCanvas &cv, const TOutputProfile &profile, int page)
 {
+    TPageComposition &pc = PageModel().composition();
     if (!DocControls.WordBankCB || Doc().settings().WordBankMode != 1 ||
         page != Doc().settings().WordBankPage)
         return;
-    double x = WordBankRect.Left;
-    double y = WordBankRect.Top + 0.2;
+    double x = pc.WordBankRect.Left;
+    double y = pc.WordBankRect.Top + 0.2;
     setFont(cv, profile, Doc().settings().ClueTextFont, Doc().settings().ClueTextFontSize, fsBold,
             Doc().settings().clWordBank);
     cv.TextOut(Doc().settings().WordBankHeader, x, y);
@@ -409,10 +411,10 @@ void PrintWordBank(TAsCanvas &cv, const TOutputProfile &profile, int page)
             Doc().settings().clWordBank);
     const double step =
         cv.TextHeight(QStringLiteral("X")) * std::max(1, Doc().settings().LeadingPercentage) / 100.0;
-    for (const QString &line : WordBankList) {
+    for (const QString &line : pc.WordBankList) {
         cv.TextOut(line, x, y);
         y += step;
-        x = WordBankRect.Left;
+        x = pc.WordBankRect.Left;
     }
 }
 
@@ -505,6 +507,7 @@ QString jobNotStartedText(const QString &title)
 bool printSheets(TAsCanvas &cv, const TOutputProfile &profile, int from, int to, bool sheetOpen,
                  const std::function<void()> &newSheet, const std::function<bool()> &stop)
 {
+    TPrintJobState &job = PageModel().printJob();
     bool needSheet = sheetOpen;
     auto sheet = [&] {
         if (needSheet)
@@ -514,8 +517,8 @@ bool printSheets(TAsCanvas &cv, const TOutputProfile &profile, int from, int to,
     for (int p = from; p <= to; ++p) {
         if (stop())
             return false;
-        TileOriginX = Doc().settings().MarginLeft;
-        TileOriginY = Doc().settings().MarginTop;
+        job.TileOriginX = Doc().settings().MarginLeft;
+        job.TileOriginY = Doc().settings().MarginTop;
         cv.ViewLeft = cv.ViewTop = 0;
         sheet();
         printPageHead(cv, profile, p);
@@ -524,12 +527,12 @@ bool printSheets(TAsCanvas &cv, const TOutputProfile &profile, int from, int to,
                 for (int k = 1; k <= Doc().page().GridTileColumns; ++k) {
                     if (j > 1 || k > 1)
                         sheet();
-                    TileOriginX = PrintableWidth() * (k - 1) + Doc().settings().MarginLeft;
-                    TileEndX = PrintableWidth() * k + Doc().settings().MarginLeft;
-                    TileOriginY = PrintableHeight() * (j - 1) + Doc().settings().MarginTop;
-                    TileEndY = PrintableHeight() * j + Doc().settings().MarginTop;
-                    cv.ViewLeft = TileOriginX - Doc().settings().MarginLeft;
-                    cv.ViewTop = TileOriginY - Doc().settings().MarginTop;
+                    job.TileOriginX = PrintableWidth() * (k - 1) + Doc().settings().MarginLeft;
+                    job.TileEndX = PrintableWidth() * k + Doc().settings().MarginLeft;
+                    job.TileOriginY = PrintableHeight() * (j - 1) + Doc().settings().MarginTop;
+                    job.TileEndY = PrintableHeight() * j + Doc().settings().MarginTop;
+                    cv.ViewLeft = job.TileOriginX - Doc().settings().MarginLeft;
+                    cv.ViewTop = job.TileOriginY - Doc().settings().MarginTop;
                     PrintGrid(cv, profile, TGridPart::Puzzle);
                     if (k == 1 && j == Doc().page().GridTileRows)
                         PrintCreditsLine(cv, profile);
@@ -580,7 +583,8 @@ QString docNameFor(const QPrinter &printer, const QString &jobTitle)
 
 QString jobTitle(int copy, int copies)
 {
-    return copies > 1 ? PrintJobTitle + QStringLiteral(" - Copy %1").arg(copy) : PrintJobTitle;
+    return copies > 1 ? PageModel().printJob().PrintJobTitle + QStringLiteral(" - Copy %1").arg(copy)
+                      : PageModel().printJob().PrintJobTitle;
 }
 
 } // namespace
@@ -640,7 +644,7 @@ bool PrintPages(QPrinter &printer, int copy, int copies, TFileResult &result)
 {
     const QString title = jobTitle(copy, copies);
     printer.setDocName(docNameFor(printer, title));
-    LastPrintJobTitles.append(title);
+    PageModel().printJob().LastPrintJobTitles.append(title);
     RefreshPrinterMetrics();
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -699,7 +703,7 @@ TFileResult PrintPuzzle()
     if (PrintHooks.OfferAutoLayout && !PrintHooks.OfferAutoLayout())
         return result;
     // Said before the print dialog, so that the user may still leave it.
-    if (OverflowLineCount > 0)
+    if (PageModel().composition().OverflowLineCount > 0)
         showInformation(
             QStringLiteral("Your clues take up too many pages. Try to pack more clues into fewer pages."));
     if (!g_dialogs)
@@ -711,7 +715,7 @@ TFileResult PrintPuzzle()
     // Another printer or paper chosen in the dialog.
     if (!PrintsToFileOnly() && RefreshPrinterMetrics())
         relayoutForPrinter();
-    LastPrintJobTitles.clear();
+    PageModel().printJob().LastPrintJobTitles.clear();
     result.Ok = true;
     const int copies = std::max(1, printer->copyCount());
     if (copies > 1 && printer->collateCopies()) {
@@ -731,7 +735,7 @@ TFileResult PrintPuzzle()
             ClueFlow_EnsureCurrent();
             bool ok = true;
             for (int i = 1; i <= copies && ok; ++i) {
-                LastPrintJobTitles.append(jobTitle(i, copies));
+                PageModel().printJob().LastPrintJobTitles.append(jobTitle(i, copies));
                 ok = printCopy(painter, *printer, i > 1);
             }
             if (!aborted(*printer))

@@ -24,19 +24,10 @@ struct TOutputProfile {
     bool SolutionHeader; // the heading over the solution grid
     double FontScale;    // type sizes are multiplied by this
 };
-extern const TOutputProfile ScreenProfile;
-extern const TOutputProfile PrinterProfile;
-extern const TOutputProfile GraphicProfile;
-extern const TOutputProfile PdfProfile;
-
-// ---- Print state --------------------------------------------------------------------------------
-
-extern QString PrintJobTitle;           // "Tarvel  -  " and the puzzle's file name
-extern double TileOriginX, TileOriginY; // the page area mapped to the sheet
-extern double TileEndX, TileEndY;
-extern int LastPrintedLine;
-/** The document titles of the jobs of the last print command, in order (one per copy). */
-extern QStringList LastPrintJobTitles;
+inline constexpr TOutputProfile ScreenProfile = {"screen", true, true, true, true, 1.0};
+inline constexpr TOutputProfile PrinterProfile = {"printer", true, true, true, true, 1.0};
+inline constexpr TOutputProfile GraphicProfile = {"graphic", false, false, true, false, 1.0};
+inline constexpr TOutputProfile PdfProfile = {"pdf", true, true, true, true, 1.0};
 
 // ---- Page painters ------------------------------------------------------------------------------
 // Each draws on the canvas for page p with the profile's differences. Text on the view canvas

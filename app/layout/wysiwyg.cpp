@@ -17,11 +17,14 @@
 #include "pixelgeometry.h"
 #include "texthelpers.h"
 
+#include "devicemetrics.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "notices.h"
+#include "pagecomposition.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "preferences.h"
 #include "printersource.h"
 #include "puzzleinfo.h"
@@ -42,31 +45,6 @@
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcPageModel, "trv.layout.pagemodel", QtWarningMsg)
-
-// ---- Page model -------------------------------------------------------------------------------
-
-TPageRect ClueBoxes[MaxLayoutPages + 1][MaxBoxesPerPage + 2];
-int ClueBoxCount[MaxLayoutPages + 1];
-int LineMap[MaxLayoutPages + 1][MaxBoxesPerPage + 2];
-bool ClueBoxesReady = false, SequenceReady = false, PrinterInfoReady = false;
-int NewColumnSkip = 0;
-double ClueColumnWidth = 0;
-double LineHeightBase = 12.0 / 72;
-double ClueLineHeight = 12.0 / 72 * 1.15;
-TPageRect GridKeepOutRect;
-TPageRect WordBankRect;
-QStringList WordBankList;
-int OverflowLineCount = 0;
-
-double InchesPerDevicePixelX = 0, InchesPerDevicePixelY = 0;
-double HalfDevicePixelX = 0, HalfDevicePixelY = 0;
-double PuzzleCellInner = 0, SolutionCellInner = 0;
-int AcrDwnDeviceHeight = 0, ClueTextDeviceHeight = 0, ClueNumberDeviceHeight = 0, TenPointDeviceHeight = 0;
-TGridFontSize PuzzleNumberSize, PencilLetterSize, SolutionLetterSize, SolutionNumberSize;
-int ClueWrapWidth = 1;
-int NumberColumnWidth = 0;
-double NumberColumnWidthInches = 0;
-int ClueWrapCount = 0;
 
 TLayoutHooks LayoutHooks;
 
@@ -206,29 +184,30 @@ int totalLines()
 {
     long long sum = 0;
     for (int p = 1; p <= MaxLayoutPages; ++p)
-        for (int j = 1; j <= ClueBoxCount[p]; ++j)
-            sum += std::max(0, LineMap[p][j]);
+        for (int j = 1; j <= PageModel().composition().ClueBoxCount[p]; ++j)
+            sum += std::max(0, PageModel().composition().LineMap[p][j]);
     return int(std::min<long long>(sum, 1 << 30));
 }
 
 // Line L of the boxes as they are (no skip).
 bool rawPlace(int line, int *page, TPageRect *rect)
 {
+    TPageComposition &pc = PageModel().composition();
     if (line < 1)
         return false;
     long long first = 1;
     for (int p = 1; p <= MaxLayoutPages; ++p)
-        for (int j = 1; j <= ClueBoxCount[p]; ++j) {
-            const int n = std::max(0, LineMap[p][j]);
+        for (int j = 1; j <= pc.ClueBoxCount[p]; ++j) {
+            const int n = std::max(0, pc.LineMap[p][j]);
             if (line >= first && line < first + n) {
-                const TPageRect &box = ClueBoxes[p][j];
+                const TPageRect &box = pc.ClueBoxes[p][j];
                 if (page)
                     *page = p;
                 if (rect) {
                     rect->Left = box.Left;
                     rect->Right = box.Right;
-                    rect->Top = box.Top + double(line - first) * ClueLineHeight;
-                    rect->Bottom = rect->Top + ClueLineHeight;
+                    rect->Top = box.Top + double(line - first) * pc.ClueLineHeight;
+                    rect->Bottom = rect->Top + pc.ClueLineHeight;
                 }
                 return true;
             }
@@ -246,7 +225,8 @@ bool skipApplies(const TLayoutSettings &s)
 
 void computeSkip(int heading)
 {
-    NewColumnSkip = 0;
+    TPageComposition &pc = PageModel().composition();
+    pc.NewColumnSkip = 0;
     int refPage = 0, curPage = 0;
     TPageRect ref, cur;
     if (!rawPlace(heading - 2, &refPage, &ref))
@@ -254,8 +234,8 @@ void computeSkip(int heading)
     bool placed = rawPlace(heading, &curPage, &cur);
     // Stops at the first line without a placement (the clues run past the last box).
     while (placed && curPage == refPage && cur.Left == ref.Left) {
-        ++NewColumnSkip;
-        placed = rawPlace(heading + NewColumnSkip, &curPage, &cur);
+        ++pc.NewColumnSkip;
+        placed = rawPlace(heading + pc.NewColumnSkip, &curPage, &cur);
     }
 }
 
@@ -263,12 +243,13 @@ void computeSkip(int heading)
 int mappedLine(const TLayoutSettings &s, int line)
 {
     if (skipApplies(s) && line >= DownHeadingLine())
-        return line + NewColumnSkip;
+        return line + PageModel().composition().NewColumnSkip;
     return line;
 }
 
 bool placeLine(const TLayoutSettings &s, int line, int *page, TPageRect *rect, bool report)
 {
+    TPageComposition &pc = PageModel().composition();
     int mapped = line;
     if (s.NewColumnDown) {
         if (skipApplies(s)) {
@@ -276,14 +257,14 @@ bool placeLine(const TLayoutSettings &s, int line, int *page, TPageRect *rect, b
             if (line == heading)
                 computeSkip(heading);
             if (line >= heading)
-                mapped = line + NewColumnSkip;
+                mapped = line + pc.NewColumnSkip;
         } else {
-            NewColumnSkip = 0;
+            pc.NewColumnSkip = 0;
         }
     }
     if (rawPlace(mapped, page, rect))
         return true;
-    if (report && !ClueBoxesReady) {
+    if (report && !pc.ClueBoxesReady) {
         InternalError(QStringLiteral("Clue boxes are not initialized."));
         return false;
     }
@@ -301,14 +282,15 @@ bool placeLine(const TLayoutSettings &s, int line, int *page, TPageRect *rect, b
 // Skip, ready flag and overflow after the line numbers were written.
 void finishSequence(const TLayoutSettings &s)
 {
-    NewColumnSkip = 0;
+    TPageComposition &pc = PageModel().composition();
+    pc.NewColumnSkip = 0;
     if (skipApplies(s))
         placeLine(s, DownHeadingLine(), nullptr, nullptr, false);
-    SequenceReady = true;
+    pc.SequenceReady = true;
 
     const int last = LastClueLine();
-    OverflowLineCount = last >= 1 ? std::max(0, mappedLine(s, last) - totalLines()) : 0;
-    if (OverflowLineCount > 0) {
+    pc.OverflowLineCount = last >= 1 ? std::max(0, mappedLine(s, last) - totalLines()) : 0;
+    if (pc.OverflowLineCount > 0) {
         if (!g_tooManyReported) {
             g_tooManyReported = true;
             queueMessage(TMessageKind::TooManyPages, kTooManyPages);
@@ -406,7 +388,7 @@ void recordFlowInputs(const TLayoutSettings &s)
 // enough for every single-clue change; ClueFlow_EnsureCurrent compares the texts as well.
 bool flowNumberedTheseRows()
 {
-    if (!g_haveFlowInputs || !SequenceReady || !CluesAcrossSG || !CluesDownSG)
+    if (!g_haveFlowInputs || !PageModel().composition().SequenceReady || !CluesAcrossSG || !CluesDownSG)
         return false;
     const int across = CluesAcrossSG->RowCount() - 1;
     const int down = CluesDownSG->RowCount() - 1;
@@ -503,7 +485,7 @@ QStringList breakWordBank(const TLayoutSettings &s, QString text, double areaWid
 
 int InchesToDevicePixels(double inches)
 {
-    const double perPixel = InchesPerDevicePixelY;
+    const double perPixel = PageModel().device().InchesPerDevicePixelY;
     if (!(perPixel > 0) || !std::isfinite(perPixel))
         return RoundToPixel(inches * 300);
     return RoundToPixel(inches / perPixel);
@@ -532,20 +514,21 @@ void ComputeGridTiles() { ComputeGridTiles(Doc().settings()); }
 
 void WYSIWYGChange(TLayoutSettings &s)
 {
+    TDeviceMetrics &dm = PageModel().device();
     InitPageMetrics(s);
     const int ppiX = devicePpiX(), ppiY = devicePpiY();
-    InchesPerDevicePixelX = 1.0 / ppiX;
-    InchesPerDevicePixelY = 1.0 / ppiY;
-    HalfDevicePixelX = InchesPerDevicePixelX / 2;
-    HalfDevicePixelY = InchesPerDevicePixelY / 2;
-    PuzzleCellInner = std::min(s.CellHeight - s.GridLineThickness, s.CellWidth - s.GridLineThickness);
-    SolutionCellInner =
+    dm.InchesPerDevicePixelX = 1.0 / ppiX;
+    dm.InchesPerDevicePixelY = 1.0 / ppiY;
+    dm.HalfDevicePixelX = dm.InchesPerDevicePixelX / 2;
+    dm.HalfDevicePixelY = dm.InchesPerDevicePixelY / 2;
+    dm.PuzzleCellInner = std::min(s.CellHeight - s.GridLineThickness, s.CellWidth - s.GridLineThickness);
+    dm.SolutionCellInner =
         std::min(GetCellHeight(s) - GetGridPageValue(s), GetCellWidth(s) - GetGridPageValue(s));
     auto height = [ppiY](int points) { return std::max(0, RoundToPixel(ppiY * double(points) / 72)); };
-    AcrDwnDeviceHeight = height(s.AcrDwnFontSize);
-    ClueTextDeviceHeight = height(s.ClueTextFontSize);
-    ClueNumberDeviceHeight = height(s.ClueNumberFontSize);
-    TenPointDeviceHeight = height(10);
+    dm.AcrDwnDeviceHeight = height(s.AcrDwnFontSize);
+    dm.ClueTextDeviceHeight = height(s.ClueTextFontSize);
+    dm.ClueNumberDeviceHeight = height(s.ClueNumberFontSize);
+    dm.TenPointDeviceHeight = height(10);
     // The grid font sizes, for every output device.
     auto gridFont = [ppiY](double inner, int percent) {
         TGridFontSize size;
@@ -553,11 +536,11 @@ void WYSIWYGChange(TLayoutSettings &s)
         size.Points = RoundToPixel(size.Pixels * 72.0 / ppiY);
         return size;
     };
-    PuzzleNumberSize = gridFont(PuzzleCellInner, s.CellNumberPercent);
-    PencilLetterSize = gridFont(PuzzleCellInner, Doc().prefs().PencilSize);
-    SolutionLetterSize = gridFont(SolutionCellInner, s.CellLetterPercent);
-    SolutionNumberSize = gridFont(SolutionCellInner, s.CellNumberPercent);
-    PrinterInfoReady = true;
+    dm.PuzzleNumberSize = gridFont(dm.PuzzleCellInner, s.CellNumberPercent);
+    dm.PencilLetterSize = gridFont(dm.PuzzleCellInner, Doc().prefs().PencilSize);
+    dm.SolutionLetterSize = gridFont(dm.SolutionCellInner, s.CellLetterPercent);
+    dm.SolutionNumberSize = gridFont(dm.SolutionCellInner, s.CellNumberPercent);
+    dm.PrinterInfoReady = true;
     measuringImage();
     UpdateGridPosition(s);
     ComputeGridTiles(s);
@@ -711,15 +694,16 @@ void ComputeTitleBlockHeight() { ComputeTitleBlockHeight(Doc().settings()); }
 
 void WordBank_Layout(const TLayoutSettings &s)
 {
-    WordBankList.clear();
+    PageModel().composition().WordBankList.clear();
     const double width = composePaperWidth(s) - composeMargin(s.MarginLeft) - composeMargin(s.MarginRight);
-    WordBankList = breakWordBank(s, BuildWordBankText(s), width);
+    PageModel().composition().WordBankList = breakWordBank(s, BuildWordBankText(s), width);
 }
 
 void WordBank_Layout() { WordBank_Layout(Doc().settings()); }
 
 void ClueBoxes_Setup(TLayoutSettings &s)
 {
+    TPageComposition &pc = PageModel().composition();
     // The title block follows the paper and margins too (it fits their width), and with it the
     // grid's place.
     ComputeTitleBlockHeight(s);
@@ -740,32 +724,32 @@ void ClueBoxes_Setup(TLayoutSettings &s)
     const TPageRect first = CellPageRect(s, 1, 1);
     const TPageRect last =
         CellPageRect(s, std::max(1, Doc().puzzle().Columns), std::max(1, Doc().puzzle().Rows));
-    GridKeepOutRect.Left = first.Left - s.ClueColumnGap;
-    GridKeepOutRect.Top = first.Top - s.PuzzleClueGap;
-    GridKeepOutRect.Right = last.Right + s.ClueColumnGap;
-    GridKeepOutRect.Bottom = last.Bottom + s.PuzzleClueGap;
+    pc.GridKeepOutRect.Left = first.Left - s.ClueColumnGap;
+    pc.GridKeepOutRect.Top = first.Top - s.PuzzleClueGap;
+    pc.GridKeepOutRect.Right = last.Right + s.ClueColumnGap;
+    pc.GridKeepOutRect.Bottom = last.Bottom + s.PuzzleClueGap;
 
-    WordBankRect.Left = marginLeft;
-    WordBankRect.Right = paperWidth - marginRight;
-    WordBankRect.Bottom = paperHeight - marginBottom;
-    WordBankRect.Top = WordBankRect.Bottom;
+    pc.WordBankRect.Left = marginLeft;
+    pc.WordBankRect.Right = paperWidth - marginRight;
+    pc.WordBankRect.Bottom = paperHeight - marginBottom;
+    pc.WordBankRect.Top = pc.WordBankRect.Bottom;
     const bool bottomBank = wordBankAtBottom(s);
     if (bottomBank) {
         WordBank_Layout(s);
-        s.asWordBankHeight = WordBankList.size() * composeTextSize(s) / 72.0 * composeLeading(s) / 100.0;
-        WordBankRect.Top = WordBankRect.Bottom - s.asWordBankHeight - 0.1;
+        s.asWordBankHeight = pc.WordBankList.size() * composeTextSize(s) / 72.0 * composeLeading(s) / 100.0;
+        pc.WordBankRect.Top = pc.WordBankRect.Bottom - s.asWordBankHeight - 0.1;
     }
 
-    ClueColumnWidth = (paperWidth - marginLeft - marginRight - (columns - 1) * s.ClueColumnGap) / columns;
+    pc.ClueColumnWidth = (paperWidth - marginLeft - marginRight - (columns - 1) * s.ClueColumnGap) / columns;
 
-    const TPageRect &keep = GridKeepOutRect;
+    const TPageRect &keep = pc.GridKeepOutRect;
     constexpr double c = ClueBoxClearance;
     for (int p = 1; p <= MaxLayoutPages; ++p) {
         int n = 0;
         for (int j = 1; j <= columns && n + 2 <= MaxBoxesPerPage + 1; ++j) {
-            TPageRect &box = ClueBoxes[p][n + 1];
-            box.Left = marginLeft + (j - 1) * (ClueColumnWidth + s.ClueColumnGap);
-            box.Right = box.Left + ClueColumnWidth;
+            TPageRect &box = pc.ClueBoxes[p][n + 1];
+            box.Left = marginLeft + (j - 1) * (pc.ClueColumnWidth + s.ClueColumnGap);
+            box.Right = box.Left + pc.ClueColumnWidth;
             box.Top = PageRuleB(s, p) ? marginTop + titleHeight : marginTop;
             box.Bottom = paperHeight - marginBottom;
             if (bottomBank && s.WordBankPage == p)
@@ -785,7 +769,7 @@ void ClueBoxes_Setup(TLayoutSettings &s)
             }
             if (keep.Top <= box.Top + c && box.Bottom - c <= keep.Bottom)
                 continue; // the grid covers the whole column
-            TPageRect &copy = ClueBoxes[p][n + 2];
+            TPageRect &copy = pc.ClueBoxes[p][n + 2];
             copy = box;
             if (keep.Top <= box.Top + c) {
                 if (keep.Bottom < box.Bottom - c)
@@ -800,9 +784,9 @@ void ClueBoxes_Setup(TLayoutSettings &s)
                 }
             }
         }
-        ClueBoxCount[p] = std::min(n, MaxBoxesPerPage);
+        pc.ClueBoxCount[p] = std::min(n, MaxBoxesPerPage);
     }
-    ClueBoxesReady = true;
+    pc.ClueBoxesReady = true;
     LineMap_Setup(s);
 }
 
@@ -810,17 +794,18 @@ void ClueBoxes_Setup() { ClueBoxes_Setup(Doc().settings()); }
 
 void LineMap_Setup(const TLayoutSettings &s)
 {
-    LineHeightBase = std::max(composeNumberSize(s), composeTextSize(s)) / 72.0;
-    ClueLineHeight = LineHeightBase * composeLeading(s) / 100.0;
+    TPageComposition &pc = PageModel().composition();
+    pc.LineHeightBase = std::max(composeNumberSize(s), composeTextSize(s)) / 72.0;
+    pc.ClueLineHeight = pc.LineHeightBase * composeLeading(s) / 100.0;
     for (int p = 1; p <= MaxLayoutPages; ++p)
         for (int j = 0; j <= MaxBoxesPerPage + 1; ++j) {
-            if (j < 1 || j > ClueBoxCount[p]) {
-                LineMap[p][j] = 0;
+            if (j < 1 || j > pc.ClueBoxCount[p]) {
+                pc.LineMap[p][j] = 0;
                 continue;
             }
-            const double lines = (ClueBoxes[p][j].Bottom - ClueBoxes[p][j].Top) / ClueLineHeight;
+            const double lines = (pc.ClueBoxes[p][j].Bottom - pc.ClueBoxes[p][j].Top) / pc.ClueLineHeight;
             // A box of negative height holds nothing; no box holds more than a million lines.
-            LineMap[p][j] = std::isfinite(lines) ? int(std::clamp(std::trunc(lines), 0.0, 1e6)) : 0;
+            pc.LineMap[p][j] = std::isfinite(lines) ? int(std::clamp(std::trunc(lines), 0.0, 1e6)) : 0;
         }
 }
 
@@ -830,15 +815,17 @@ void LineMap_Setup() { LineMap_Setup(Doc().settings()); }
 
 void ClueFlow_MeasureClues(TLayoutSettings &s)
 {
+    TDeviceMetrics &dm = PageModel().device();
     WYSIWYGChange(s);
     ClueBoxes_Setup(s);
     buildClueFonts(s);
     const QString zeros = ClueNumberDigits == 1   ? QStringLiteral("00")
                           : ClueNumberDigits == 3 ? QStringLiteral("0000")
                                                   : QStringLiteral("000");
-    NumberColumnWidth = std::max(0, RoundToPixel(g_measure.number->horizontalAdvance(zeros)));
-    NumberColumnWidthInches = NumberColumnWidth * InchesPerDevicePixelX;
-    ClueWrapWidth = std::max(1, InchesToDevicePixels(ClueColumnWidth) - NumberColumnWidth);
+    dm.NumberColumnWidth = std::max(0, RoundToPixel(g_measure.number->horizontalAdvance(zeros)));
+    dm.NumberColumnWidthInches = dm.NumberColumnWidth * dm.InchesPerDevicePixelX;
+    dm.ClueWrapWidth =
+        std::max(1, InchesToDevicePixels(PageModel().composition().ClueColumnWidth) - dm.NumberColumnWidth);
 }
 
 void ClueFlow_MeasureClues() { ClueFlow_MeasureClues(Doc().settings()); }
@@ -861,10 +848,10 @@ int FindWrapPoint(const QString &text, int start, int count)
 
 int ClueFlow_EstablishOne(const TLayoutSettings &s, TClueGrid *grid, int row)
 {
-    ++ClueWrapCount;
+    ++PageModel().composition().ClueWrapCount;
     if (!grid || row < 1 || !grid->ValidRow(row))
         return 1;
-    if (!PrinterInfoReady)
+    if (!PageModel().device().PrinterInfoReady)
         InternalError(QStringLiteral("Printer info is not initialized."));
     ensureClueFonts(s);
     TClueRow &clue = grid->Row(row);
@@ -878,7 +865,7 @@ int ClueFlow_EstablishOne(const TLayoutSettings &s, TClueGrid *grid, int row)
         --n;
     text.truncate(n);
 
-    const double limit = std::max(1, ClueWrapWidth);
+    const double limit = std::max(1, PageModel().device().ClueWrapWidth);
     // A piece's width is the sum of its characters' advances (kerning left out), so the clue's
     // running widths come from one pass over its characters.
     std::vector<double> edge(size_t(n) + 1, 0.0);
@@ -989,8 +976,8 @@ void ClueFlow_Renumber()
 
 void ClueFlow_EnsureCurrent()
 {
-    const bool stale = Doc().status().ClueLayoutDirty || !SequenceReady || !g_haveFlowInputs ||
-                       !(currentFlowInputs(Doc().settings()) == g_flowInputs);
+    const bool stale = Doc().status().ClueLayoutDirty || !PageModel().composition().SequenceReady ||
+                       !g_haveFlowInputs || !(currentFlowInputs(Doc().settings()) == g_flowInputs);
     Doc().status().ClueLayoutDirty = false;
     if (!stale) {
         reportPageCount(false);
@@ -1002,7 +989,8 @@ void ClueFlow_EnsureCurrent()
 
 void ClueFlow_ClueWasChanged(TClueGrid *grid, int row)
 {
-    if (Doc().status().ClueLayoutDirty || !ClueBoxesReady || !SequenceReady ||
+    TPageComposition &pc = PageModel().composition();
+    if (Doc().status().ClueLayoutDirty || !pc.ClueBoxesReady || !pc.SequenceReady ||
         Doc().status().CluesNeedRebuild)
         return;
     if (!grid || row < 1 || !grid->ValidRow(row))
@@ -1024,7 +1012,7 @@ void ClueFlow_ClueWasChanged(TClueGrid *grid, int row)
         ClueFlow_Renumber();
         if (!Doc().status().GridUpdating && LayoutHooks.PaintCluesStartingFrom)
             LayoutHooks.PaintCluesStartingFrom(grid, row);
-    } else if (!Doc().status().GridUpdating && ClueBoxesReady && SequenceReady &&
+    } else if (!Doc().status().GridUpdating && pc.ClueBoxesReady && pc.SequenceReady &&
                !Doc().status().CluesNeedRebuild && LayoutHooks.DrawOneClue) {
         LayoutHooks.DrawOneClue(grid, row);
     }
@@ -1034,7 +1022,7 @@ void ClueFlow_ClueWasChanged(TClueGrid *grid, int row)
 
 void ClueFlow_InvalidateAll()
 {
-    SequenceReady = false;
+    PageModel().composition().SequenceReady = false;
     for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG}) {
         if (!grid)
             continue;
@@ -1080,7 +1068,7 @@ int LastClueLine()
 
 int LastCluePage(const TLayoutSettings &s)
 {
-    if (!SequenceReady)
+    if (!PageModel().composition().SequenceReady)
         return 2;
     const int last = LastClueLine();
     int page = 0;

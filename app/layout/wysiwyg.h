@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cluespg.h"
+#include "pagecomposition.h"
 #include "pagetypes.h"
 
 #include <QString>
@@ -14,45 +15,8 @@
 
 struct TLayoutSettings;
 
-constexpr int MaxLayoutPages = 9;
-constexpr int MaxBoxesPerPage = 19;
 /** Clearance between a clue box and the grid's keep-out area when deciding overlap. */
 constexpr double ClueBoxClearance = 0;
-
-// ---- Page model (indices from 1, as pages and boxes are numbered) ----------------------------
-
-extern TPageRect ClueBoxes[MaxLayoutPages + 1][MaxBoxesPerPage + 2];
-extern int ClueBoxCount[MaxLayoutPages + 1];
-extern int LineMap[MaxLayoutPages + 1][MaxBoxesPerPage + 2];
-extern bool ClueBoxesReady, SequenceReady, PrinterInfoReady;
-extern int NewColumnSkip;
-extern double ClueColumnWidth;
-extern double LineHeightBase; // inches from a line's top to the bottom of its text
-extern double ClueLineHeight; // LineHeightBase x LeadingPercentage / 100
-extern TPageRect GridKeepOutRect;
-extern TPageRect WordBankRect;
-extern QStringList WordBankList;
-/** Clue lines that fall beyond the last box of page 9 (0 when everything fits). */
-extern int OverflowLineCount;
-
-// ---- Output-device metrics (WYSIWYGChange) ----------------------------------------------------
-
-extern double InchesPerDevicePixelX, InchesPerDevicePixelY;
-extern double HalfDevicePixelX, HalfDevicePixelY;
-extern double PuzzleCellInner, SolutionCellInner;
-extern int AcrDwnDeviceHeight, ClueTextDeviceHeight, ClueNumberDeviceHeight, TenPointDeviceHeight;
-/** A grid font size taken for the output device: points and device pixels. */
-struct TGridFontSize {
-    int Points = 0;
-    int Pixels = 0;
-};
-extern TGridFontSize PuzzleNumberSize, PencilLetterSize, SolutionLetterSize, SolutionNumberSize;
-extern int ClueWrapWidth;     // device pixels
-extern int NumberColumnWidth; // device pixels
-extern double NumberColumnWidthInches;
-
-/** Times the clues were wrapped (every ClueFlow_EstablishOne); tests count re-flows. */
-extern int ClueWrapCount;
 
 // ---- Composer ---------------------------------------------------------------------------------
 // The composer lays out the settings it is given; the forms without settings lay out

@@ -8,7 +8,9 @@
 #include "exporttextfm.h"
 #include "filefolders.h"
 #include "layoutsettings.h"
+#include "pagecomposition.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "pageparts.h"
 #include "pdfpagechoicefm.h"
 #include "printing.h"
@@ -104,7 +106,7 @@ bool TMainFm::PdfMayLeaveOutClues()
 {
     // Clues past the last of the nine pages would be missing from the file: the user decides.
     ClueFlow_EnsureCurrent();
-    if (OverflowLineCount <= 0)
+    if (PageModel().composition().OverflowLineCount <= 0)
         return true;
     const Prompter::Button answer = askConfirmation(
         QStringLiteral("Your clues take up too many pages. Try to pack more clues into fewer pages.") +

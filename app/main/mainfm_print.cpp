@@ -8,9 +8,11 @@
 #include "document.h"
 #include "fileio.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "printdialogs.h"
 #include "printersource.h"
 #include "printing.h"
+#include "printjobstate.h"
 #include "puzzlefiles.h"
 #include "viewpaint.h"
 #include "viewport.h"
@@ -106,7 +108,7 @@ void TMainFm::ShowLayoutMessagesLater()
 
 void TMainFm::mFilePrintClick()
 {
-    PrintJobTitle = QStringLiteral("Tarvel  -  ") + SavePuzzleDialog.FileName;
+    PageModel().printJob().PrintJobTitle = QStringLiteral("Tarvel  -  ") + SavePuzzleDialog.FileName;
     ShowFileResult(PrintPuzzle());
 }
 

@@ -12,8 +12,10 @@
 #include "document.h"
 #include "layoutsettings.h"
 #include "myoverrides.h"
+#include "pagecomposition.h"
 #include "pagegeometry.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "pagerules.h"
 #include "pixelgeometry.h"
 #include "preferences.h"
@@ -169,14 +171,15 @@ void TMainFm::FitViewGeometry(int mode)
         const int page = CluesViewPage();
         TPageRect area = Doc().page().PageRect;
         bool any = false;
-        if (ClueBoxesReady && page >= 1 && page <= MaxLayoutPages)
-            for (int j = 1; j <= ClueBoxCount[page]; ++j) {
-                if (LineMap[page][j] <= 0)
+        const TPageComposition &pc = PageModel().composition();
+        if (pc.ClueBoxesReady && page >= 1 && page <= MaxLayoutPages)
+            for (int j = 1; j <= pc.ClueBoxCount[page]; ++j) {
+                if (pc.LineMap[page][j] <= 0)
                     continue;
                 if (!any)
-                    area = ClueBoxes[page][j];
+                    area = pc.ClueBoxes[page][j];
                 else
-                    MergeBounds(area, ClueBoxes[page][j]);
+                    MergeBounds(area, pc.ClueBoxes[page][j]);
                 any = true;
             }
         fitRect(area, 88);

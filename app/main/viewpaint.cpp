@@ -8,8 +8,10 @@
 #include "layoutsettings.h"
 #include "mainfm.h"
 #include "myoverrides.h"
+#include "pagecomposition.h"
 #include "pagegeometry.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "pixelgeometry.h"
 #include "preferences.h"
 #include "printing.h"
@@ -157,7 +159,8 @@ void bindView(TAsCanvas &cv, QPainter &canvas)
 
 bool cluesReady()
 {
-    return !Doc().status().ClueLayoutDirty && SequenceReady && !Doc().status().CluesNeedRebuild;
+    return !Doc().status().ClueLayoutDirty && PageModel().composition().SequenceReady &&
+           !Doc().status().CluesNeedRebuild;
 }
 
 // Blanks one line of the flow on the current page.
@@ -307,9 +310,10 @@ void VP_PaintCluesStartingFrom(QPainter &canvas, TClueGrid *grid, int row)
 void VP_DrawWordBankArea(QPainter &canvas)
 {
     double right = 0;
+    const TPageComposition &pc = PageModel().composition();
     if (Doc().view().CurrentPage >= 1 && Doc().view().CurrentPage <= MaxLayoutPages)
-        for (int j = 1; j <= ClueBoxCount[Doc().view().CurrentPage]; ++j)
-            right = std::max(right, ClueBoxes[Doc().view().CurrentPage][j].Right);
+        for (int j = 1; j <= pc.ClueBoxCount[Doc().view().CurrentPage]; ++j)
+            right = std::max(right, pc.ClueBoxes[Doc().view().CurrentPage][j].Right);
     g_wordBankRight =
         std::min(right + Doc().settings().FrameInside.Right, Doc().settings().PaperWidth) - 0.05;
     if (DocControls.WordBankCB && Doc().settings().WordBankMode == 1)

@@ -12,7 +12,9 @@
 #include "document.h"
 #include "inputguard.h"
 #include "pagechoicefm.h"
+#include "pagecomposition.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "uidialogs.h"
 #include "viewstate.h"
 
@@ -276,7 +278,7 @@ TEST_F(AutoLayoutTest, OverflowingCluesRateAsTooManyPages)
     Doc().settings().ClueTextFontSize = Doc().settings().ClueNumberFontSize =
         Doc().settings().AcrDwnFontSize = 300;
     EXPECT_EQ(FitQuality(), 1);
-    EXPECT_GT(OverflowLineCount, 0);
+    EXPECT_GT(PageModel().composition().OverflowLineCount, 0);
 }
 
 TEST_F(AutoLayoutTest, PageModesAndThePageQuestion)

@@ -2,11 +2,14 @@
 // fitting to the paper, overflow, the word bank and re-flow counting.
 #include "ascanvas.h"
 #include "cluespg.h"
+#include "devicemetrics.h"
 #include "docstatus.h"
 #include "document.h"
 #include "initglobals.h"
 #include "layoutsettings.h"
+#include "pagecomposition.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "pixelgeometry.h"
 #include "printersource.h"
 #include "printing.h"
@@ -105,7 +108,7 @@ protected:
         }
         ResetLayoutMessages();
         ClueFlow_InvalidateAll();
-        ClueWrapCount = 0;
+        PageModel().composition().ClueWrapCount = 0;
     }
     void TearDown() override
     {
@@ -131,8 +134,8 @@ protected:
     {
         int n = 0;
         for (int p = 1; p <= MaxLayoutPages; ++p)
-            for (int j = 1; j <= ClueBoxCount[p]; ++j)
-                n += LineMap[p][j];
+            for (int j = 1; j <= PageModel().composition().ClueBoxCount[p]; ++j)
+                n += PageModel().composition().LineMap[p][j];
         return n;
     }
     static int firstLine(TClueGrid *grid, int row) { return grid->Cell(3, row).toInt(); }
@@ -232,7 +235,7 @@ TEST_F(PageModelTest, Wrapping)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         CluesAcrossSG->SetCell(1, 1, c.text);
-        ClueWrapWidth = c.wrapWidth;
+        PageModel().device().ClueWrapWidth = c.wrapWidth;
         const int n = ClueFlow_EstablishOne(CluesAcrossSG, 1);
         EXPECT_EQ(n, c.count);
         EXPECT_EQ(ClueFlow_LinesOf(CluesAcrossSG, 1), c.count);
@@ -255,33 +258,39 @@ TEST_F(PageModelTest, WrapWidthComesFromTheColumnWidth)
     Doc().settings().ClueColumns = 3;
     ClueNumberDigits = 2;
     ClueFlow_MeasureClues();
-    EXPECT_GT(NumberColumnWidth, 0);
-    EXPECT_EQ(ClueWrapWidth, InchesToDevicePixels(ClueColumnWidth) - NumberColumnWidth);
-    EXPECT_DOUBLE_EQ(NumberColumnWidthInches, NumberColumnWidth * InchesPerDevicePixelX);
+    EXPECT_GT(PageModel().device().NumberColumnWidth, 0);
+    EXPECT_EQ(PageModel().device().ClueWrapWidth,
+              InchesToDevicePixels(PageModel().composition().ClueColumnWidth) -
+                  PageModel().device().NumberColumnWidth);
+    EXPECT_DOUBLE_EQ(PageModel().device().NumberColumnWidthInches,
+                     PageModel().device().NumberColumnWidth * PageModel().device().InchesPerDevicePixelX);
 
     // A column narrower than the number column still wraps, one pixel wide.
     Doc().settings().ClueColumns = 1;
     Doc().settings().MarginLeft = 4.2;
     Doc().settings().MarginRight = 4.2;
     ClueFlow_MeasureClues();
-    EXPECT_EQ(ClueWrapWidth, 1);
+    EXPECT_EQ(PageModel().device().ClueWrapWidth, 1);
 }
 
 TEST_F(PageModelTest, DeviceMetrics)
 {
     WYSIWYGChange();
-    EXPECT_TRUE(PrinterInfoReady);
+    EXPECT_TRUE(PageModel().device().PrinterInfoReady);
     EXPECT_EQ(Doc().page().DevicePixelsPerInchY, printer->resolution());
-    EXPECT_DOUBLE_EQ(InchesPerDevicePixelY, 1.0 / Doc().page().DevicePixelsPerInchY);
-    EXPECT_EQ(ClueTextDeviceHeight, RoundToPixel(Doc().page().DevicePixelsPerInchY * 12 / 72.0));
-    EXPECT_EQ(TenPointDeviceHeight, RoundToPixel(Doc().page().DevicePixelsPerInchY * 10 / 72.0));
-    EXPECT_EQ(PuzzleNumberSize.Pixels, RoundToPixel(Doc().page().DevicePixelsPerInchY * PuzzleCellInner *
-                                                    Doc().settings().CellNumberPercent / 100));
-    EXPECT_GT(PuzzleNumberSize.Points, 0);
-    EXPECT_GT(SolutionLetterSize.Pixels, 0);
+    EXPECT_DOUBLE_EQ(PageModel().device().InchesPerDevicePixelY, 1.0 / Doc().page().DevicePixelsPerInchY);
+    EXPECT_EQ(PageModel().device().ClueTextDeviceHeight,
+              RoundToPixel(Doc().page().DevicePixelsPerInchY * 12 / 72.0));
+    EXPECT_EQ(PageModel().device().TenPointDeviceHeight,
+              RoundToPixel(Doc().page().DevicePixelsPerInchY * 10 / 72.0));
+    EXPECT_EQ(PageModel().device().PuzzleNumberSize.Pixels,
+              RoundToPixel(Doc().page().DevicePixelsPerInchY * PageModel().device().PuzzleCellInner *
+                           Doc().settings().CellNumberPercent / 100));
+    EXPECT_GT(PageModel().device().PuzzleNumberSize.Points, 0);
+    EXPECT_GT(PageModel().device().SolutionLetterSize.Pixels, 0);
     EXPECT_EQ(InchesToDevicePixels(1), Doc().page().DevicePixelsPerInchY);
 
-    InchesPerDevicePixelY = 0; // before any metrics: 300 to the inch
+    PageModel().device().InchesPerDevicePixelY = 0; // before any metrics: 300 to the inch
     EXPECT_EQ(InchesToDevicePixels(1), 300);
 }
 
@@ -413,52 +422,54 @@ TEST_F(PageModelTest, BoxesAndPlacement)
     const Case cases[] = {
         {"grid at the top", [] {},
          [&] {
-             EXPECT_DOUBLE_EQ(ClueColumnWidth, columnWidth);
-             ASSERT_EQ(ClueBoxCount[1], 4);
+             EXPECT_DOUBLE_EQ(PageModel().composition().ClueColumnWidth, columnWidth);
+             ASSERT_EQ(PageModel().composition().ClueBoxCount[1], 4);
              const double keepBottom = 1.01 + 3.75 + 0.3;
-             EXPECT_NEAR(GridKeepOutRect.Bottom, keepBottom, 1e-9);
-             EXPECT_NEAR(ClueBoxes[1][1].Top, keepBottom, 1e-9);
-             EXPECT_DOUBLE_EQ(ClueBoxes[1][1].Bottom, 10);
-             EXPECT_DOUBLE_EQ(ClueBoxes[1][4].Top, 1);
-             EXPECT_EQ(LineMap[1][1], int((10 - keepBottom) / line));
-             EXPECT_EQ(ClueBoxCount[2], 4);
-             EXPECT_EQ(LineMap[2][1], int(9 / line));
+             EXPECT_NEAR(PageModel().composition().GridKeepOutRect.Bottom, keepBottom, 1e-9);
+             EXPECT_NEAR(PageModel().composition().ClueBoxes[1][1].Top, keepBottom, 1e-9);
+             EXPECT_DOUBLE_EQ(PageModel().composition().ClueBoxes[1][1].Bottom, 10);
+             EXPECT_DOUBLE_EQ(PageModel().composition().ClueBoxes[1][4].Top, 1);
+             EXPECT_EQ(PageModel().composition().LineMap[1][1], int((10 - keepBottom) / line));
+             EXPECT_EQ(PageModel().composition().ClueBoxCount[2], 4);
+             EXPECT_EQ(PageModel().composition().LineMap[2][1], int(9 / line));
              int page = 0;
              TPageRect rect;
              ASSERT_TRUE(ClueFlow_GetPlacement(1, &page, &rect));
              EXPECT_EQ(page, 1);
-             EXPECT_EQ(rect.Left, ClueBoxes[1][1].Left);
-             EXPECT_DOUBLE_EQ(rect.Top, ClueBoxes[1][1].Top);
-             EXPECT_NEAR(rect.Bottom - rect.Top, ClueLineHeight, 1e-12);
-             ASSERT_TRUE(ClueFlow_GetPlacement(LineMap[1][1] + 1, &page, &rect));
-             EXPECT_EQ(rect.Left, ClueBoxes[1][2].Left);
-             EXPECT_DOUBLE_EQ(rect.Top, ClueBoxes[1][2].Top);
+             EXPECT_EQ(rect.Left, PageModel().composition().ClueBoxes[1][1].Left);
+             EXPECT_DOUBLE_EQ(rect.Top, PageModel().composition().ClueBoxes[1][1].Top);
+             EXPECT_NEAR(rect.Bottom - rect.Top, PageModel().composition().ClueLineHeight, 1e-12);
+             ASSERT_TRUE(ClueFlow_GetPlacement(PageModel().composition().LineMap[1][1] + 1, &page, &rect));
+             EXPECT_EQ(rect.Left, PageModel().composition().ClueBoxes[1][2].Left);
+             EXPECT_DOUBLE_EQ(rect.Top, PageModel().composition().ClueBoxes[1][2].Top);
          }},
         {"full-height grid", [] { Doc().puzzle().Rows = 40; },
          [] {
              // Columns 1 to 3 lose their boxes on the grid page; column 4 keeps its box.
-             ASSERT_EQ(ClueBoxCount[1], 1);
-             EXPECT_DOUBLE_EQ(ClueBoxes[1][1].Left,
-                              1 + 3 * (ClueColumnWidth + Doc().settings().ClueColumnGap));
-             EXPECT_DOUBLE_EQ(ClueBoxes[1][1].Top, 1);
-             EXPECT_EQ(ClueBoxCount[2], 4);
+             ASSERT_EQ(PageModel().composition().ClueBoxCount[1], 1);
+             EXPECT_DOUBLE_EQ(
+                 PageModel().composition().ClueBoxes[1][1].Left,
+                 1 + 3 * (PageModel().composition().ClueColumnWidth + Doc().settings().ClueColumnGap));
+             EXPECT_DOUBLE_EQ(PageModel().composition().ClueBoxes[1][1].Top, 1);
+             EXPECT_EQ(PageModel().composition().ClueBoxCount[2], 4);
          }},
         {"grid in mid-column", [] { Doc().settings().PuzzleTop = 3; },
          [] {
-             ASSERT_EQ(ClueBoxCount[1], 7);
+             ASSERT_EQ(PageModel().composition().ClueBoxCount[1], 7);
              const double keepTop = 4.01 - 0.3, keepBottom = 4.01 + 3.75 + 0.3;
-             EXPECT_DOUBLE_EQ(ClueBoxes[1][1].Top, 1);
-             EXPECT_NEAR(ClueBoxes[1][1].Bottom, keepTop, 1e-9);
-             EXPECT_NEAR(ClueBoxes[1][2].Top, keepBottom, 1e-9);
-             EXPECT_DOUBLE_EQ(ClueBoxes[1][2].Bottom, 10);
-             EXPECT_EQ(ClueBoxes[1][1].Left, ClueBoxes[1][2].Left);
-             EXPECT_DOUBLE_EQ(ClueBoxes[1][7].Top, 1);
+             EXPECT_DOUBLE_EQ(PageModel().composition().ClueBoxes[1][1].Top, 1);
+             EXPECT_NEAR(PageModel().composition().ClueBoxes[1][1].Bottom, keepTop, 1e-9);
+             EXPECT_NEAR(PageModel().composition().ClueBoxes[1][2].Top, keepBottom, 1e-9);
+             EXPECT_DOUBLE_EQ(PageModel().composition().ClueBoxes[1][2].Bottom, 10);
+             EXPECT_EQ(PageModel().composition().ClueBoxes[1][1].Left,
+                       PageModel().composition().ClueBoxes[1][2].Left);
+             EXPECT_DOUBLE_EQ(PageModel().composition().ClueBoxes[1][7].Top, 1);
          }},
         {"separate clues", [] { Doc().settings().SeparateClues = true; },
          [] {
-             EXPECT_EQ(ClueBoxCount[1], 4);
+             EXPECT_EQ(PageModel().composition().ClueBoxCount[1], 4);
              for (int j = 1; j <= 4; ++j)
-                 EXPECT_EQ(LineMap[1][j], 0);
+                 EXPECT_EQ(PageModel().composition().LineMap[1][j], 0);
              int page = 0;
              TPageRect rect;
              ASSERT_TRUE(ClueFlow_GetPlacement(1, &page, &rect));
@@ -471,13 +482,16 @@ TEST_F(PageModelTest, BoxesAndPlacement)
              Doc().settings().WordBankPage = 2;
          },
          [] {
-             EXPECT_FALSE(WordBankList.isEmpty());
-             EXPECT_DOUBLE_EQ(Doc().settings().asWordBankHeight, WordBankList.size() * 12 / 72.0 * 1.15);
-             EXPECT_DOUBLE_EQ(WordBankRect.Bottom, 10);
-             EXPECT_DOUBLE_EQ(WordBankRect.Top, 10 - Doc().settings().asWordBankHeight - 0.1);
-             EXPECT_DOUBLE_EQ(ClueBoxes[2][1].Bottom, 10 - Doc().settings().asWordBankHeight);
-             EXPECT_DOUBLE_EQ(ClueBoxes[3][1].Bottom, 10);
-             EXPECT_DOUBLE_EQ(ClueBoxes[1][1].Bottom, 10);
+             EXPECT_FALSE(PageModel().composition().WordBankList.isEmpty());
+             EXPECT_DOUBLE_EQ(Doc().settings().asWordBankHeight,
+                              PageModel().composition().WordBankList.size() * 12 / 72.0 * 1.15);
+             EXPECT_DOUBLE_EQ(PageModel().composition().WordBankRect.Bottom, 10);
+             EXPECT_DOUBLE_EQ(PageModel().composition().WordBankRect.Top,
+                              10 - Doc().settings().asWordBankHeight - 0.1);
+             EXPECT_DOUBLE_EQ(PageModel().composition().ClueBoxes[2][1].Bottom,
+                              10 - Doc().settings().asWordBankHeight);
+             EXPECT_DOUBLE_EQ(PageModel().composition().ClueBoxes[3][1].Bottom, 10);
+             EXPECT_DOUBLE_EQ(PageModel().composition().ClueBoxes[1][1].Bottom, 10);
          }},
     };
     for (const Case &c : cases) {
@@ -504,20 +518,20 @@ TEST_F(PageModelTest, NewColumnDownStartsTheDownHeadingInTheNextColumn)
     EXPECT_EQ(firstLine(CluesAcrossSG, 1), 3);
     EXPECT_EQ(firstLine(CluesDownSG, 1), 9);
     EXPECT_EQ(DownHeadingLine(), 7);
-    EXPECT_EQ(NewColumnSkip, LineMap[1][1] - 7 + 1);
+    EXPECT_EQ(PageModel().composition().NewColumnSkip, PageModel().composition().LineMap[1][1] - 7 + 1);
     int page = 0;
     TPageRect rect;
     ASSERT_TRUE(ClueFlow_GetPlacement(DownHeadingLine(), &page, &rect));
     EXPECT_EQ(page, 1);
-    EXPECT_EQ(rect.Left, ClueBoxes[1][2].Left);
-    EXPECT_DOUBLE_EQ(rect.Top, ClueBoxes[1][2].Top);
+    EXPECT_EQ(rect.Left, PageModel().composition().ClueBoxes[1][2].Left);
+    EXPECT_DOUBLE_EQ(rect.Top, PageModel().composition().ClueBoxes[1][2].Top);
     // Across lines stay where they are.
     ASSERT_TRUE(ClueFlow_GetPlacement(5, &page, &rect));
-    EXPECT_EQ(rect.Left, ClueBoxes[1][1].Left);
+    EXPECT_EQ(rect.Left, PageModel().composition().ClueBoxes[1][1].Left);
     // The last down clue follows the heading in the new column.
     ASSERT_TRUE(ClueFlow_GetPlacement(LastClueLine(), &page, &rect));
-    EXPECT_EQ(rect.Left, ClueBoxes[1][2].Left);
-    EXPECT_EQ(OverflowLineCount, 0);
+    EXPECT_EQ(rect.Left, PageModel().composition().ClueBoxes[1][2].Left);
+    EXPECT_EQ(PageModel().composition().OverflowLineCount, 0);
 }
 
 TEST_F(PageModelTest, StreamsWithoutAcrossOrDownClues)
@@ -553,7 +567,7 @@ TEST_F(PageModelTest, StreamsWithoutAcrossOrDownClues)
             }
             EXPECT_EQ(DownHeadingLine(), c.heading);
             EXPECT_EQ(LastClueLine(), c.last);
-            EXPECT_EQ(NewColumnSkip, 0);
+            EXPECT_EQ(PageModel().composition().NewColumnSkip, 0);
             if (c.down) {
                 EXPECT_EQ(firstLine(CluesDownSG, 1), c.firstDown);
             }
@@ -578,15 +592,15 @@ TEST_F(PageModelTest, DownHeadingOnTheLastLineOfAllBoxes)
         EXPECT_TRUE(quiet.boxes.isEmpty());
     }
     EXPECT_EQ(DownHeadingLine(), capacity());
-    EXPECT_EQ(NewColumnSkip, 1); // stopped where the boxes end
-    EXPECT_GT(OverflowLineCount, 0);
+    EXPECT_EQ(PageModel().composition().NewColumnSkip, 1); // stopped where the boxes end
+    EXPECT_GT(PageModel().composition().OverflowLineCount, 0);
     EXPECT_EQ(Doc().page().PageCount, MaxLayoutPages + 1);
 }
 
 TEST_F(PageModelTest, NoWidows)
 {
     ClueFlow_MeasureClues();
-    const int box = LineMap[1][1];
+    const int box = PageModel().composition().LineMap[1][1];
     // Five across clues: down heading at line 9; the down clues take lines 11 on.
     struct Case {
         const char *name;
@@ -718,18 +732,18 @@ TEST_F(PageModelTest, HostileLayoutValuesAreClampedForComposingOnly)
         EXPECT_EQ(Doc().settings().ClueColumns, columns);
         EXPECT_EQ(Doc().settings().LeadingPercentage, leading);
         EXPECT_EQ(Doc().settings().ClueTextFontSize, size);
-        EXPECT_GE(ClueWrapWidth, 1);
-        EXPECT_TRUE(std::isfinite(ClueLineHeight));
-        EXPECT_GT(ClueLineHeight, 0);
+        EXPECT_GE(PageModel().device().ClueWrapWidth, 1);
+        EXPECT_TRUE(std::isfinite(PageModel().composition().ClueLineHeight));
+        EXPECT_GT(PageModel().composition().ClueLineHeight, 0);
         for (int p = 1; p <= MaxLayoutPages; ++p) {
-            EXPECT_LE(ClueBoxCount[p], MaxBoxesPerPage);
-            EXPECT_GE(ClueBoxCount[p], 0);
-            for (int j = 1; j <= ClueBoxCount[p]; ++j)
-                EXPECT_GE(LineMap[p][j], 0);
+            EXPECT_LE(PageModel().composition().ClueBoxCount[p], MaxBoxesPerPage);
+            EXPECT_GE(PageModel().composition().ClueBoxCount[p], 0);
+            for (int j = 1; j <= PageModel().composition().ClueBoxCount[p]; ++j)
+                EXPECT_GE(PageModel().composition().LineMap[p][j], 0);
         }
         EXPECT_GE(Doc().page().PageCount, 2);
         EXPECT_LE(Doc().page().PageCount, MaxLayoutPages + 1);
-        EXPECT_GE(OverflowLineCount, 0);
+        EXPECT_GE(PageModel().composition().OverflowLineCount, 0);
         ShowPendingLayoutMessages();
     }
 }
@@ -745,7 +759,7 @@ TEST_F(PageModelTest, OverflowIsCountedAndReportedOnce)
     ScriptedPrompter script;
     flow();
     ASSERT_EQ(capacity(), 80);
-    EXPECT_EQ(OverflowLineCount, 102 - 80);
+    EXPECT_EQ(PageModel().composition().OverflowLineCount, 102 - 80);
     EXPECT_EQ(Doc().page().PageCount, MaxLayoutPages + 1);
     EXPECT_TRUE(script.boxes.isEmpty()); // not during the flow
     EXPECT_TRUE(HasPendingLayoutMessages());
@@ -768,11 +782,11 @@ TEST_F(PageModelTest, OverflowIsCountedAndReportedOnce)
 
     CluesAcrossSG->SetRowCount(50); // fits: re-armed
     flow();
-    EXPECT_EQ(OverflowLineCount, 0);
+    EXPECT_EQ(PageModel().composition().OverflowLineCount, 0);
     EXPECT_FALSE(HasPendingLayoutMessages());
     addClues(CluesAcrossSG, 60);
     flow();
-    EXPECT_GT(OverflowLineCount, 0);
+    EXPECT_GT(PageModel().composition().OverflowLineCount, 0);
     EXPECT_TRUE(HasPendingLayoutMessages());
     ShowPendingLayoutMessages();
     EXPECT_EQ(script.boxes.size(), 2);
@@ -792,7 +806,7 @@ TEST_F(PageModelTest, OverflowWithdrawnWhenTheLayoutFitsBeforeItIsShown)
     Doc().settings().ClueColumns = 4;
     Doc().settings().MarginBottom = 1;
     flow();
-    EXPECT_EQ(OverflowLineCount, 0);
+    EXPECT_EQ(PageModel().composition().OverflowLineCount, 0);
     ShowPendingLayoutMessages();
     EXPECT_TRUE(script.boxes.isEmpty());
 }
@@ -872,13 +886,13 @@ TEST_F(PageModelTest, WordBankBreakStyles)
             ASSERT_GT(fm.horizontalAdvance(c.lines[i] + QStringLiteral(" ") + c.lines[i + 1]),
                       widest + heading);
         WordBank_Layout();
-        EXPECT_EQ(WordBankList, c.lines);
+        EXPECT_EQ(PageModel().composition().WordBankList, c.lines);
 
         // A wide area: everything on one line, the last item ended by the end of the text.
         Doc().settings().MarginLeft = Doc().settings().MarginRight = 1;
         WordBank_Layout();
-        EXPECT_EQ(WordBankList.size(), 1);
-        EXPECT_EQ(WordBankList.value(0), BuildWordBankText());
+        EXPECT_EQ(PageModel().composition().WordBankList.size(), 1);
+        EXPECT_EQ(PageModel().composition().WordBankList.value(0), BuildWordBankText());
     }
 }
 
@@ -904,10 +918,10 @@ TEST_F(PageModelTest, WordBankInATooNarrowAreaLosesNothing)
             runWithTimeout([] { WordBank_Layout(); }, "narrow word bank");
             QString text = BuildWordBankText();
             text.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
-            QString joined = WordBankList.join(QString());
+            QString joined = PageModel().composition().WordBankList.join(QString());
             joined.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
             EXPECT_EQ(str(joined), str(text));
-            for (const QString &line : WordBankList) {
+            for (const QString &line : PageModel().composition().WordBankList) {
                 EXPECT_FALSE(line.trimmed().isEmpty());
                 EXPECT_FALSE(line.startsWith(QLatin1Char(','))) << str(line);
             }
@@ -921,11 +935,11 @@ TEST_F(PageModelTest, EnsureCurrentReflowsOnlyWhenSomethingChanged)
     addClues(CluesDownSG, 4);
     const int clues = 10;
     ClueFlow_EnsureCurrent();
-    EXPECT_EQ(ClueWrapCount, clues);
-    EXPECT_TRUE(SequenceReady);
+    EXPECT_EQ(PageModel().composition().ClueWrapCount, clues);
+    EXPECT_TRUE(PageModel().composition().SequenceReady);
 
     ClueFlow_EnsureCurrent(); // an unchanged repaint measures no text
-    EXPECT_EQ(ClueWrapCount, clues);
+    EXPECT_EQ(PageModel().composition().ClueWrapCount, clues);
 
     struct Case {
         const char *name;
@@ -947,13 +961,14 @@ TEST_F(PageModelTest, EnsureCurrentReflowsOnlyWhenSomethingChanged)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.change();
-        const int before = ClueWrapCount;
+        const int before = PageModel().composition().ClueWrapCount;
         ClueFlow_EnsureCurrent();
-        EXPECT_EQ(ClueWrapCount - before, CluesAcrossSG->RowCount() + CluesDownSG->RowCount() - 2);
+        EXPECT_EQ(PageModel().composition().ClueWrapCount - before,
+                  CluesAcrossSG->RowCount() + CluesDownSG->RowCount() - 2);
         EXPECT_FALSE(Doc().status().ClueLayoutDirty);
-        const int after = ClueWrapCount;
+        const int after = PageModel().composition().ClueWrapCount;
         ClueFlow_EnsureCurrent();
-        EXPECT_EQ(ClueWrapCount, after);
+        EXPECT_EQ(PageModel().composition().ClueWrapCount, after);
     }
 }
 
@@ -968,15 +983,15 @@ TEST_F(PageModelTest, ClueWasChangedRewrapsOneClue)
 
     // Same number of lines: only this clue is drawn again.
     CluesAcrossSG->SetCell(1, 2, QStringLiteral("Other"));
-    int before = ClueWrapCount;
+    int before = PageModel().composition().ClueWrapCount;
     ClueFlow_ClueWasChanged(CluesAcrossSG, 2);
-    EXPECT_EQ(ClueWrapCount - before, 1);
+    EXPECT_EQ(PageModel().composition().ClueWrapCount - before, 1);
     EXPECT_EQ(drawn, QList<int>{2});
     EXPECT_TRUE(painted.isEmpty());
     // The model is current: the next paint wraps nothing.
-    before = ClueWrapCount;
+    before = PageModel().composition().ClueWrapCount;
     ClueFlow_EnsureCurrent();
-    EXPECT_EQ(ClueWrapCount, before);
+    EXPECT_EQ(PageModel().composition().ClueWrapCount, before);
 
     // More lines: renumbered, and painted from this clue on.
     const int downFirst = firstLine(CluesDownSG, 1);
@@ -1020,9 +1035,9 @@ TEST_F(PageModelTest, PageCountAndCurrentPage)
     EXPECT_EQ(Doc().page().PageCount, 6);
     EXPECT_EQ(int(counts.size()), told);
     Doc().status().AutoLayoutPending = false;
-    const int wraps = ClueWrapCount;
+    const int wraps = PageModel().composition().ClueWrapCount;
     ClueFlow_EnsureCurrent();
-    EXPECT_EQ(ClueWrapCount, wraps);
+    EXPECT_EQ(PageModel().composition().ClueWrapCount, wraps);
     EXPECT_EQ(counts.last(), 6);
     SetCurrentPage(9);
     EXPECT_EQ(Doc().view().CurrentPage, 6);

@@ -5,8 +5,10 @@
 #include "layoutdoc.h"
 #include "layoutsettings.h"
 #include "officeconvert.h"
+#include "pagecomposition.h"
 #include "pagegeometry.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "pageparts.h"
 #include "puzzleinfo.h"
 
@@ -102,7 +104,7 @@ TEST_F(PagePartsTest, AWordBankAtTheFootOfALegalPageIsMeasured)
     DocControls.WordBankCB = true;
     Doc().settings().WordBankMode = 1;
     Doc().settings().WordBankPage = Doc().settings().PuzzlePage;
-    WordBankRect = {1, 12.5, 7.5, 13.2};
+    PageModel().composition().WordBankRect = {1, 12.5, 7.5, 13.2};
     const TPartsBounds b = PagePartsBounds(Doc().settings().PuzzlePage, PartWordBank);
     ASSERT_TRUE(b.Any);
     EXPECT_DOUBLE_EQ(b.Rect.Top, 12.5);

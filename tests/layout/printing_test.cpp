@@ -1,10 +1,14 @@
 // Printing to a PDF-file printer: pages, ranges, tiles, copies, and where the text lands.
+#include "devicemetrics.h"
 #include "document.h"
 #include "layoutdoc.h"
 #include "layoutsettings.h"
+#include "pagecomposition.h"
 #include "pagegeometry.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "pagesetup.h"
+#include "printjobstate.h"
 #include "puzzleinfo.h"
 
 #include <QFile>
@@ -90,7 +94,7 @@ protected:
         if (!hasTool("pdftotext") || !hasTool("pdfinfo"))
             GTEST_SKIP() << "poppler-utils is not installed";
         load(QStringLiteral(TRV_TEST_DATA "/main/filled15.trv"));
-        PrintJobTitle = QStringLiteral("Tarvel  -  filled15.trv");
+        PageModel().printJob().PrintJobTitle = QStringLiteral("Tarvel  -  filled15.trv");
     }
 };
 
@@ -124,7 +128,7 @@ TEST_F(PrintingTest, EveryPageGoesToThePdfWithEachClueInItsPlace)
                 const QString word = lines[i].section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
                 TPageRect text = rect;
                 if (i > 0)
-                    text.Left += NumberColumnWidthInches;
+                    text.Left += PageModel().device().NumberColumnWidthInches;
                 EXPECT_TRUE(findWordIn(pages[size_t(page - 1)], word, text))
                     << "line " << first + i << " \"" << lines[i].toStdString() << "\" on page " << page
                     << " at " << text.Left << "," << text.Top;
@@ -173,8 +177,9 @@ TEST_F(PrintingTest, RangesCopiesAndTiles)
         const int sheetsPerCopy = c.from > 0 ? c.to - c.from + 1 : Doc().page().PageCount + (c.tiled ? 3 : 0);
         EXPECT_EQ(pdfPageCount(pdfPath()), sheetsPerCopy * c.copies);
         if (c.copies > 1) {
-            EXPECT_EQ(LastPrintJobTitles,
-                      (QStringList{PrintJobTitle + " - Copy 1", PrintJobTitle + " - Copy 2"}));
+            EXPECT_EQ(PageModel().printJob().LastPrintJobTitles,
+                      (QStringList{PageModel().printJob().PrintJobTitle + " - Copy 1",
+                                   PageModel().printJob().PrintJobTitle + " - Copy 2"}));
         }
         if (c.tiled) {
             const auto pages = readWords(pdfPath());
@@ -338,7 +343,7 @@ TEST_F(PrintingTest, TooManyPagesIsSaidAgainBeforeThePrintDialog)
 {
     Doc().settings().ClueTextFontSize = 96;
     flow();
-    ASSERT_GT(OverflowLineCount, 0);
+    ASSERT_GT(PageModel().composition().OverflowLineCount, 0);
     ShowPendingLayoutMessages();
     prompter->boxes.clear();
     dialogs.Accept = false;
@@ -405,7 +410,7 @@ TEST_F(PrintingTest, PdfHoldsTheChosenPagesAtThePapersSizeWithFontsEmbedded)
 // puzzle without one gives the file's name, never its path.
 TEST_F(PrintingTest, PdfsAreTitledByThePuzzleNotByAPath)
 {
-    PrintJobTitle = QStringLiteral("Tarvel  -  /home/someone/puzzles/filled15.trv");
+    PageModel().printJob().PrintJobTitle = QStringLiteral("Tarvel  -  /home/someone/puzzles/filled15.trv");
     const QString exported = dir.filePath(QStringLiteral("export.pdf"));
     const struct {
         QString title, exportTitle, printTitle;
@@ -429,7 +434,8 @@ TEST_F(PrintingTest, PdfsAreTitledByThePuzzleNotByAPath)
         ShowFileResult(PrintPuzzle());
         EXPECT_EQ(titleOf(pdfPath()), c.printTitle);
     }
-    EXPECT_EQ(LastPrintJobTitles.value(0), PrintJobTitle); // the print job keeps its own name
+    EXPECT_EQ(PageModel().printJob().LastPrintJobTitles.value(0),
+              PageModel().printJob().PrintJobTitle); // the print job keeps its own name
 }
 
 TEST_F(PrintingTest, PdfGivesEachGridTileItsOwnPartOfTheGrid)

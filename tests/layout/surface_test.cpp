@@ -2,8 +2,10 @@
 #include "ascanvas.h"
 #include "document.h"
 #include "initglobals.h"
+#include "pagemodel.h"
 #include "pixelgeometry.h"
 #include "printersource.h"
+#include "probedpage.h"
 #include "prompter.h"
 #include "quickbitmap.h"
 #include "viewstate.h"
@@ -448,10 +450,10 @@ TEST(SurfaceRoutines, ProbePrinterPageReadsTheCachedPrinter)
         ASSERT_NEAR(read.PaperWidthPx / read.DpiX, c.paperInches.width(), 0.01); // as set
         ASSERT_NEAR(read.PaperHeightPx / read.DpiY, c.paperInches.height(), 0.01);
         EXPECT_TRUE(ProbePrinterPage());
-        EXPECT_TRUE(ProbedPage.PrinterSelected);
-        EXPECT_EQ(ProbedPage.ResolutionX, 300);
-        EXPECT_NEAR(ProbedPage.PaperWidth, c.width, 0.01);
-        EXPECT_NEAR(ProbedPage.PaperHeight, c.height, 0.01);
+        EXPECT_TRUE(PageModel().probedPage().PrinterSelected);
+        EXPECT_EQ(PageModel().probedPage().ResolutionX, 300);
+        EXPECT_NEAR(PageModel().probedPage().PaperWidth, c.width, 0.01);
+        EXPECT_NEAR(PageModel().probedPage().PaperHeight, c.height, 0.01);
         SetPrinterForTesting(nullptr);
     }
 }

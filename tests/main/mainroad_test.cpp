@@ -12,7 +12,9 @@
 #include "document.h"
 #include "lines.h"
 #include "myoverrides.h"
+#include "pagecomposition.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "uidialogs.h"
@@ -142,7 +144,7 @@ TEST_F(MainRoadTest, FreeformBuildOfTwoHundredWordsLaysOutItsPagesQuietly)
     ASSERT_TRUE(Doc().puzzle().FreeformMode);
     EXPECT_GT(CluesAcrossSG->RowCount() + CluesDownSG->RowCount(), 100);
     expectNumberedClues();
-    EXPECT_TRUE(SequenceReady);
+    EXPECT_TRUE(PageModel().composition().SequenceReady);
     EXPECT_GE(LastClueLine(), 1);
     EXPECT_GE(Doc().page().PageCount, 2);
 }

@@ -9,7 +9,9 @@
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
+#include "pagecomposition.h"
 #include "pagemetrics.h"
+#include "pagemodel.h"
 #include "printersource.h"
 #include "printing.h"
 #include "puzzlefiles.h"
@@ -194,7 +196,7 @@ TEST_F(PageViewTest, TheOverflowMessageAndTheTabsWaitTillThePaintIsOver)
     const int tabs = window->ViewTabCtl->count();
     Doc().settings().ClueTextFontSize = 96; // far more than nine pages of clues
     compose(window);
-    EXPECT_GT(OverflowLineCount, 0);
+    EXPECT_GT(PageModel().composition().OverflowLineCount, 0);
     EXPECT_TRUE(watch.boxes.isEmpty());
     EXPECT_EQ(window->ViewTabCtl->count(), tabs); // not rebuilt inside the paint
     QCoreApplication::processEvents();

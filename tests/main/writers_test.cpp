@@ -8,6 +8,8 @@
 #include "document.h"
 #include "exportgraphicfm.h"
 #include "exporttextfm.h"
+#include "pagecomposition.h"
+#include "pagemodel.h"
 #include "pdfpagechoicefm.h"
 #include "uidialogs.h"
 #include "windowstate.h"
@@ -182,7 +184,7 @@ TEST_F(WindowWritersTest, APdfWithCluesPastTheLastPageIsWrittenOnlyWhenTheUserAg
     WYSIWYGChange();
     ClueFlow_InvalidateAll();
     ClueFlow_EnsureCurrent();
-    ASSERT_GT(OverflowLineCount, 0);
+    ASSERT_GT(PageModel().composition().OverflowLineCount, 0);
 
     ScriptedPrompter prompter;
     ScriptedUiDialogs dialogs;

@@ -1,0 +1,29 @@
+// The page model and its parts.
+#include "pagemodel.h"
+
+#include "devicemetrics.h"
+#include "pagecomposition.h"
+#include "printjobstate.h"
+#include "probedpage.h"
+
+struct TPageModel::TParts {
+    TPageComposition Composition;
+    TDeviceMetrics Device;
+    TPrintJobState PrintJob;
+    TProbedPage ProbedPage;
+};
+
+TPageModel::TPageModel() : m_parts(std::make_unique<TParts>()) {}
+
+TPageModel::~TPageModel() = default;
+
+TPageComposition &TPageModel::composition() { return m_parts->Composition; }
+TDeviceMetrics &TPageModel::device() { return m_parts->Device; }
+TPrintJobState &TPageModel::printJob() { return m_parts->PrintJob; }
+TProbedPage &TPageModel::probedPage() { return m_parts->ProbedPage; }
+
+TPageModel &PageModel()
+{
+    static TPageModel model;
+    return model;
+}

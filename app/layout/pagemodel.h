@@ -1,0 +1,37 @@
+// The page model's state: the one owner of what the composer, the painters and printing work
+// out and keep. Each concern is a value struct in its own header (the clue-box composition, the
+// output device's metrics, the print job, the printer's page); a file includes the headers of the
+// parts it uses.
+#pragma once
+
+#include <memory>
+
+struct TDeviceMetrics;
+struct TPageComposition;
+struct TPrintJobState;
+struct TProbedPage;
+
+class TPageModel
+{
+public:
+    TPageModel();
+    ~TPageModel();
+    TPageModel(const TPageModel &) = delete;
+    TPageModel &operator=(const TPageModel &) = delete;
+
+    /** The clue boxes and line map of the pages, the clue line heights, the word bank. */
+    TPageComposition &composition();
+    /** The output device's pixel size and the type and grid sizes taken for it. */
+    TDeviceMetrics &device();
+    /** The print command's titles and the tile of the page on the sheet being printed. */
+    TPrintJobState &printJob();
+    /** The printer's page as the drawing surface keeps it. */
+    TProbedPage &probedPage();
+
+private:
+    struct TParts;
+    std::unique_ptr<TParts> m_parts;
+};
+
+/** The page model the program lays out, shows and prints. */
+TPageModel &PageModel();
