@@ -4,16 +4,17 @@
 
 #include "trv600.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -25,6 +26,10 @@ constexpr long long kNoKey = LLONG_MAX;
 // Different seeds for the helpers, apart from the restarts' and the retries' own steps.
 constexpr int kSeedStride = 7919;
 
+// Once one fill is complete, the others have this many times its steps to do better: when no
+// fill can hold every theme word, the build does not wait for the slowest process.
+constexpr long long kSlack = 2;
+
 long long KeyOf(long long steps, int index) { return (steps << kIndexBits) | index; }
 
 bool IsLetterCode(char code)
@@ -32,9 +37,8 @@ bool IsLetterCode(char code)
     return code != TRV_BLOCK && code != TRV_EMPTY && code != TRV_EDGE && code != TRV_REMOVED;
 }
 
-// The helper that runs in this process, for the engine's callbacks.
+// The helper that runs in this process, for the engine's progress callback.
 TConstructPortfolio *s_helperOf = nullptr;
-bool (*s_helperStep)(TConstructPortfolio *) = nullptr;
 
 int QuietBox(const char *, const char *, int buttons)
 {
@@ -43,14 +47,15 @@ int QuietBox(const char *, const char *, int buttons)
 
 void HelperInfo(int, int)
 {
-    if (s_helperOf && s_helperStep(s_helperOf))
+    if (s_helperOf && s_helperOf->Step())
         TRVUserCancel();
 }
 
 } // namespace
 
 struct TConstructPortfolio::TShared {
-    std::atomic<long long> BestKey{kNoKey}; // the winner so far: complete with every theme word
+    std::atomic<long long> BestKey{kNoKey};       // the winner so far: complete with every theme word
+    std::atomic<long long> FirstComplete{kNoKey}; // the fewest steps of a complete fill
     std::atomic<int> Cancelled{0};
 };
 
@@ -60,7 +65,19 @@ struct TConstructPortfolio::TSlot {
     int Complete = 0;
     int Placed = 0;
     int Stopped = 0; // outrun or cancelled: its fill takes no part
+    long long Steps = 0;
 };
+
+namespace {
+
+void LowerTo(std::atomic<long long> &value, long long to)
+{
+    long long now = value.load();
+    while (to < now && !value.compare_exchange_weak(now, to)) {
+    }
+}
+
+} // namespace
 
 static_assert(std::atomic<long long>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the processes share these through memory");
@@ -120,21 +137,16 @@ void TConstructPortfolio::Start(int options, int attempts, const std::function<v
         }
         if (pid > 0)
             m_pids[size_t(i - 1)] = pid;
-        else
-            Slot(i).Done.store(1); // not started: no fill
+        else { // not started: no fill
+            Slot(i).Stopped = 1;
+            Slot(i).Done.store(1);
+        }
     }
 }
 
 void TConstructPortfolio::RunHelper(int index, int options, int attempts)
 {
     s_helperOf = this;
-    s_helperStep = [](TConstructPortfolio *self) {
-        ++self->m_clock;
-        if (self->m_shared->Cancelled.load(std::memory_order_relaxed) != 0 ||
-            KeyOf(self->m_clock, self->m_index) > self->m_shared->BestKey.load(std::memory_order_relaxed))
-            self->m_outrun = true;
-        return self->m_outrun;
-    };
     m_index = index;
     m_clock = 0;
     TRVEstablishDrawCellCallBacks(nullptr, nullptr, nullptr, nullptr);
@@ -144,20 +156,25 @@ void TConstructPortfolio::RunHelper(int index, int options, int attempts)
     TRVSetConstructSeed(5 + kSeedStride * index);
     const int state = TRVConstructKeepingThemeWords(options, attempts);
 
-    TSlot &slot = Slot(index);
-    slot.State = state;
-    slot.Complete = state == TRV_FINISHED || state == TRV_FORWARD;
-    slot.Placed = PlacedThemeWords(m_themeWords);
-    slot.Stopped = m_outrun ? 1 : 0;
     char *cells = Cells(index);
     for (int r = 1; r <= m_rows; ++r)
         for (int c = 1; c <= m_columns; ++c)
             cells[(r - 1) * m_columns + (c - 1)] = TRVGetCell(c, r);
-    if (!slot.Stopped && slot.Complete && slot.Placed >= m_themeWords.size()) {
-        const long long key = KeyOf(m_clock, index);
-        long long best = m_shared->BestKey.load();
-        while (key < best && !m_shared->BestKey.compare_exchange_weak(best, key)) {
-        }
+    Publish(state);
+}
+
+void TConstructPortfolio::Publish(int state)
+{
+    TSlot &slot = Slot(m_index);
+    slot.State = state;
+    slot.Complete = state == TRV_FINISHED || state == TRV_FORWARD;
+    slot.Placed = PlacedThemeWords(m_themeWords);
+    slot.Stopped = m_outrun || m_cancelled ? 1 : 0;
+    slot.Steps = m_clock;
+    if (!slot.Stopped && slot.Complete) {
+        LowerTo(m_shared->FirstComplete, m_clock);
+        if (slot.Placed >= m_themeWords.size())
+            LowerTo(m_shared->BestKey, KeyOf(m_clock, m_index));
     }
     slot.Done.store(1, std::memory_order_release);
 }
@@ -167,7 +184,10 @@ bool TConstructPortfolio::Step()
     if (!m_shared)
         return false;
     ++m_clock;
-    if (KeyOf(m_clock, 0) > m_shared->BestKey.load(std::memory_order_relaxed))
+    const long long complete = m_shared->FirstComplete.load(std::memory_order_relaxed);
+    if (m_shared->Cancelled.load(std::memory_order_relaxed) != 0 ||
+        KeyOf(m_clock, m_index) > m_shared->BestKey.load(std::memory_order_relaxed) ||
+        (complete != kNoKey && m_clock > kSlack * complete))
         m_outrun = true;
     return m_outrun;
 }
@@ -184,14 +204,7 @@ int TConstructPortfolio::Finish(int state, const std::function<void()> &waiting)
     m_winner = 0;
     if (!m_shared)
         return state;
-    const bool complete = state == TRV_FINISHED || state == TRV_FORWARD;
-    const int placed = PlacedThemeWords(m_themeWords);
-    if (!m_outrun && !m_cancelled && complete && placed >= m_themeWords.size()) {
-        const long long key = KeyOf(m_clock, 0);
-        long long best = m_shared->BestKey.load();
-        while (key < best && !m_shared->BestKey.compare_exchange_weak(best, key)) {
-        }
-    }
+    Publish(state);
     // Every helper ends: it finishes, is outrun by the winner's steps, or is cancelled.
     for (;;) {
         bool running = false;
@@ -218,24 +231,24 @@ int TConstructPortfolio::Finish(int state, const std::function<void()> &waiting)
     if (m_cancelled)
         return state;
 
-    const long long best = m_shared->BestKey.load();
-    int winner = 0;
-    if (best != kNoKey) {
-        winner = int(best & kMostHelpers);
-    } else {
-        // No fill holds everything: the best one, this process's on a tie.
-        int bestComplete = complete, bestPlaced = placed;
-        for (int i = 1; i <= m_helpers; ++i) {
-            const TSlot &slot = Slot(i);
-            if (!slot.Done.load(std::memory_order_acquire) || slot.Stopped)
-                continue;
-            if (slot.Complete > bestComplete || (slot.Complete == bestComplete && slot.Placed > bestPlaced)) {
-                winner = i;
-                bestComplete = slot.Complete;
-                bestPlaced = slot.Placed;
-            }
-        }
+    // The most complete fill with the most theme words, then the one of the fewest steps, then
+    // the lower process. A fill stopped early, or past the slack of the fastest complete one
+    // (which would have stopped it, had that one been known sooner), takes no part. When none
+    // does, this process's own fill stands.
+    const long long complete = m_shared->FirstComplete.load();
+    auto rank = [](const TSlot &slot, int index) {
+        return std::tuple(slot.Complete, slot.Placed, -slot.Steps, -index);
+    };
+    int winner = -1;
+    for (int i = 0; i <= m_helpers; ++i) {
+        const TSlot &slot = Slot(i);
+        if (!slot.Done.load(std::memory_order_acquire) || slot.Stopped ||
+            (complete != kNoKey && slot.Steps > kSlack * complete))
+            continue;
+        if (winner < 0 || rank(slot, i) > rank(Slot(winner), winner))
+            winner = i;
     }
+    winner = std::max(winner, 0);
     if (winner == 0)
         return state;
     Adopt(winner);

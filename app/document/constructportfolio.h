@@ -7,9 +7,9 @@
 // they hold the same grid, theme words and dictionary. The fill that is complete, with every
 // theme word in it, after the fewest search steps wins; a tie goes to the lower process number.
 // Steps, not the clock, decide, so the same grid and words give the same puzzle. A process stops
-// as soon as another one has won in fewer steps. When no fill is complete with every theme word,
-// every process runs to its end and the best fill wins: complete first, then the most theme
-// words, then the lower process number.
+// as soon as another one has won in fewer steps, or once it has run twice the steps of the
+// fastest complete fill. When no fill is complete with every theme word, the best fill within
+// those steps wins: complete first, then the most theme words, then the fewest steps.
 #pragma once
 
 #include <QByteArray>
@@ -57,6 +57,7 @@ private:
     TSlot &Slot(int index) const;
     char *Cells(int index) const;
     void RunHelper(int index, int options, int attempts);
+    void Publish(int state);
     void Adopt(int index);
     void StopHelpers();
 

@@ -139,10 +139,10 @@ struct TPortfolioFill {
     std::vector<std::string> rows;
 };
 
-TPortfolioFill fillWithHelpers(int helpers)
+TPortfolioFill fillWithHelpers(int helpers, const QList<QByteArray> &themeWords = {})
 {
     ngintest::MakeGrid(Pattern);
-    TConstructPortfolio portfolio(helpers, {});
+    TConstructPortfolio portfolio(helpers, themeWords);
     portfolio.Start(TRV_RIPUP_ALLOWED, 2, {});
     g_portfolio = &portfolio;
     const TRVConstructInfoProc before = TRVEstablishConstructInfoCB(portfolioStep);
@@ -158,13 +158,17 @@ TEST(ConstructPortfolioTest, HelpersFillTheGridAndTheSameGridGivesTheSamePuzzle)
     const TPortfolioFill alone = fillWithHelpers(0);
     EXPECT_EQ(alone.state, TRV_FINISHED);
     EXPECT_EQ(alone.winner, 0);
-    const TPortfolioFill first = fillWithHelpers(3);
-    const TPortfolioFill second = fillWithHelpers(3);
-    EXPECT_EQ(first.state, TRV_FINISHED);
-    EXPECT_EQ(first.winner, second.winner);
-    EXPECT_EQ(first.rows, second.rows);
-    for (const std::string &row : first.rows)
-        EXPECT_EQ(row.find('.'), std::string::npos) << row;
+    // ZZZ stands in no fill: no process wins outright, and the best one within the slack of the
+    // fastest complete fill is taken.
+    for (const QList<QByteArray> &themeWords : {QList<QByteArray>{}, QList<QByteArray>{"ZZZ"}}) {
+        const TPortfolioFill first = fillWithHelpers(3, themeWords);
+        const TPortfolioFill second = fillWithHelpers(3, themeWords);
+        EXPECT_EQ(first.state, TRV_FINISHED);
+        EXPECT_EQ(first.winner, second.winner);
+        EXPECT_EQ(first.rows, second.rows);
+        for (const std::string &row : first.rows)
+            EXPECT_EQ(row.find('.'), std::string::npos) << row;
+    }
 }
 
 TEST(ConstructPortfolioTest, AnOutrunProcessTakesTheWinningHelpersFillUnfixed)
