@@ -93,8 +93,11 @@ TEST(ClueText, EveryVerbJoinedToTheHeadTakesTheAnswersForm)
 {
     // Parts of speech of the words below, as WordNet lists them.
     const std::set<std::string> verbs = {"flow", "recede", "add", "make", "flavor", "cause", "be", "become",
-                                         "treat", "mention", "speak", "move", "cut", "tear"};
-    const std::set<std::string> nouns = {"flow", "zest", "flavor", "make", "cause", "treat", "mention", "tear"};
+                                         "treat", "mention", "speak", "move", "cut", "tear", "come", "rest",
+                                         "settle", "hold", "comfort", "refuse", "acknowledge", "ratify",
+                                         "recognize"};
+    const std::set<std::string> nouns = {"flow", "zest", "flavor", "make", "cause", "treat", "mention", "tear",
+                                         "rest", "settle", "hold", "affection", "comfort", "warmth"};
     const GlossCases cases = {
         {"flow back or recede", "flows back or recedes"},
         {"add zest or flavor to, make more interesting", "adds zest or flavor to, makes more interesting"},
@@ -103,6 +106,10 @@ TEST(ClueText, EveryVerbJoinedToTheHeadTakesTheAnswersForm)
         // An infinitive or a move "to and fro" stays as it is; a noun after "or" is an object.
         {"cause to be or become", "causes to be or become"},
         {"move to and fro", "moves to and fro"},
+        // A comma ends the infinitive's reach: the verb after it is the head's again.
+        {"come to rest, settle", "comes to rest, settles"},
+        {"hold close, as for affection, comfort, or warmth", "holds close, as for affection, comfort, or warmth"},
+        {"refuse to acknowledge, ratify, or recognize", "refuses to acknowledge, ratify, or recognize"},
     };
     ExpectInflectedGlosses(mkclues::Verb, mkclues::Tag::ThirdPerson, nouns, verbs, cases);
 }

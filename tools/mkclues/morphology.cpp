@@ -517,16 +517,29 @@ std::string Morphology::inflectGloss(const std::string &gloss, Part part, Tag ta
             return {};
         // A verb joined on further along agrees too ("flows back or recedes", "adds zest to,
         // makes more interesting"): one after "or" or "and" that is no noun, or one after a
-        // comma. An infinitive ("causes to be or become") or a clause ends the head's reach.
+        // comma. An infinitive ("causes to be or become") or a clause ends the head's reach, up
+        // to a comma that ends it, after which a verb of the head's may follow ("comes to rest,
+        // settles").
+        bool blocked = false;
         for (std::size_t k = first + 1; k < tokens.size(); ++k) {
             const std::string previous = lowerAscii(tokens[k - 1]);
-            if (among(previous, {"to", "that", "which", "who", "when", "if", "as", "so", "than"}))
-                break;
+            if (among(previous, {"to", "that", "which", "who", "when", "if", "as", "so", "than"})) {
+                blocked = true;
+                continue;
+            }
             if (k == first + 2 && (joiner == "or" || joiner == "and"))
                 continue; // the verb right after the head's "or" is done above
             const std::string word = bareToken(lowerAscii(tokens[k])).first;
             const bool afterComma = !previous.empty() && previous.back() == ',';
             const bool afterJoiner = among(previous, {"or", "and"});
+            // A comma between the items of a list ("affection, comfort, or warmth", "acknowledge,
+            // ratify, or recognize") does not.
+            const bool listItem = tokens[k].back() == ',' || among(lowerAscii(tokens[k]), {"or", "and"}) ||
+                                  (k + 1 < tokens.size() && among(lowerAscii(tokens[k + 1]), {"or", "and"}));
+            if (afterComma && !listItem)
+                blocked = false;
+            if (blocked)
+                continue;
             if (!(afterComma || afterJoiner) || !isLemma(word, Verb) || isLemma(word, Adj) ||
                 (!afterComma && isLemma(word, Noun)))
                 continue;
