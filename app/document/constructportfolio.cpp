@@ -22,12 +22,14 @@ namespace {
 constexpr int kIndexBits = 6; // a step count and a process number make one key
 constexpr int kMostHelpers = (1 << kIndexBits) - 1;
 constexpr long long kNoKey = LLONG_MAX;
+constexpr int kUncluedTier = 3; // TRVLastFillTierCount's words without a clue
 
 // Different seeds for the helpers, apart from the restarts' and the retries' own steps.
 constexpr int kSeedStride = 7919;
 
 // Once one fill is complete, the others have this many times its steps to do better: when no
-// fill can hold every theme word, the build does not wait for the slowest process.
+// fill can hold every theme word with a clue for every word, the build does not wait for the
+// slowest process.
 constexpr long long kSlack = 2;
 
 long long KeyOf(long long steps, int index) { return (steps << kIndexBits) | index; }
@@ -54,7 +56,7 @@ void HelperInfo(int, int)
 } // namespace
 
 struct TConstructPortfolio::TShared {
-    std::atomic<long long> BestKey{kNoKey};       // the winner so far: complete with every theme word
+    std::atomic<long long> BestKey{kNoKey};       // the winner so far: complete, every theme word, all clued
     std::atomic<long long> FirstComplete{kNoKey}; // the fewest steps of a complete fill
     std::atomic<int> Cancelled{0};
 };
@@ -65,6 +67,7 @@ struct TConstructPortfolio::TSlot {
     int Complete = 0;
     int Placed = 0;
     int Stopped = 0; // outrun or cancelled: its fill takes no part
+    int Unclued = 0; // the fill's words without a clue
     long long Steps = 0;
 };
 
@@ -170,10 +173,11 @@ void TConstructPortfolio::Publish(int state)
     slot.Complete = state == TRV_FINISHED || state == TRV_FORWARD;
     slot.Placed = PlacedThemeWords(m_themeWords);
     slot.Stopped = m_outrun || m_cancelled ? 1 : 0;
+    slot.Unclued = TRVLastFillTierCount(kUncluedTier);
     slot.Steps = m_clock;
     if (!slot.Stopped && slot.Complete) {
         LowerTo(m_shared->FirstComplete, m_clock);
-        if (slot.Placed >= m_themeWords.size())
+        if (slot.Placed >= m_themeWords.size() && slot.Unclued == 0)
             LowerTo(m_shared->BestKey, KeyOf(m_clock, m_index));
     }
     slot.Done.store(1, std::memory_order_release);
@@ -231,13 +235,13 @@ int TConstructPortfolio::Finish(int state, const std::function<void()> &waiting)
     if (m_cancelled)
         return state;
 
-    // The most complete fill with the most theme words, then the one of the fewest steps, then
-    // the lower process. A fill stopped early, or past the slack of the fastest complete one
+    // The most complete fill with the most theme words and the fewest words without a clue, then
+    // the one of the fewest steps, then the lower process. A fill stopped early, or past the slack of the fastest complete one
     // (which would have stopped it, had that one been known sooner), takes no part. When none
     // does, this process's own fill stands.
     const long long complete = m_shared->FirstComplete.load();
     auto rank = [](const TSlot &slot, int index) {
-        return std::tuple(slot.Complete, slot.Placed, -slot.Steps, -index);
+        return std::tuple(slot.Complete, slot.Placed, -slot.Unclued, -slot.Steps, -index);
     };
     int winner = -1;
     for (int i = 0; i <= m_helpers; ++i) {

@@ -198,6 +198,10 @@ TRV_EXTERN(int) TRVConstructCmd(int options);
  *  the same puzzle. A cancel ends the build and keeps the best attempt so far
  *  (TRV_USER_CANCELLED when it was the first). Busy-guarded. */
 TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts);
+/** The slots of the last TRVConstructKeepingThemeWords fill whose word is of a tier: 0 everyday,
+ *  1 common, 2 other clued, 3 without a clue, 4 empty (a data set without tier lists counts every
+ *  word as 0). Any other tier gives 0. */
+TRV_EXTERN(int) TRVLastFillTierCount(int tier);
 /** The seed of the constructions without TRV_CONSTRUCT_RANDOM, 5 until set: attempt k of
  *  TRVConstructKeepingThemeWords is seeded seed + k. Several processes that build the same grid
  *  from different seeds make different puzzles. */

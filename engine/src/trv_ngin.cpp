@@ -20,6 +20,7 @@ TRVRejectedWordsProc UISendRejectedWords = nullptr;
 TRVTraceProc UITraceCSide = nullptr;
 int UserCancel = 0;
 unsigned ConstructSeedBase = 5;
+int LastFillTierCounts[WordTiers + 1] = {};
 unsigned ConstructSeed = 5;
 long ConstructionSteps = 0;
 long ConstructionStepLimit = 0;
@@ -1576,10 +1577,16 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
     if (!bestIsInGrid) best.Restore();
     bestIsInGrid = true;
     if (bestComplete && !cancelled && !UserCancel) Polish(options, best, bestPlaced, firstSteps);
+    std::fill(std::begin(LastFillTierCounts), std::end(LastFillTierCounts), 0);
+    for (int s = 0; s < WSLOTS::NumberWords; ++s) ++LastFillTierCounts[SlotWordTier(s)];
     return bestState;
 }
 
 TRV_EXTERN(void) TRVUserCancel(void) { UserCancel = 1; }
+
+TRV_EXTERN(int) TRVLastFillTierCount(int tier) {
+    return tier >= 0 && tier <= WordTiers ? LastFillTierCounts[tier] : 0;
+}
 
 TRV_EXTERN(void) TRVSetConstructSeed(int seed) { ConstructSeed = ConstructSeedBase = static_cast<unsigned>(seed); }
 

@@ -471,6 +471,12 @@ TEST_F(ThemeTrialTest, WithoutThemeWordsTheCluedWordsAloneFillTheGridWhereTheyCa
         EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_FINISHED);
         EXPECT_EQ(ngintest::CheckFill(Dictionary(), {}), "");
         unclued.push_back(SlotWordsNotIn(clued).size());
+        // The build tells how many of its words have no clue, and none is empty.
+        EXPECT_EQ(TRVLastFillTierCount(3), int(unclued.back()));
+        EXPECT_EQ(TRVLastFillTierCount(4), 0);
+        EXPECT_EQ(TRVLastFillTierCount(0) + TRVLastFillTierCount(1) + TRVLastFillTierCount(2) +
+                      TRVLastFillTierCount(3),
+                  TRVGetWLCountTotal());
     }
     // With a theme word to place, the build sees every word from the start, as before, and
     // the polish after it shows no message.
