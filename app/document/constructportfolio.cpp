@@ -56,7 +56,7 @@ void HelperInfo(int, int)
 } // namespace
 
 struct TConstructPortfolio::TShared {
-    std::atomic<long long> BestKey{kNoKey};       // the winner so far: complete, every theme word, all clued
+    std::atomic<long long> BestKey{kNoKey};       // the winner so far
     std::atomic<long long> FirstComplete{kNoKey}; // the fewest steps of a complete fill
     std::atomic<int> Cancelled{0};
 };
@@ -177,7 +177,9 @@ void TConstructPortfolio::Publish(int state)
     slot.Steps = m_clock;
     if (!slot.Stopped && slot.Complete) {
         LowerTo(m_shared->FirstComplete, m_clock);
-        if (slot.Placed >= m_themeWords.size() && slot.Unclued == 0)
+        // A build with theme words sees every word from the start, and few of its fills have a
+        // clue for every word: waiting for one costs more than it gains.
+        if (slot.Placed >= m_themeWords.size() && (slot.Unclued == 0 || !m_themeWords.isEmpty()))
             LowerTo(m_shared->BestKey, KeyOf(m_clock, m_index));
     }
     slot.Done.store(1, std::memory_order_release);

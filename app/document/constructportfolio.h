@@ -5,12 +5,12 @@
 // construction from its own seed, as a single build does (with the live view, the progress and
 // the cancel), while helper processes run it from other seeds. They are forked from this one, so
 // they hold the same grid, theme words and dictionary. The fill that is complete, with every
-// theme word in it and a clue for every word, after the fewest search steps wins; a tie goes to
-// the lower process number. Steps, not the clock, decide, so the same grid and words give the
+// theme word in it (without theme words: with a clue for every word), after the fewest search
+// steps wins; a tie goes to the lower process number. Steps, not the clock, decide, so the same grid and words give the
 // same puzzle. A process stops as soon as another one has won in fewer steps, or once it has run
-// twice the steps of the fastest complete fill. When no fill is complete with every theme word
-// and every clue, the best fill within those steps wins: complete first, then the most theme
-// words, then the fewest words without a clue, then the fewest steps.
+// twice the steps of the fastest complete fill. When no fill is that good, the best fill within
+// those steps wins: complete first, then the most theme words, then the fewest words without a
+// clue, then the fewest steps.
 #pragma once
 
 #include <QByteArray>
