@@ -4,7 +4,9 @@
 // (SCOWL size 50 or below, or an inflection of such a word) and of common ones (size 60), the
 // share that have a stock clue, the median length of their first clue, the first clues whose
 // words of four or more letters are all everyday, the clues that give the answer away, and the
-// inflected answers whose first clue is in the answer's form. It also writes three whole
+// inflected answers whose first clue is in the answer's form, and the short words (up to six
+// letters) that are said aloud (heard three times or more in the subtitle counts the data build
+// reads), as crossword-only fill (ERG, AGUE) is not. It also writes three whole
 // puzzles (the first three stock patterns, seed 5), each answer with a clue of its line, to a
 // text file.
 //   bench_fillquality [folder] [stock patterns, default 12, 0 = all] [random runs per pattern, default 1]
@@ -28,6 +30,7 @@
 #include "bench_makepuzzlefill.h"
 #include "bench_patterns.h"
 #include "bench_words.h"
+#include "spoken.h"
 #include "trv600.h"
 
 namespace {
@@ -164,19 +167,20 @@ struct Tally {
     int runs = 0, filled = 0;
     std::vector<double> times;
     long words = 0, everyday = 0, common = 0, clued = 0;
-    long plainClues = 0, giveaways = 0, inflected = 0, inForm = 0;
+    long plainClues = 0, giveaways = 0, inflected = 0, inForm = 0, shortWords = 0, said = 0;
     std::vector<double> clueLengths;
-    std::map<std::string, int> rare, unclued;
+    std::map<std::string, int> rare, unclued, unsaid;
 };
 
 void Print(const char *label, const Tally &t)
 {
     auto pct = [](double a, double b) { return b ? 100.0 * a / b : 0.0; };
-    std::printf("%-12s %5d/%-5d %5.1f %8.2f %9.1f %8.1f %7.1f %5.0f %7.1f %9.1f %9.1f\n", label, t.filled, t.runs,
+    std::printf("%-12s %5d/%-5d %5.1f %8.2f %9.1f %8.1f %7.1f %5.0f %7.1f %9.1f %9.1f %6.1f\n", label, t.filled, t.runs,
                 pct(t.filled, t.runs), Median(t.times), pct(double(t.everyday), double(t.words)),
                 pct(double(t.common), double(t.words)), pct(double(t.clued), double(t.words)),
                 Median(t.clueLengths), pct(double(t.plainClues), double(t.clued)),
-                pct(double(t.giveaways), double(t.clued)), pct(double(t.inForm), double(t.inflected)));
+                pct(double(t.giveaways), double(t.clued)), pct(double(t.inForm), double(t.inflected)),
+                pct(double(t.said), double(t.shortWords)));
 }
 
 // The grid and its numbered answers, each with a clue of its line picked as the program picks
@@ -240,6 +244,9 @@ int main(int argc, char **argv)
         std::filesystem::absolute(argc > 4 ? argv[4] : "fillquality-puzzles.txt").string();
     const bool plain = argc > 5 && std::strcmp(argv[5], "plain") == 0;
     const std::map<std::string, int> levels = ReadScowlLevels(TRV_SCOWL_DIR);
+    mkclues::SpokenCounts spoken;
+    if (std::string error; !spoken.read(TRV_SPOKEN_COUNTS, &error))
+        std::fprintf(stderr, "%s: the said share stays 0\n", error.c_str());
     if (chdir(folder.c_str()) != 0) {
         std::fprintf(stderr, "cannot enter %s\n", folder.c_str());
         return 1;
@@ -301,6 +308,13 @@ int main(int argc, char **argv)
                             t.common += isCommon;
                             if (!isEveryday)
                                 ++t.rare[w];
+                            if (w.size() <= 6) {
+                                const bool isSaid = spoken.count(w) >= 3;
+                                ++t.shortWords;
+                                t.said += isSaid;
+                                if (!isSaid)
+                                    ++t.unsaid[w];
+                            }
                             if (!hasClue) {
                                 ++t.unclued[w];
                                 continue;
@@ -327,13 +341,14 @@ int main(int argc, char **argv)
             }
         }
     }
-    std::printf("\n%-12s %11s %5s %8s %9s %8s %7s %5s %7s %9s %9s\n", "set", "filled", "%", "median s",
-                "everyday%", "common%", "clued%", "clue", "plain%", "giveaway%", "in form%");
+    std::printf("\n%-12s %11s %5s %8s %9s %8s %7s %5s %7s %9s %9s %6s\n", "set", "filled", "%", "median s",
+                "everyday%", "common%", "clued%", "clue", "plain%", "giveaway%", "in form%", "said%");
     for (const auto &[setName, patterns] : sets)
         Print(setName.c_str(), tallies[setName]);
     Print("all", tallies["all"]);
     for (const auto &[title, words] :
-         {std::pair{"not everyday", &tallies["all"].rare}, {"unclued", &tallies["all"].unclued}}) {
+         {std::pair{"not everyday", &tallies["all"].rare}, {"unclued", &tallies["all"].unclued},
+          {"short, seldom said", &tallies["all"].unsaid}}) {
         std::printf("%s fill words (%zu):", title, words->size());
         int shown = 0;
         for (const auto &[w, n] : *words)

@@ -220,13 +220,14 @@ protected:
         const std::pair<int, const char *> lists[] = {
             {10, "cats\nmice\nran\nrunning\nruns\nhorse\nzzz\ncock\ncocks\nzorp\nzorps\nglorp\nire\nfoil\nlandscaper\n"
                  "blorf\nthou\nvarlet\nant\nagouti\nfrom\nbottom\ncrud\ntear\nteared\nowe\nman\nmen\none\npendant\npersons\n"
-                 "hamster\nhamsters\nbracelet\nbracelets\nkite\n"},
+                 "hamster\nhamsters\nbracelet\nbracelets\nkite\nasp\n"},
             {20, "anger\nrooster\nroosters\nadult\nmale\nchicken\nchickens\nsocial\ninsect\nliving\norganized\n"
                  "colonies\nseparate\ncause\nabruptly\ncried\ncry\nobliged\npay\nrepay\nlower\nside\nanything\n"
                  "underside\narchitect\nkind\nbelligerence\naroused\nreal\nsupposed\nwrong\ncardinal\nnumber\n"
                  "that\nproduct\ngood\nnews\nhospital\ngrew\nsmall\nride\nbowel\nmovements\nfrequent\nwatery\n"
                  "someone\nsomeones\npeople\nserves\nserve\narmed\nforces\nsmallest\nwhole\nadornment\n"
-                 "hangs\npiece\njewelry\npendent\nhuman\nhumans\nbeing\nbeings\nthing\nburrower\nburrowers\njewelries\nsome\ntoy\nflown\nstring\nflights\n"},
+                 "hangs\npiece\njewelry\npendent\nhuman\nhumans\nbeing\nbeings\nthing\nburrower\nburrowers\njewelries\nsome\ntoy\nflown\nstring\nflights\n"
+                 "southern\n"},
             {70, "stopcock\nane\n"},
         };
         for (const auto &[level, text] : lists) {
@@ -234,7 +235,7 @@ protected:
             ASSERT_TRUE(words.open(QIODevice::WriteOnly));
             words.write(text);
         }
-        for (const auto &[name, text] : {std::pair{"english-proper-names.10", "London\nParis\n"},
+        for (const auto &[name, text] : {std::pair{"english-proper-names.10", "London\nParis\nEurope\n"},
                                          std::pair{"english-upper.20", "Monday\nJanuary\n"},
                                          std::pair{"english-upper.80", "Zanzibarian\n"}}) {
             QFile words(dir + QStringLiteral("/scowl/") + QLatin1String(name));
@@ -365,6 +366,8 @@ TEST_F(MkCluesCurated, CluesComeFromTheUsualSenseInTheAnswersForm)
         // clue rather than a cut-off one.
         {"foil", {}},
         {"agouti", {}},
+        // A noun's gloss that opens with "of" names no thing: ASP is no "Of southern Europe".
+        {"asp", {}},
         // A sense that texts use wins over one they never use, and the unused one's synonym
         // ("Ride") is no clue either.
         {"owe", {"Be obliged to pay or repay"}},
@@ -434,53 +437,102 @@ TEST_F(MkCluesCurated, EveryCandidateIsCapitalisedShortAndFreeOfTheAnswersStem)
 
 } // namespace
 
-// The common words Make Puzzle fills with first: clued fill words up to the common size, and
-// inflections of such words.
-TEST(MkCluesCommonWords, AreTheCluedFillWordsUpToTheCommonSizeAndTheirInflections)
+// mkclues --curated on the fixture WordNet with SCOWL lists of two sizes (cat run zzz at 10; ant
+// horse running fleeing at 20): the fill words up to size 20 and the tiers asked for in args,
+// where "@name" stands for a file of that name in the run's folder; vocabulary joins size 10.
+class MkCluesTiers
 {
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("scowl"));
-    for (const auto &[level, text] :
-         {std::pair{10, "cat\nrun\nzzz\n"}, std::pair{20, "ant\nhorse\nrunning\nfleeing\n"}}) {
-        QFile words(dir.path() + QStringLiteral("/scowl/english-words.%1").arg(level));
-        ASSERT_TRUE(words.open(QIODevice::WriteOnly));
-        words.write(text);
+public:
+    explicit MkCluesTiers(const QStringList &args, const std::string &vocabulary = {})
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("scowl"));
+        const std::string small = "cat\nrun\nzzz\n" + vocabulary;
+        for (const auto &[level, text] :
+             {std::pair{10, small.c_str()}, std::pair{20, "ant\nhorse\nrunning\nfleeing\n"}}) {
+            QFile words(m_dir.path() + QStringLiteral("/scowl/english-words.%1").arg(level));
+            EXPECT_TRUE(words.open(QIODevice::WriteOnly));
+            words.write(text);
+        }
+        QProcess mkclues;
+        mkclues.start(QStringLiteral(TRV_BIN_DIR "/mkclues"),
+                      QStringList{QStringLiteral("--wordnet"), QStringLiteral(TRV_TEST_DATA "/clues/wordnet"),
+                                  QStringLiteral("--out"), path(QStringLiteral("out")), QStringLiteral("--scowl"),
+                                  path(QStringLiteral("scowl")), QStringLiteral("--lists"), QStringLiteral("english"),
+                                  QStringLiteral("--size"), QStringLiteral("20"), QStringLiteral("--curated"),
+                                  QStringLiteral("--fill-size"), QStringLiteral("20"), QStringLiteral("--unclued"),
+                                  QStringLiteral("--fill-out"), path(QStringLiteral("fill.txt"))} +
+                          inFolder(args));
+        EXPECT_TRUE(mkclues.waitForFinished(30000));
+        EXPECT_EQ(mkclues.exitCode(), 0) << mkclues.readAllStandardError().toStdString();
+        m_output = mkclues.readAllStandardOutput();
     }
-    QProcess mkclues;
-    mkclues.start(QStringLiteral(TRV_BIN_DIR "/mkclues"), {QStringLiteral("--wordnet"),
-                                                           QStringLiteral(TRV_TEST_DATA "/clues/wordnet"),
-                                                           QStringLiteral("--out"),
-                                                           dir.path() + QStringLiteral("/out"),
-                                                           QStringLiteral("--scowl"),
-                                                           dir.path() + QStringLiteral("/scowl"),
-                                                           QStringLiteral("--lists"),
-                                                           QStringLiteral("english"),
-                                                           QStringLiteral("--size"),
-                                                           QStringLiteral("20"),
-                                                           QStringLiteral("--curated"),
-                                                           QStringLiteral("--fill-size"),
-                                                           QStringLiteral("20"),
-                                                           QStringLiteral("--unclued"),
-                                                           QStringLiteral("--common-size"),
-                                                           QStringLiteral("10"),
-                                                           QStringLiteral("--everyday-size"),
-                                                           QStringLiteral("0"),
-                                                           QStringLiteral("--fill-out"),
-                                                           dir.path() + QStringLiteral("/fill.txt"),
-                                                           QStringLiteral("--common-out"),
-                                                           dir.path() + QStringLiteral("/common.txt")});
-    ASSERT_TRUE(mkclues.waitForFinished(30000));
-    ASSERT_EQ(mkclues.exitCode(), 0) << mkclues.readAllStandardError().toStdString();
-    auto lines = [&](const char *name) {
-        QFile f(dir.path() + QLatin1Char('/') + QLatin1String(name));
+    QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
+    QStringList inFolder(QStringList args) const
+    {
+        for (QString &arg : args)
+            if (arg.startsWith(QLatin1Char('@')))
+                arg = path(arg.mid(1));
+        return args;
+    }
+    std::set<std::string> lines(const char *name) const
+    {
+        QFile f(path(QLatin1String(name)));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         std::set<std::string> out;
         for (const QByteArray &line : f.readAll().split('\n'))
             if (!line.trimmed().isEmpty())
                 out.insert(line.trimmed().toStdString());
         return out;
-    };
+    }
+    const QByteArray &output() const { return m_output; }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_output;
+};
+
+// The common words Make Puzzle fills with first: clued fill words up to the common size, and
+// inflections of such words.
+TEST(MkCluesCommonWords, AreTheCluedFillWordsUpToTheCommonSizeAndTheirInflections)
+{
+    const MkCluesTiers run({QStringLiteral("--common-size"), QStringLiteral("10"), QStringLiteral("--everyday-size"),
+                            QStringLiteral("0"), QStringLiteral("--common-out"), QStringLiteral("@common.txt")});
+    auto lines = [&](const char *name) { return run.lines(name); };
     EXPECT_EQ(lines("fill.txt"), (std::set<std::string>{"ant", "cat", "fleeing", "horse", "run", "running", "zzz"}));
     // ant and horse are rarer; zzz has no clue; running is a form of run, clued "Fleeing".
     EXPECT_EQ(lines("common.txt"), (std::set<std::string>{"cat", "run", "running"}));
+}
+
+// A short word that is seldom said (fewer times than --spoken-min in the subtitle counts, all
+// capitalisations summed) is common, not everyday; a longer word is not judged by the counts.
+// The size-10 vocabulary holds the words of the clues of CAT, RUN and RUNNING.
+TEST(MkCluesEverydayWords, LeaveOutShortWordsSeldomSaid)
+{
+    struct Case {
+        const char *counts;
+        bool runEveryday;
+    };
+    const Case cases[] = {
+        // run never said; running is longer than --spoken-length
+        {R"([{"word": "cat", "count": 40}, {"word": "horse", "count": 9}])", false},
+        // Run 2 + run 1 reach 3
+        {R"([{"word": "cat", "count": 40}, {"word": "Run", "count": 2}, {"word": "run", "count": 1}])", true},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir countsDir;
+        QFile counts(countsDir.path() + QStringLiteral("/counts.json"));
+        ASSERT_TRUE(counts.open(QIODevice::WriteOnly));
+        counts.write(c.counts);
+        counts.close();
+        const MkCluesTiers run({QStringLiteral("--common-size"), QStringLiteral("20"), QStringLiteral("--everyday-size"),
+                                QStringLiteral("10"), QStringLiteral("--common-out"), QStringLiteral("@common.txt"),
+                                QStringLiteral("--everyday-out"), QStringLiteral("@everyday.txt"),
+                                QStringLiteral("--spoken"), counts.fileName(), QStringLiteral("--spoken-length"),
+                                QStringLiteral("6"), QStringLiteral("--spoken-min"), QStringLiteral("3")},
+                               "feline\nmammal\nusually\nhaving\nthick\nsoft\nmove\nfast\nusing\nfeet\nflee\n");
+        const std::set<std::string> everyday = run.lines("everyday.txt"), common = run.lines("common.txt");
+        EXPECT_TRUE(everyday.count("cat") && everyday.count("running")) << c.counts;
+        EXPECT_EQ(everyday.count("run"), c.runEveryday ? 1u : 0u) << c.counts;
+        EXPECT_TRUE(common.count("cat") && common.count("run") && common.count("running")) << c.counts;
+    }
 }

@@ -30,6 +30,7 @@ TEST(MkClues, WritesOneLinePerAnswerInByteOrderWithoutGiveaways)
         QByteArray(
             "ane|the smallest whole number\r\n"
             "ant|social insect living in organized colonies\r\n"
+            "asp|of southern Europe\r\n"
             "bee|any of numerous hairy-bodied insects|a social gathering to carry out some communal task\r\n"
             "cat|feline mammal usually having thick soft fur\r\n"
             "cry|shed tears because of sadness or pain\r\n"

@@ -385,6 +385,10 @@ std::string ClueMaker::gloss(const Offer &o) const
     // what they mean.
     if (syn.gloss.empty() || syn.gloss.find("terms for ") != std::string::npos)
         return {};
+    // A noun's gloss that opens with "of" tells where a kind lives, not what it is (ASP "of
+    // southern Europe; similar to but smaller than the adder").
+    if (syn.part == Noun && syn.gloss.compare(0, 3, "of ") == 0)
+        return {};
     auto isLemma = [this](const std::string &w, Part part) { return m_wordnet.isLemma(w, part); };
     std::string text = o.reading->tag == Tag::None
                            ? (syn.part == Noun ? m_morphology.singularGloss(syn.gloss, isLemma) : syn.gloss)

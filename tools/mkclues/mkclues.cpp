@@ -11,6 +11,7 @@
 #include "crossword.h"
 #include "morphology.h"
 #include "screen.h"
+#include "spoken.h"
 #include "wordnet.h"
 #include "writefile.h"
 
@@ -180,7 +181,8 @@ int usage()
            "                          [--fill-out FILE] [--excluded-out FILE]\n"
            "                          [--common-size N --common-out FILE] [--everyday-size N --everyday-out FILE]\n"
            "                          (--everyday-size 0: any clue word will do)\n"
-           "                          [--clued-out FILE] [--explain WORD]...]\n";
+           "                          [--clued-out FILE] [--explain WORD]...\n"
+           "                          [--spoken FILE [--spoken-length N] [--spoken-min N]]]\n";
     return 2;
 }
 
@@ -245,6 +247,8 @@ int main(int argc, char **argv)
     int fillSize = 60, rescue = 0, uncluedSize = -1, commonSize = 60, everydaySize = 50;
     bool inflections = false, uncluedCommon = false;
     int rareLength = 0;
+    std::string spokenFile;
+    int spokenLength = 6, spokenMin = 3;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -303,6 +307,12 @@ int main(int argc, char **argv)
             excludedOut = value();
         else if (arg == "--fill-out")
             fillOut = value();
+        else if (arg == "--spoken")
+            spokenFile = value();
+        else if (arg == "--spoken-length")
+            spokenLength = std::atoi(value().c_str());
+        else if (arg == "--spoken-min")
+            spokenMin = std::atoi(value().c_str());
         else
             return usage();
     }
@@ -327,6 +337,14 @@ int main(int argc, char **argv)
     for (const auto &file : profanityFiles) {
         std::string error;
         if (!profanity.read(file, &error)) {
+            std::cerr << "mkclues: " << error << "\n";
+            return 1;
+        }
+    }
+    SpokenCounts spoken;
+    if (!spokenFile.empty()) {
+        std::string error;
+        if (!spoken.read(spokenFile, &error)) {
             std::cerr << "mkclues: " << error << "\n";
             return 1;
         }
@@ -643,15 +661,27 @@ int main(int argc, char **argv)
         };
         if (uncluedSize < 0)
             uncluedSize = fillSize;
+        // A short word that is almost never said is crossword fill, not an everyday word, however
+        // small its SCOWL size (ERG, AGUE, IAMBI, GEED, TIDED).
+        long unspokenCount = 0;
+        auto unspoken = [&](const std::string &w) {
+            return !spoken.empty() && w.size() > 1 && static_cast<int>(w.size()) <= spokenLength &&
+                   spoken.count(w) < spokenMin;
+        };
         // The tier of a fill word, which also orders it where a length must be cut: 0 everyday
         // (clued, SCOWL size up to the everyday size, or a form of such a word that is itself no
-        // rarer than the common size), 1 common (the same one size up), 2 clued, 3 the rest.
+        // rarer than the common size, and said aloud if it is short), 1 common (the same one
+        // size up), 2 clued, 3 the rest.
         auto tierOf = [&](const std::string &w, int level) {
             const bool clued = clues.count(w) != 0 || w.size() == 1;
             if (!clued)
                 return 3;
-            if (level <= everydaySize || (level <= commonSize && inflectionUpTo(w, everydaySize)))
-                return 0;
+            if (level <= everydaySize || (level <= commonSize && inflectionUpTo(w, everydaySize))) {
+                if (!unspoken(w))
+                    return 0;
+                ++unspokenCount;
+                return 1;
+            }
             if (level <= commonSize || (level <= fillSize && inflectionUpTo(w, commonSize)))
                 return 1;
             return 2;
@@ -732,6 +762,10 @@ int main(int argc, char **argv)
         std::printf("  tiers: everyday (clued, SCOWL size %d and below or a form of such a word) %ld, common (size "
                     "%d) %ld, other clued %ld, unclued %ld\n",
                     everydaySize, perTier[0], commonSize, perTier[1], perTier[2], perTier[3]);
+        if (!spoken.empty())
+            std::printf("  short words (up to %d letters) heard fewer than %d times in the subtitles, common "
+                        "instead of everyday: %ld\n",
+                        spokenLength, spokenMin, unspokenCount);
         std::printf("  common words (clued, SCOWL size %d and below or an inflection of one): %zu\n", commonSize,
                     common.size());
     }
