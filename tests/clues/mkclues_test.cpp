@@ -220,14 +220,14 @@ protected:
         const std::pair<int, const char *> lists[] = {
             {10, "cats\nmice\nran\nrunning\nruns\nhorse\nzzz\ncock\ncocks\nzorp\nzorps\nglorp\nire\nfoil\nlandscaper\n"
                  "blorf\nthou\nvarlet\nant\nagouti\nfrom\nbottom\ncrud\ntear\nteared\nowe\nman\nmen\none\npendant\npersons\n"
-                 "hamster\nhamsters\nbracelet\nbracelets\nkite\nasp\n"},
+                 "hamster\nhamsters\nbracelet\nbracelets\nkite\nasp\ntint\n"},
             {20, "anger\nrooster\nroosters\nadult\nmale\nchicken\nchickens\nsocial\ninsect\nliving\norganized\n"
                  "colonies\nseparate\ncause\nabruptly\ncried\ncry\nobliged\npay\nrepay\nlower\nside\nanything\n"
                  "underside\narchitect\nkind\nbelligerence\naroused\nreal\nsupposed\nwrong\ncardinal\nnumber\n"
                  "that\nproduct\ngood\nnews\nhospital\ngrew\nsmall\nride\nbowel\nmovements\nfrequent\nwatery\n"
                  "someone\nsomeones\npeople\nserves\nserve\narmed\nforces\nsmallest\nwhole\nadornment\n"
                  "hangs\npiece\njewelry\npendent\nhuman\nhumans\nbeing\nbeings\nthing\nburrower\nburrowers\njewelries\nsome\ntoy\nflown\nstring\nflights\n"
-                 "southern\n"},
+                 "southern\nalter\n"},
             {70, "stopcock\nane\n"},
         };
         for (const auto &[level, text] : lists) {
@@ -368,6 +368,9 @@ TEST_F(MkCluesCurated, CluesComeFromTheUsualSenseInTheAnswersForm)
         {"agouti", {}},
         // A noun's gloss that opens with "of" names no thing: ASP is no "Of southern Europe".
         {"asp", {}},
+        // A verb's broader word is no clue when its synset is as broad as "change": TINT is no
+        // "Alter" (its gloss, in British spelling, is no everyday text here).
+        {"tint", {}},
         // A sense that texts use wins over one they never use, and the unused one's synonym
         // ("Ride") is no clue either.
         {"owe", {"Be obliged to pay or repay"}},

@@ -366,7 +366,9 @@ std::string ClueMaker::hypernym(const Offer &o, bool anyKind, bool someOfKind) c
                         "use",         "want",    "think",    "create", "see",      "perceive", "feel",
                         "communicate", "express", "state",    "say",    "happen",   "hold",     "keep",
                         "let",         "set",     "come",     "leave",  "work",     "rank"};
-                    if (part == Verb && vagueVerbs.count(lemma))
+                    // The synset's first word says how broad it is (ENABLE is no "Alter": change,
+                    // alter, modify).
+                    if (part == Verb && (vagueVerbs.count(lemma) || vagueVerbs.count(lowerAscii(up->lemmas.front()))))
                         continue;
                     const std::string text = m_morphology.inflect(lemma, part, o.reading->tag);
                     if (!text.empty())
