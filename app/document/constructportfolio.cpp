@@ -187,9 +187,9 @@ void TConstructPortfolio::Publish(int state)
 
 bool TConstructPortfolio::Step()
 {
+    ++m_clock;
     if (!m_shared)
         return false;
-    ++m_clock;
     const long long complete = m_shared->FirstComplete.load(std::memory_order_relaxed);
     if (m_shared->Cancelled.load(std::memory_order_relaxed) != 0 ||
         KeyOf(m_clock, m_index) > m_shared->BestKey.load(std::memory_order_relaxed) ||
@@ -208,6 +208,7 @@ void TConstructPortfolio::Cancel()
 int TConstructPortfolio::Finish(int state, const std::function<void()> &waiting)
 {
     m_winner = 0;
+    m_winnerSteps = m_clock;
     if (!m_shared)
         return state;
     Publish(state);
@@ -259,6 +260,7 @@ int TConstructPortfolio::Finish(int state, const std::function<void()> &waiting)
         return state;
     Adopt(winner);
     m_winner = winner;
+    m_winnerSteps = Slot(winner).Steps;
     return Slot(winner).State;
 }
 

@@ -50,6 +50,9 @@ public:
 
     /** The process that made the last fill: 0 this one, else a helper. */
     int Winner() const { return m_winner; }
+    /** The search steps of the last fill (the progress callbacks of the process that made it):
+     *  unlike its time, the same on every run. */
+    long long WinnerSteps() const { return m_winnerSteps; }
 
 private:
     struct TShared;
@@ -74,4 +77,5 @@ private:
     bool m_outrun = false;
     bool m_cancelled = false;
     int m_winner = 0;
+    long long m_winnerSteps = 0;
 };

@@ -31,9 +31,11 @@ inline void Step(int steps, int percent)
 } // namespace benchfill
 
 /** themeWords: those the engine was given; info: the benchmark's own progress callback, which
- *  may cancel the build by setting *cancelled and calling TRVUserCancel. */
+ *  may cancel the build by setting *cancelled and calling TRVUserCancel; steps, when given,
+ *  gets the search steps of the winning fill. */
 inline int MakePuzzleFill(int options, int attempts, const std::vector<std::string> &themeWords,
-                          TRVConstructInfoProc info = nullptr, const bool *cancelled = nullptr)
+                          TRVConstructInfoProc info = nullptr, const bool *cancelled = nullptr,
+                          long long *steps = nullptr)
 {
     QList<QByteArray> words;
     for (const std::string &w : themeWords)
@@ -49,7 +51,10 @@ inline int MakePuzzleFill(int options, int attempts, const std::vector<std::stri
     const int own = TRVConstructKeepingThemeWords(options, attempts);
     TRVEstablishConstructInfoCB(info);
     benchfill::Portfolio = nullptr;
-    return portfolio.Finish(own, {});
+    const int state = portfolio.Finish(own, {});
+    if (steps)
+        *steps = portfolio.WinnerSteps();
+    return state;
 }
 
 #endif

@@ -1,7 +1,9 @@
 // bench_makepuzzle - Make Puzzle's construction against one plain search of the same grid, per
 // size, on the stock patterns of 13 x 13 to 23 x 23 without and with four everyday theme words
 // (drawn from the clue files by a fixed seed), seed 5: the median times and their ratio, the
-// slowest build, the theme words placed and the everyday and common share of the fill. Then the
+// slowest build, the theme words placed, the everyday and common share of the fill, and the
+// median and the largest search steps of the winning fill (thousands; unlike the times, the same
+// on every run of the same computer, so data or search changes compare without noise). Then the
 // whole Make Puzzle command (theme words, the build with its progress dialog and the live view,
 // the clue rebuild without automatic clues) on the ten 15 x 15 benchmark patterns with their
 // theme words, against the bare engine build with callbacks that do nothing, and the stock-clue
@@ -107,7 +109,7 @@ std::vector<std::string> ThemeWordsFor(int size, const std::map<int, std::vector
 }
 
 struct SizeTally {
-    std::vector<double> plain, make, ratio;
+    std::vector<double> plain, make, ratio, steps;
     int runs = 0, finished = 0, themeWords = 0, placed = 0;
     long words = 0, everyday = 0, common = 0;
 };
@@ -134,8 +136,8 @@ void CompareWithPlainSearch(size_t perSize, int largest)
     TRVEstablishDrawCellCallBacks(Nothing, Nothing, Nothing, Nothing);
     TRVEstablishConstructInfoCB(Nothing);
     TRVEstablishRejectedWordsCB(NoRejects);
-    std::printf("%-6s %-5s %5s %9s %9s %7s %8s %8s %9s %8s\n", "size", "theme", "grids", "plain s", "make s",
-                "ratio", "worst s", "placed%", "everyday%", "common%");
+    std::printf("%-6s %-5s %5s %9s %9s %7s %8s %8s %9s %8s %9s %9s\n", "size", "theme", "grids", "plain s",
+                "make s", "ratio", "worst s", "placed%", "everyday%", "common%", "k steps", "worst k");
     for (int size : {13, 15, 17, 19, 21, 23}) {
         if (size > largest)
             break;
@@ -163,9 +165,12 @@ void CompareWithPlainSearch(size_t perSize, int largest)
                 LoadBenchPattern(p);
                 send();
                 clock.start();
-                const int state = MakePuzzleFill(TRV_RIPUP_ALLOWED, TMainFm::MakePuzzleAttempts, theme, Nothing);
+                long long steps = 0;
+                const int state =
+                    MakePuzzleFill(TRV_RIPUP_ALLOWED, TMainFm::MakePuzzleAttempts, theme, Nothing, nullptr, &steps);
                 const double make = Seconds(clock);
                 ++t.runs;
+                t.steps.push_back(double(steps) / 1000.0);
                 t.plain.push_back(plain);
                 t.make.push_back(make);
                 t.ratio.push_back(plain > 0 ? make / plain : 1.0);
@@ -185,11 +190,12 @@ void CompareWithPlainSearch(size_t perSize, int largest)
             auto pct = [](double a, double b) { return b > 0 ? 100.0 * a / b : 0.0; };
             const std::string placed =
                 themed ? std::to_string(pct(t.placed, t.themeWords)).substr(0, 5) : "-";
-            std::printf("%-6s %-5s %2d/%-2d %9.3f %9.3f %7.2f %8.2f %8s %9.1f %8.1f\n",
+            std::printf("%-6s %-5s %2d/%-2d %9.3f %9.3f %7.2f %8.2f %8s %9.1f %8.1f %9.1f %9.1f\n",
                         (std::to_string(size) + "x" + std::to_string(size)).c_str(), themed ? "4" : "-",
                         t.finished, t.runs, Median(t.plain), Median(t.make), Median(t.ratio),
                         *std::max_element(t.make.begin(), t.make.end()), placed.c_str(),
-                        pct(double(t.everyday), double(t.words)), pct(double(t.common), double(t.words)));
+                        pct(double(t.everyday), double(t.words)), pct(double(t.common), double(t.words)),
+                        Median(t.steps), *std::max_element(t.steps.begin(), t.steps.end()));
             std::fflush(stdout);
         }
     }
