@@ -3,11 +3,14 @@
 #include "cluespg.h"
 
 #include "alphabet.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "layoutsettings.h"
 #include "notices.h"
+#include "pendingstate.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "valuetext.h"
@@ -16,17 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
-TDocumentControls DocControls;
 TDocumentHooks DocHooks;
-TWordListAccess *WordList = nullptr;
-bool EraseFixedLettersNext = false;
-TClueGrid *CluesAcrossSG = nullptr;
-TClueGrid *CluesDownSG = nullptr;
-TClueGrid *CluesAlternateSG = nullptr;
-TNameValueList *CurrentCluesSL = nullptr;
-int AlternateDownRow = 0;
-int ClueNumberDigits = 1;
-int UncluedCount = 0;
 
 namespace {
 
@@ -115,7 +108,7 @@ void rebuildDirection(TClueGrid *grid, bool down)
             row.Alternates.reset();
             continue;
         }
-        QString stored = CurrentCluesSL->Value(word);
+        QString stored = Doc().clues().CurrentCluesSL->Value(word);
         if (!stored.isEmpty())
             row.Cells[1] = stored;
     }
@@ -167,18 +160,19 @@ void updateAnswerInGrid(TClueGrid *grid, int column, int row, bool down)
         reflowRow(grid, i);
         bool ok = false;
         int a = src.Cells[2].toInt(&ok);
-        if (ok && a > 0 && a < CluesAlternateSG->RowCount()) {
-            QString altKey = CluesAlternateSG->Cell(0, a);
+        if (ok && a > 0 && a < Doc().clues().CluesAlternateSG->RowCount()) {
+            QString altKey = Doc().clues().CluesAlternateSG->Cell(0, a);
             if (pos < altKey.size())
                 altKey[pos] = letter;
             else
                 altKey = src.Cells[0];
-            CluesAlternateSG->SetCell(0, a, altKey);
-            CluesAlternateSG->SetCell(1, a, QString());
-            for (int b = a + 1; b < CluesAlternateSG->RowCount() && !CluesAlternateSG->Cell(1, b).isEmpty();
+            Doc().clues().CluesAlternateSG->SetCell(0, a, altKey);
+            Doc().clues().CluesAlternateSG->SetCell(1, a, QString());
+            for (int b = a + 1; b < Doc().clues().CluesAlternateSG->RowCount() &&
+                                !Doc().clues().CluesAlternateSG->Cell(1, b).isEmpty();
                  ++b) {
-                CluesAlternateSG->SetCell(1, b, QString());
-                CluesAlternateSG->Row(b).Height = 0;
+                Doc().clues().CluesAlternateSG->SetCell(1, b, QString());
+                Doc().clues().CluesAlternateSG->Row(b).Height = 0;
             }
         }
         grid->NotifyAllChanged();
@@ -189,24 +183,24 @@ void updateAnswerInGrid(TClueGrid *grid, int column, int row, bool down)
 void appendAlternateRows(TClueGrid *src, QChar direction)
 {
     for (int n = 1; n < src->RowCount(); ++n) {
-        int a = CluesAlternateSG->RowCount();
-        CluesAlternateSG->SetRowCount(a + 1);
-        CluesAlternateSG->SetCell(0, a, src->Cell(0, n));
-        CluesAlternateSG->SetCell(1, a, src->Cell(1, n));
-        CluesAlternateSG->SetCell(2, a, QString(direction) + QString::number(n));
+        int a = Doc().clues().CluesAlternateSG->RowCount();
+        Doc().clues().CluesAlternateSG->SetRowCount(a + 1);
+        Doc().clues().CluesAlternateSG->SetCell(0, a, src->Cell(0, n));
+        Doc().clues().CluesAlternateSG->SetCell(1, a, src->Cell(1, n));
+        Doc().clues().CluesAlternateSG->SetCell(2, a, QString(direction) + QString::number(n));
         src->SetCell(2, n, QString::number(a));
         if (src->Row(n).Alternates)
             for (const QString &alt : *src->Row(n).Alternates) {
-                int b = CluesAlternateSG->RowCount();
-                CluesAlternateSG->SetRowCount(b + 1);
-                CluesAlternateSG->SetCell(1, b, alt);
+                int b = Doc().clues().CluesAlternateSG->RowCount();
+                Doc().clues().CluesAlternateSG->SetRowCount(b + 1);
+                Doc().clues().CluesAlternateSG->SetCell(1, b, alt);
             }
-        CluesAlternateSG->SetRowCount(CluesAlternateSG->RowCount() + 1);
+        Doc().clues().CluesAlternateSG->SetRowCount(Doc().clues().CluesAlternateSG->RowCount() + 1);
     }
 }
 
 // The entry's direction from its slot label: 'A', 'D' or a blank.
-QChar entryDirection(int entry) { return DirectionFromText(WordList->GetSlotLabel(entry)); }
+QChar entryDirection(int entry) { return DirectionFromText(Doc().clues().WordList->GetSlotLabel(entry)); }
 
 } // namespace
 
@@ -332,14 +326,16 @@ void TClueGrid::EndUpdate()
 
 TClueGridsUpdate::TClueGridsUpdate()
 {
-    for (TClueGrid *g : {CluesAcrossSG, CluesDownSG, CluesAlternateSG})
+    for (TClueGrid *g :
+         {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG, Doc().clues().CluesAlternateSG})
         if (g)
             g->BeginUpdate();
 }
 
 TClueGridsUpdate::~TClueGridsUpdate()
 {
-    for (TClueGrid *g : {CluesAcrossSG, CluesDownSG, CluesAlternateSG})
+    for (TClueGrid *g :
+         {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG, Doc().clues().CluesAlternateSG})
         if (g)
             g->EndUpdate();
 }
@@ -370,24 +366,24 @@ QVariant TClueGrid::data(const QModelIndex &index, int role) const
 
 void CreateClueGrids()
 {
-    if (!CluesAcrossSG)
-        CluesAcrossSG = new TClueGrid;
-    if (!CluesDownSG)
-        CluesDownSG = new TClueGrid;
-    if (!CluesAlternateSG)
-        CluesAlternateSG = new TClueGrid;
-    if (!CurrentCluesSL)
-        CurrentCluesSL = new TNameValueList;
+    if (!Doc().clues().CluesAcrossSG)
+        Doc().clues().CluesAcrossSG = new TClueGrid;
+    if (!Doc().clues().CluesDownSG)
+        Doc().clues().CluesDownSG = new TClueGrid;
+    if (!Doc().clues().CluesAlternateSG)
+        Doc().clues().CluesAlternateSG = new TClueGrid;
+    if (!Doc().clues().CurrentCluesSL)
+        Doc().clues().CurrentCluesSL = new TNameValueList;
 }
 
 void FreeClueGrids()
 {
-    delete CluesAcrossSG;
-    delete CluesDownSG;
-    delete CluesAlternateSG;
-    delete CurrentCluesSL;
-    CluesAcrossSG = CluesDownSG = CluesAlternateSG = nullptr;
-    CurrentCluesSL = nullptr;
+    delete Doc().clues().CluesAcrossSG;
+    delete Doc().clues().CluesDownSG;
+    delete Doc().clues().CluesAlternateSG;
+    delete Doc().clues().CurrentCluesSL;
+    Doc().clues().CluesAcrossSG = Doc().clues().CluesDownSG = Doc().clues().CluesAlternateSG = nullptr;
+    Doc().clues().CurrentCluesSL = nullptr;
 }
 
 QString MakeAnswerKey(int number, const QString &answer)
@@ -416,21 +412,21 @@ QString AnswerOfKey(const QString &key)
 
 void StoreClueForAnswer(const QString &key, const QString &clue)
 {
-    if (!CurrentCluesSL || clue.trimmed().isEmpty())
+    if (!Doc().clues().CurrentCluesSL || clue.trimmed().isEmpty())
         return;
     if (AnswerOfKey(key).contains(kOpenCell))
         return;
     QString word = ExtractEntryWord(key);
     if (word.isEmpty())
         return;
-    CurrentCluesSL->SetValue(word, clue);
+    Doc().clues().CurrentCluesSL->SetValue(word, clue);
 }
 
 void RebuildClueGrids()
 {
-    EraseFixedLettersNext = false;
+    Doc().pending().EraseFixedLettersNext = false;
     TBusy busy;
-    if (!CurrentCluesSL) {
+    if (!Doc().clues().CurrentCluesSL) {
         showError(QStringLiteral("CurrentCluesSL is nil"));
         return;
     }
@@ -440,19 +436,20 @@ void RebuildClueGrids()
     emit TDocumentEvents::Instance().ClueRowsInvalidated();
     TClueGridsUpdate update;
     if (Doc().status().CluesNeedRebuild)
-        CluesAlternateSG->SetRowCount(1);
-    rebuildDirection(CluesAcrossSG, false);
-    rebuildDirection(CluesDownSG, true);
+        Doc().clues().CluesAlternateSG->SetRowCount(1);
+    rebuildDirection(Doc().clues().CluesAcrossSG, false);
+    rebuildDirection(Doc().clues().CluesDownSG, true);
 
-    if (DocControls.WordBankCB && Doc().settings().WordBankMode == 0 &&
-        CluesDownSG->Cell(0, CluesDownSG->RowCount() - 1) != QLatin1String("WordBank")) {
-        int last = CluesDownSG->RowCount() + 1;
-        CluesDownSG->SetRowCount(last + 1);
-        CluesDownSG->SetCell(0, last - 1, QString());
-        CluesDownSG->SetCell(1, last - 1, QString());
-        CluesDownSG->SetCell(0, last, QStringLiteral("WordBank"));
-        CluesDownSG->SetCell(1, last,
-                             Doc().settings().WordBankHeader + QStringLiteral("  ") + BuildWordBankText());
+    if (Doc().controls().WordBankCB && Doc().settings().WordBankMode == 0 &&
+        Doc().clues().CluesDownSG->Cell(0, Doc().clues().CluesDownSG->RowCount() - 1) !=
+            QLatin1String("WordBank")) {
+        int last = Doc().clues().CluesDownSG->RowCount() + 1;
+        Doc().clues().CluesDownSG->SetRowCount(last + 1);
+        Doc().clues().CluesDownSG->SetCell(0, last - 1, QString());
+        Doc().clues().CluesDownSG->SetCell(1, last - 1, QString());
+        Doc().clues().CluesDownSG->SetCell(0, last, QStringLiteral("WordBank"));
+        Doc().clues().CluesDownSG->SetCell(
+            1, last, Doc().settings().WordBankHeader + QStringLiteral("  ") + BuildWordBankText());
     }
 
     FillAlternateCluesGrid();
@@ -465,48 +462,49 @@ void RebuildClueGrids()
         // Reading a file or a checkpoint gives its own clues, blank ones included.
         if (!Doc().status().LoadingPuzzle)
             AssignStockClues(true);
-        int highest = std::max(lastNumber(CluesAcrossSG), lastNumber(CluesDownSG));
-        ClueNumberDigits = highest <= 9 ? 1 : (highest < 100 ? 2 : 3);
+        int highest =
+            std::max(lastNumber(Doc().clues().CluesAcrossSG), lastNumber(Doc().clues().CluesDownSG));
+        Doc().clues().ClueNumberDigits = highest <= 9 ? 1 : (highest < 100 ? 2 : 3);
         TDocumentEvents &events = TDocumentEvents::Instance();
         emit events.ClueRowsInvalidated();
         emit events.ClueRowsEstablished();
         if (wasRebuild)
             emit events.Modified();
     }
-    CluesAcrossSG->Row(0).Height = 0;
-    CluesDownSG->Row(0).Height = 0;
-    CluesAcrossSG->NotifyAllChanged();
-    CluesDownSG->NotifyAllChanged();
+    Doc().clues().CluesAcrossSG->Row(0).Height = 0;
+    Doc().clues().CluesDownSG->Row(0).Height = 0;
+    Doc().clues().CluesAcrossSG->NotifyAllChanged();
+    Doc().clues().CluesDownSG->NotifyAllChanged();
 }
 
 void UpdateAnswersAtCell(int column, int row)
 {
-    if (!CluesAcrossSG || !CluesDownSG || !CluesAlternateSG)
+    if (!Doc().clues().CluesAcrossSG || !Doc().clues().CluesDownSG || !Doc().clues().CluesAlternateSG)
         return;
     TClueGridsUpdate update;
-    updateAnswerInGrid(CluesAcrossSG, column, row, false);
-    updateAnswerInGrid(CluesDownSG, column, row, true);
+    updateAnswerInGrid(Doc().clues().CluesAcrossSG, column, row, false);
+    updateAnswerInGrid(Doc().clues().CluesDownSG, column, row, true);
 }
 
 void FillAlternateCluesGrid()
 {
     TBusy busy;
     TClueGridsUpdate update;
-    CluesAlternateSG->SetRowCount(1);
-    CluesAlternateSG->Row(0).Height = 0;
-    appendAlternateRows(CluesAcrossSG, QLatin1Char('A'));
-    int r = CluesAlternateSG->RowCount();
-    CluesAlternateSG->SetRowCount(r + 3);
-    CluesAlternateSG->SetCell(0, r + 1, QStringLiteral("DOWN"));
-    AlternateDownRow = r + 1;
-    appendAlternateRows(CluesDownSG, QLatin1Char('D'));
-    CluesAlternateSG->Row(0).Height = 0;
-    CluesAlternateSG->NotifyAllChanged();
+    Doc().clues().CluesAlternateSG->SetRowCount(1);
+    Doc().clues().CluesAlternateSG->Row(0).Height = 0;
+    appendAlternateRows(Doc().clues().CluesAcrossSG, QLatin1Char('A'));
+    int r = Doc().clues().CluesAlternateSG->RowCount();
+    Doc().clues().CluesAlternateSG->SetRowCount(r + 3);
+    Doc().clues().CluesAlternateSG->SetCell(0, r + 1, QStringLiteral("DOWN"));
+    Doc().clues().AlternateDownRow = r + 1;
+    appendAlternateRows(Doc().clues().CluesDownSG, QLatin1Char('D'));
+    Doc().clues().CluesAlternateSG->Row(0).Height = 0;
+    Doc().clues().CluesAlternateSG->NotifyAllChanged();
 }
 
 void ClearClueGrids()
 {
-    for (TClueGrid *g : {CluesAcrossSG, CluesDownSG}) {
+    for (TClueGrid *g : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG}) {
         if (!g)
             continue;
         for (int r = 0; r < g->RowCount(); ++r) {
@@ -520,22 +518,22 @@ void ClearClueGrids()
         g->SetRowCount(1);
         g->NotifyAllChanged();
     }
-    if (CluesAlternateSG) {
-        for (int r = 0; r < CluesAlternateSG->RowCount(); ++r)
-            for (QString &cell : CluesAlternateSG->Row(r).Cells)
+    if (Doc().clues().CluesAlternateSG) {
+        for (int r = 0; r < Doc().clues().CluesAlternateSG->RowCount(); ++r)
+            for (QString &cell : Doc().clues().CluesAlternateSG->Row(r).Cells)
                 cell.clear();
-        CluesAlternateSG->SetRowCount(1);
-        CluesAlternateSG->NotifyAllChanged();
+        Doc().clues().CluesAlternateSG->SetRowCount(1);
+        Doc().clues().CluesAlternateSG->NotifyAllChanged();
     }
 }
 
 void ApplyThemeWordClue(int entry)
 {
-    if (!WordList || entry < 0 || entry >= WordList->EntryCount())
+    if (!Doc().clues().WordList || entry < 0 || entry >= Doc().clues().WordList->EntryCount())
         return;
-    const QString word = UpperCaseText(WordList->GetWord(entry));
-    const QString clue = WordList->GetClue(entry);
-    const QString label = WordList->GetSlotLabel(entry);
+    const QString word = UpperCaseText(Doc().clues().WordList->GetWord(entry));
+    const QString clue = Doc().clues().WordList->GetClue(entry);
+    const QString label = Doc().clues().WordList->GetSlotLabel(entry);
     bool ok = false;
     const int number = ExtractDigitRun(label).toInt(&ok);
     const QChar dir = label.contains(QLatin1Char('D'))   ? QLatin1Char('D')
@@ -543,7 +541,7 @@ void ApplyThemeWordClue(int entry)
                                                          : QChar();
     if (dir.isNull() || !ok)
         return;
-    TClueGrid *grid = dir == QLatin1Char('D') ? CluesDownSG : CluesAcrossSG;
+    TClueGrid *grid = dir == QLatin1Char('D') ? Doc().clues().CluesDownSG : Doc().clues().CluesAcrossSG;
     for (int r = 1; r < grid->RowCount(); ++r) {
         const QString key = grid->Cell(0, r);
         if (keyNumber(key) != number || UpperCaseText(ExtractEntryWord(key)) != word)
@@ -553,18 +551,18 @@ void ApplyThemeWordClue(int entry)
         reflowRow(grid, r);
         bool altOk = false;
         int a = grid->Cell(2, r).toInt(&altOk);
-        if (altOk && a > 0 && a < CluesAlternateSG->RowCount())
-            CluesAlternateSG->SetCell(1, a, clue);
+        if (altOk && a > 0 && a < Doc().clues().CluesAlternateSG->RowCount())
+            Doc().clues().CluesAlternateSG->SetCell(1, a, clue);
         return;
     }
 }
 
 void ApplyThemeWordClues()
 {
-    if (!WordList)
+    if (!Doc().clues().WordList)
         return;
-    for (int e = 0; e < WordList->EntryCount(); ++e)
-        if (entryDirection(e) != QLatin1Char(' ') && !WordList->GetClue(e).isEmpty())
+    for (int e = 0; e < Doc().clues().WordList->EntryCount(); ++e)
+        if (entryDirection(e) != QLatin1Char(' ') && !Doc().clues().WordList->GetClue(e).isEmpty())
             ApplyThemeWordClue(e);
 }
 
@@ -573,14 +571,14 @@ QString BuildWordBankText(const TLayoutSettings &s)
     QString text;
     if (s.WordBankSort == 2 || s.WordBankSort == 3) {
         QStringList words;
-        if (WordList)
-            for (int e = 0; e < WordList->EntryCount(); ++e)
+        if (Doc().clues().WordList)
+            for (int e = 0; e < Doc().clues().WordList->EntryCount(); ++e)
                 if (entryDirection(e) != QLatin1Char(' '))
-                    words.append(WordList->GetWord(e));
+                    words.append(Doc().clues().WordList->GetWord(e));
         text = words.join(s.WordBankSort == 2 ? QStringLiteral(" ") : QStringLiteral(", "));
     } else {
         QStringList sorted;
-        for (TClueGrid *g : {CluesAcrossSG, CluesDownSG}) {
+        for (TClueGrid *g : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG}) {
             if (!g)
                 continue;
             for (int r = 1; r < g->RowCount(); ++r) {

@@ -101,23 +101,6 @@ public:
     TClueGridsUpdate &operator=(const TClueGridsUpdate &) = delete;
 };
 
-/** Values held by controls of the main window that the document reads and sets; the main
- *  window keeps its widgets in step with them. */
-struct TDocumentControls {
-    QString PuzzleTitle;               // title field
-    QString PuzzleSubtitle;            // subtitle field
-    bool LooseAutoSize = true;         // automatic freeform size chosen
-    bool EveryPuzzleDifferent = false; // "Make every puzzle different"
-    bool FlagOneLetterSlots = false;   // "Blind cells"
-    bool FlagTwoLetterSlots = false;   // "Two-letter words"
-    bool ShowHotSpots = false;         // "Show hot spots"
-    bool Exchanged = false;            // exchange-across-and-down button down
-    bool WordBankCB = false;           // "Provide Word Bank"
-    bool AutoLayout = true;            // automatic-layout check box
-    bool ShowAlternates = false;       // "Show alternate clues too" (CluesShowAlternatesCB)
-};
-extern TDocumentControls DocControls;
-
 /** The user's word-and-clue list as the document sees it (the main window's TCluesEdit). */
 class TWordListAccess
 {
@@ -178,19 +161,6 @@ struct TDocumentHooks {
     std::function<int()> SelectedAlternateRow;
 };
 extern TDocumentHooks DocHooks;
-/** The main window's word list; null until the main window installs it. */
-extern TWordListAccess *WordList;
-
-/** The next "erase letters" command also erases the fixed letters (cleared by most commands). */
-extern bool EraseFixedLettersNext;
-
-extern TClueGrid *CluesAcrossSG;
-extern TClueGrid *CluesDownSG;
-extern TClueGrid *CluesAlternateSG;
-extern TNameValueList *CurrentCluesSL;
-extern int AlternateDownRow;
-extern int ClueNumberDigits;
-extern int UncluedCount;
 
 /** Makes the three clue grids and CurrentCluesSL (the main window's creation). */
 void CreateClueGrids();

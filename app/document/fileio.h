@@ -73,8 +73,6 @@ QString CutShortText(const QString &fileName);
 /** The note after a partial read: the puzzle is shown untitled and the file left alone. */
 QString PartlyReadText(const QString &fileName);
 
-/** A file to open once the main window is ready. */
-extern QString PendingPuzzleFileName;
 /** Opens a puzzle of either format; Ok when a puzzle was read (not when it is missing,
  *  unreadable or of an unknown format, nor when it was only remembered for later). A partial
  *  read ends with PartlyReadText. */

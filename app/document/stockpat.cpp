@@ -3,6 +3,7 @@
 #include "alphabet.h"
 #include "checkpts.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "cp1252.h"
 #include "docstatus.h"
 #include "document.h"
@@ -124,11 +125,11 @@ QString StockPatPath() { return GetProgramFolder() + QStringLiteral("StockPat");
 QStringList ThemeWordsFromWordList()
 {
     QStringList words;
-    if (!WordList)
+    if (!Doc().clues().WordList)
         return words;
     // The last entry is the list's trailing empty one.
-    for (int i = 0; i + 1 < WordList->EntryCount(); ++i)
-        words << WordList->GetWord(i);
+    for (int i = 0; i + 1 < Doc().clues().WordList->EntryCount(); ++i)
+        words << Doc().clues().WordList->GetWord(i);
     return words;
 }
 

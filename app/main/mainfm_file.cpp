@@ -7,6 +7,7 @@
 #include "autolayout.h"
 #include "checkpts.h"
 #include "cluesedit.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "filefolders.h"
@@ -375,8 +376,8 @@ void TMainFm::mFileCloseClick()
         TitleEd->setText(QString()); // setText, unlike clear(), forgets the undo history
         SubtitleEd->setText(QString());
     }
-    DocControls.PuzzleTitle.clear();
-    DocControls.PuzzleSubtitle.clear();
+    Doc().controls().PuzzleTitle.clear();
+    Doc().controls().PuzzleSubtitle.clear();
     Doc().settings().TitleColor = Doc().settings().SubtitleColor = 0;
     Doc().settings().TitleStyle = DefaultTitleStyle;
     Doc().settings().SubtitleStyle = DefaultSubtitleStyle;
@@ -389,10 +390,10 @@ void TMainFm::mFileCloseClick()
     Doc().settings().WorksheetFontName = QStringLiteral("Arial");
     Doc().settings().WorksheetFontSize = 11;
     Doc().settings().WorksheetLine.clear();
-    DocControls.EveryPuzzleDifferent = true;
+    Doc().controls().EveryPuzzleDifferent = true;
     const bool symmetrical = !Doc().puzzle().FreeformMode;
-    DocControls.FlagOneLetterSlots = DocControls.FlagTwoLetterSlots = symmetrical;
-    DocControls.Exchanged = false;
+    Doc().controls().FlagOneLetterSlots = Doc().controls().FlagTwoLetterSlots = symmetrical;
+    Doc().controls().Exchanged = false;
     Doc().settings().FrameStyle = QStringLiteral("None = None 0, None 12632256, None 0");
     SetDefaultLayout();
     ShowDocumentControls();

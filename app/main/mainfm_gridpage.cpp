@@ -8,6 +8,8 @@
 #include "checkpts.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
@@ -129,8 +131,9 @@ protected:
 
 bool wordListHoldsText()
 {
-    for (int e = 0; WordList && e < WordList->EntryCount(); ++e)
-        if (!WordList->GetWord(e).trimmed().isEmpty() || !WordList->GetClue(e).trimmed().isEmpty())
+    for (int e = 0; Doc().clues().WordList && e < Doc().clues().WordList->EntryCount(); ++e)
+        if (!Doc().clues().WordList->GetWord(e).trimmed().isEmpty() ||
+            !Doc().clues().WordList->GetClue(e).trimmed().isEmpty())
             return true;
     return false;
 }
@@ -457,12 +460,13 @@ void TMainFm::SwitchToFreeform(bool resetGrid, bool keepGrid)
         ResetGridForType(resetGrid);
     if (leavingSymmetrical) {
         m_savedSymmetrical.Valid = true;
-        m_savedSymmetrical.Uncrossed = DocControls.FlagOneLetterSlots;
-        m_savedSymmetrical.TwoLetter = DocControls.FlagTwoLetterSlots;
-        m_savedSymmetrical.HotSpots = DocControls.ShowHotSpots;
+        m_savedSymmetrical.Uncrossed = Doc().controls().FlagOneLetterSlots;
+        m_savedSymmetrical.TwoLetter = Doc().controls().FlagTwoLetterSlots;
+        m_savedSymmetrical.HotSpots = Doc().controls().ShowHotSpots;
         m_savedSymmetrical.Mode = TRVGetSymMode();
     }
-    DocControls.FlagOneLetterSlots = DocControls.FlagTwoLetterSlots = DocControls.ShowHotSpots = false;
+    Doc().controls().FlagOneLetterSlots = Doc().controls().FlagTwoLetterSlots =
+        Doc().controls().ShowHotSpots = false;
     for (QCheckBox *box : {CheckBoxUncrossed, CheckBoxTwoLetter, ShowHotSpotsCB})
         setCheckedQuietly(box, false);
     TRVSetShowHotSpots(0);
@@ -482,10 +486,10 @@ void TMainFm::SwitchToSymmetrical(bool resetGrid)
     if (Doc().window().MainFormReady)
         ResetGridForType(resetGrid);
     if (m_savedSymmetrical.Valid) {
-        DocControls.FlagOneLetterSlots = m_savedSymmetrical.Uncrossed;
-        DocControls.FlagTwoLetterSlots = m_savedSymmetrical.TwoLetter;
-        DocControls.ShowHotSpots = m_savedSymmetrical.HotSpots;
-        TRVSetShowHotSpots(DocControls.ShowHotSpots ? 1 : 0);
+        Doc().controls().FlagOneLetterSlots = m_savedSymmetrical.Uncrossed;
+        Doc().controls().FlagTwoLetterSlots = m_savedSymmetrical.TwoLetter;
+        Doc().controls().ShowHotSpots = m_savedSymmetrical.HotSpots;
+        TRVSetShowHotSpots(Doc().controls().ShowHotSpots ? 1 : 0);
         TRVSetSymMode(m_savedSymmetrical.Mode);
         UpdateSymmetryButtons();
     }
@@ -498,7 +502,7 @@ void TMainFm::ResetGridForType(bool showPenciled)
 {
     Doc().status().GridUpdating = true;
     KeyCursorCol = KeyCursorRow = 1;
-    DocControls.Exchanged = false;
+    Doc().controls().Exchanged = false;
     setCheckedQuietly(ExchangeAcrossDownSpBtn, false);
     UpdateViewCursor();
     VP_UpdatePageCursor();
@@ -506,18 +510,18 @@ void TMainFm::ResetGridForType(bool showPenciled)
         Doc().settings().AutoClueColumns = Doc().settings().AutoClueSize = Doc().settings().AutoClueSpacing =
             Doc().settings().AutoMargins = Doc().settings().AutoNewColumn = Doc().settings().AutoTitleSize =
                 Doc().settings().AutoLayout_OnApply = Doc().settings().AutoLayout_OnSpill = true;
-    DocControls.LooseAutoSize = true;
+    Doc().controls().LooseAutoSize = true;
     setCheckedQuietly(SizeAutoRB, true);
     TRVResizeGrid(15, 15);
     SetPuzzleDimensions(15, 15, false);
     PseudoFormResize();
-    DocControls.ShowHotSpots = false;
+    Doc().controls().ShowHotSpots = false;
     setCheckedQuietly(ShowHotSpotsCB, false);
     TRVSetShowHotSpots(0);
     TRVClearGrid();
     ClearClueGrids();
     CreateClueGrids();
-    ::CurrentCluesSL->Clear();
+    Doc().clues().CurrentCluesSL->Clear();
     Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     Doc().status().GridUpdating = false;
@@ -675,20 +679,20 @@ void TMainFm::DisplayFlagClicked(QCheckBox *box, bool &flag, int filterOn, int f
 
 void TMainFm::CheckBoxUncrossedClick()
 {
-    DisplayFlagClicked(CheckBoxUncrossed, DocControls.FlagOneLetterSlots, 2, 3);
+    DisplayFlagClicked(CheckBoxUncrossed, Doc().controls().FlagOneLetterSlots, 2, 3);
 }
 
 void TMainFm::CheckBoxTwoLetterClick()
 {
-    DisplayFlagClicked(CheckBoxTwoLetter, DocControls.FlagTwoLetterSlots, 0, 1);
+    DisplayFlagClicked(CheckBoxTwoLetter, Doc().controls().FlagTwoLetterSlots, 0, 1);
 }
 
 void TMainFm::ShowHotSpotsCBClick()
 {
     THourglass busy;
-    DocControls.ShowHotSpots = ShowHotSpotsCB->isChecked();
-    TRVSetShowHotSpots(DocControls.ShowHotSpots ? 1 : 0);
-    if (DocControls.ShowHotSpots) {
+    Doc().controls().ShowHotSpots = ShowHotSpotsCB->isChecked();
+    TRVSetShowHotSpots(Doc().controls().ShowHotSpots ? 1 : 0);
+    if (Doc().controls().ShowHotSpots) {
         if (!IsPenciledViewActive())
             ShowViewTab(QStringLiteral("Penciled"));
         TRVComputeHotSpots();
@@ -720,9 +724,9 @@ void TMainFm::mViewHotSpotsClick()
 
 void TMainFm::ShowGridPageState()
 {
-    mViewBlindCells->setChecked(DocControls.FlagOneLetterSlots);
-    mViewTwoLetterWords->setChecked(DocControls.FlagTwoLetterSlots);
-    mViewHotSpots->setChecked(DocControls.ShowHotSpots);
+    mViewBlindCells->setChecked(Doc().controls().FlagOneLetterSlots);
+    mViewTwoLetterWords->setChecked(Doc().controls().FlagTwoLetterSlots);
+    mViewHotSpots->setChecked(Doc().controls().ShowHotSpots);
     const QSignalBlocker quiet(BlockColorCmBx);
     BlockColorCmBx->setCurrentIndex(qBound(0, Doc().settings().BlockedCellColor, kCustomBlockColor));
 }
@@ -774,8 +778,8 @@ void TMainFm::RowCountSpEdChange() { ShowGridDimensionValidity(RowCountSpEd); }
 void TMainFm::SizeAnyRBClick()
 {
     const bool automatic = SizeAutoRB->isChecked();
-    if (automatic != DocControls.LooseAutoSize) {
-        DocControls.LooseAutoSize = automatic;
+    if (automatic != Doc().controls().LooseAutoSize) {
+        Doc().controls().LooseAutoSize = automatic;
         SetModified();
     }
     ShowDocumentControls();
@@ -802,8 +806,8 @@ bool TMainFm::ResizePuzzle(int columns, int rows)
         return false;
     }
     TakeCheckPoint(TCheckPointKind::Layout, QStringLiteral("resize grid"));
-    if (DocControls.ShowHotSpots) {
-        DocControls.ShowHotSpots = false;
+    if (Doc().controls().ShowHotSpots) {
+        Doc().controls().ShowHotSpots = false;
         setCheckedQuietly(ShowHotSpotsCB, false);
         TRVSetShowHotSpots(0);
     }
@@ -890,9 +894,9 @@ void TMainFm::PaintBoxWSPaint(QPainter &canvas)
             continue;
         text(row.CountX, row.Top, QString::number(row.Count));
         int colour = 0xFF0000; // blue
-        if (row.Length == 1 && DocControls.FlagOneLetterSlots)
+        if (row.Length == 1 && Doc().controls().FlagOneLetterSlots)
             colour = 0x00FF00;
-        else if (row.Length == 2 && DocControls.FlagTwoLetterSlots)
+        else if (row.Length == 2 && Doc().controls().FlagTwoLetterSlots)
             colour = 0xFFFF00;
         canvas.fillRect(
             QRect(QPoint(TWordSizesGeometry::BarLeft, row.Top + 4), QPoint(row.BarEnd - 1, row.Top + 7)),

@@ -3,6 +3,7 @@
 #include "mainfm.h"
 
 #include "cluespg.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "layoutsettings.h"
@@ -366,7 +367,7 @@ void TMainFm::LoadWordBankSettings()
         }
         key.ReadString(QStringLiteral("WordBankHeader"), &Doc().settings().WordBankHeader);
     }
-    DocControls.WordBankCB = stored; // a new puzzle starts with the stored choice
+    Doc().controls().WordBankCB = stored; // a new puzzle starts with the stored choice
     if (stored != WordBankCB->isChecked()) {
         // The click this causes only clears the flag.
         Doc().status().IgnoreWordBankCBClick = true;

@@ -13,6 +13,7 @@
 
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "constructingdlg.h"
 #include "docstatus.h"
 #include "document.h"
@@ -255,9 +256,9 @@ int main(int argc, char **argv)
         });
         LoadBenchPattern(p);
         Doc().puzzle().Columns = Doc().puzzle().Rows = 15;
-        WordList->Clear();
+        Doc().clues().WordList->Clear();
         for (const auto &w : p.themeWords)
-            WordList->AddEntry(QString::fromStdString(w) + QStringLiteral("\tclue"));
+            Doc().clues().WordList->AddEntry(QString::fromStdString(w) + QStringLiteral("\tclue"));
         window.ViewPortPaint();
         t.start();
         window.ConstructSpBtnClick();

@@ -10,6 +10,7 @@
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "cp1252.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -137,7 +138,7 @@ TEST_F(DocumentControlsTest, TypedTitleIsSavedAndUndoRedoBringItBack)
     ScriptedPrompter prompter;
     TMainFm *window = openGarden();
     typeText(window->TitleEd, "Birds");
-    EXPECT_EQ(DocControls.PuzzleTitle, "Birds");
+    EXPECT_EQ(Doc().controls().PuzzleTitle, "Birds");
     EXPECT_TRUE(window->IsModified());
 
     const QString saved = TestHome() + "/birds.trv";

@@ -14,6 +14,8 @@
 #include "registry.h"
 #include "uidialogs.h"
 
+#include "cluestate.h"
+#include "document.h"
 #include "testgrid.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +64,7 @@ protected:
     void TearDown() override
     {
         FreeCheckPointPool();
-        WordList = nullptr;
+        Doc().clues().WordList = nullptr;
         QSettings settings(QStringLiteral("Halvard, Inc."), QStringLiteral("TRV"));
         settings.remove("Network/MakerBaseUrl");
         settings.remove("Network/HostingBaseUrl");

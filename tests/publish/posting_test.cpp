@@ -18,6 +18,7 @@
 #include "uidialogs.h"
 #include "webtext.h"
 
+#include "cluestate.h"
 #include "document.h"
 #include "preferences.h"
 #include "testgrid.h"
@@ -587,7 +588,7 @@ protected:
         QSettings settings(QStringLiteral("Halvard, Inc."), QStringLiteral("TRV"));
         settings.remove("Network/HostingBaseUrl");
         settings.remove("Network/HostingGroup");
-        WordList = nullptr;
+        Doc().clues().WordList = nullptr;
     }
     TPublishHooks hooks;
     TPlainWordList words;

@@ -11,7 +11,9 @@
 #include "prompter.h"
 #include "uidialogs.h"
 
+#include "cluestate.h"
 #include "cutwrites.h"
+#include "document.h"
 #include "testgrid.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +64,7 @@ protected:
     void TearDown() override
     {
         SetProgramFolderForTesting(QString());
-        WordList = nullptr;
+        Doc().clues().WordList = nullptr;
     }
 
     void putArchives()
