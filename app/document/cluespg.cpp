@@ -128,6 +128,7 @@ int lastNumber(const TClueGrid *grid)
 // Patches the answer at (column, row) in one direction's grid and its alternate-grid row.
 void updateAnswerInGrid(TClueGrid *grid, int column, int row, bool down)
 {
+    const TClueState &clues = Doc().clues();
     int c = column, r = row, k = 1;
     if (!down) {
         while (c > 1 && IsLetterOrOpen(GetCellLetter(c - 1, r))) {
@@ -160,19 +161,19 @@ void updateAnswerInGrid(TClueGrid *grid, int column, int row, bool down)
         reflowRow(grid, i);
         bool ok = false;
         int a = src.Cells[2].toInt(&ok);
-        if (ok && a > 0 && a < Doc().clues().CluesAlternateSG->RowCount()) {
-            QString altKey = Doc().clues().CluesAlternateSG->Cell(0, a);
+        if (ok && a > 0 && a < clues.CluesAlternateSG->RowCount()) {
+            QString altKey = clues.CluesAlternateSG->Cell(0, a);
             if (pos < altKey.size())
                 altKey[pos] = letter;
             else
                 altKey = src.Cells[0];
-            Doc().clues().CluesAlternateSG->SetCell(0, a, altKey);
-            Doc().clues().CluesAlternateSG->SetCell(1, a, QString());
-            for (int b = a + 1; b < Doc().clues().CluesAlternateSG->RowCount() &&
-                                !Doc().clues().CluesAlternateSG->Cell(1, b).isEmpty();
+            clues.CluesAlternateSG->SetCell(0, a, altKey);
+            clues.CluesAlternateSG->SetCell(1, a, QString());
+            for (int b = a + 1; b < clues.CluesAlternateSG->RowCount() &&
+                                !clues.CluesAlternateSG->Cell(1, b).isEmpty();
                  ++b) {
-                Doc().clues().CluesAlternateSG->SetCell(1, b, QString());
-                Doc().clues().CluesAlternateSG->Row(b).Height = 0;
+                clues.CluesAlternateSG->SetCell(1, b, QString());
+                clues.CluesAlternateSG->Row(b).Height = 0;
             }
         }
         grid->NotifyAllChanged();
@@ -182,20 +183,21 @@ void updateAnswerInGrid(TClueGrid *grid, int column, int row, bool down)
 
 void appendAlternateRows(TClueGrid *src, QChar direction)
 {
+    const TClueState &clues = Doc().clues();
     for (int n = 1; n < src->RowCount(); ++n) {
-        int a = Doc().clues().CluesAlternateSG->RowCount();
-        Doc().clues().CluesAlternateSG->SetRowCount(a + 1);
-        Doc().clues().CluesAlternateSG->SetCell(0, a, src->Cell(0, n));
-        Doc().clues().CluesAlternateSG->SetCell(1, a, src->Cell(1, n));
-        Doc().clues().CluesAlternateSG->SetCell(2, a, QString(direction) + QString::number(n));
+        int a = clues.CluesAlternateSG->RowCount();
+        clues.CluesAlternateSG->SetRowCount(a + 1);
+        clues.CluesAlternateSG->SetCell(0, a, src->Cell(0, n));
+        clues.CluesAlternateSG->SetCell(1, a, src->Cell(1, n));
+        clues.CluesAlternateSG->SetCell(2, a, QString(direction) + QString::number(n));
         src->SetCell(2, n, QString::number(a));
         if (src->Row(n).Alternates)
             for (const QString &alt : *src->Row(n).Alternates) {
-                int b = Doc().clues().CluesAlternateSG->RowCount();
-                Doc().clues().CluesAlternateSG->SetRowCount(b + 1);
-                Doc().clues().CluesAlternateSG->SetCell(1, b, alt);
+                int b = clues.CluesAlternateSG->RowCount();
+                clues.CluesAlternateSG->SetRowCount(b + 1);
+                clues.CluesAlternateSG->SetCell(1, b, alt);
             }
-        Doc().clues().CluesAlternateSG->SetRowCount(Doc().clues().CluesAlternateSG->RowCount() + 1);
+        clues.CluesAlternateSG->SetRowCount(clues.CluesAlternateSG->RowCount() + 1);
     }
 }
 
@@ -326,16 +328,18 @@ void TClueGrid::EndUpdate()
 
 TClueGridsUpdate::TClueGridsUpdate()
 {
+    const TClueState &clues = Doc().clues();
     for (TClueGrid *g :
-         {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG, Doc().clues().CluesAlternateSG})
+         {clues.CluesAcrossSG, clues.CluesDownSG, clues.CluesAlternateSG})
         if (g)
             g->BeginUpdate();
 }
 
 TClueGridsUpdate::~TClueGridsUpdate()
 {
+    const TClueState &clues = Doc().clues();
     for (TClueGrid *g :
-         {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG, Doc().clues().CluesAlternateSG})
+         {clues.CluesAcrossSG, clues.CluesDownSG, clues.CluesAlternateSG})
         if (g)
             g->EndUpdate();
 }
@@ -366,24 +370,26 @@ QVariant TClueGrid::data(const QModelIndex &index, int role) const
 
 void CreateClueGrids()
 {
-    if (!Doc().clues().CluesAcrossSG)
-        Doc().clues().CluesAcrossSG = new TClueGrid;
-    if (!Doc().clues().CluesDownSG)
-        Doc().clues().CluesDownSG = new TClueGrid;
-    if (!Doc().clues().CluesAlternateSG)
-        Doc().clues().CluesAlternateSG = new TClueGrid;
-    if (!Doc().clues().CurrentCluesSL)
-        Doc().clues().CurrentCluesSL = new TNameValueList;
+    TClueState &clues = Doc().clues();
+    if (!clues.CluesAcrossSG)
+        clues.CluesAcrossSG = new TClueGrid;
+    if (!clues.CluesDownSG)
+        clues.CluesDownSG = new TClueGrid;
+    if (!clues.CluesAlternateSG)
+        clues.CluesAlternateSG = new TClueGrid;
+    if (!clues.CurrentCluesSL)
+        clues.CurrentCluesSL = new TNameValueList;
 }
 
 void FreeClueGrids()
 {
-    delete Doc().clues().CluesAcrossSG;
-    delete Doc().clues().CluesDownSG;
-    delete Doc().clues().CluesAlternateSG;
-    delete Doc().clues().CurrentCluesSL;
-    Doc().clues().CluesAcrossSG = Doc().clues().CluesDownSG = Doc().clues().CluesAlternateSG = nullptr;
-    Doc().clues().CurrentCluesSL = nullptr;
+    TClueState &clues = Doc().clues();
+    delete clues.CluesAcrossSG;
+    delete clues.CluesDownSG;
+    delete clues.CluesAlternateSG;
+    delete clues.CurrentCluesSL;
+    clues.CluesAcrossSG = clues.CluesDownSG = clues.CluesAlternateSG = nullptr;
+    clues.CurrentCluesSL = nullptr;
 }
 
 QString MakeAnswerKey(int number, const QString &answer)
@@ -479,32 +485,35 @@ void RebuildClueGrids()
 
 void UpdateAnswersAtCell(int column, int row)
 {
-    if (!Doc().clues().CluesAcrossSG || !Doc().clues().CluesDownSG || !Doc().clues().CluesAlternateSG)
+    const TClueState &clues = Doc().clues();
+    if (!clues.CluesAcrossSG || !clues.CluesDownSG || !clues.CluesAlternateSG)
         return;
     TClueGridsUpdate update;
-    updateAnswerInGrid(Doc().clues().CluesAcrossSG, column, row, false);
-    updateAnswerInGrid(Doc().clues().CluesDownSG, column, row, true);
+    updateAnswerInGrid(clues.CluesAcrossSG, column, row, false);
+    updateAnswerInGrid(clues.CluesDownSG, column, row, true);
 }
 
 void FillAlternateCluesGrid()
 {
+    TClueState &clues = Doc().clues();
     TBusy busy;
     TClueGridsUpdate update;
-    Doc().clues().CluesAlternateSG->SetRowCount(1);
-    Doc().clues().CluesAlternateSG->Row(0).Height = 0;
-    appendAlternateRows(Doc().clues().CluesAcrossSG, QLatin1Char('A'));
-    int r = Doc().clues().CluesAlternateSG->RowCount();
-    Doc().clues().CluesAlternateSG->SetRowCount(r + 3);
-    Doc().clues().CluesAlternateSG->SetCell(0, r + 1, QStringLiteral("DOWN"));
-    Doc().clues().AlternateDownRow = r + 1;
-    appendAlternateRows(Doc().clues().CluesDownSG, QLatin1Char('D'));
-    Doc().clues().CluesAlternateSG->Row(0).Height = 0;
-    Doc().clues().CluesAlternateSG->NotifyAllChanged();
+    clues.CluesAlternateSG->SetRowCount(1);
+    clues.CluesAlternateSG->Row(0).Height = 0;
+    appendAlternateRows(clues.CluesAcrossSG, QLatin1Char('A'));
+    int r = clues.CluesAlternateSG->RowCount();
+    clues.CluesAlternateSG->SetRowCount(r + 3);
+    clues.CluesAlternateSG->SetCell(0, r + 1, QStringLiteral("DOWN"));
+    clues.AlternateDownRow = r + 1;
+    appendAlternateRows(clues.CluesDownSG, QLatin1Char('D'));
+    clues.CluesAlternateSG->Row(0).Height = 0;
+    clues.CluesAlternateSG->NotifyAllChanged();
 }
 
 void ClearClueGrids()
 {
-    for (TClueGrid *g : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG}) {
+    const TClueState &clues = Doc().clues();
+    for (TClueGrid *g : {clues.CluesAcrossSG, clues.CluesDownSG}) {
         if (!g)
             continue;
         for (int r = 0; r < g->RowCount(); ++r) {
@@ -518,22 +527,23 @@ void ClearClueGrids()
         g->SetRowCount(1);
         g->NotifyAllChanged();
     }
-    if (Doc().clues().CluesAlternateSG) {
-        for (int r = 0; r < Doc().clues().CluesAlternateSG->RowCount(); ++r)
-            for (QString &cell : Doc().clues().CluesAlternateSG->Row(r).Cells)
+    if (clues.CluesAlternateSG) {
+        for (int r = 0; r < clues.CluesAlternateSG->RowCount(); ++r)
+            for (QString &cell : clues.CluesAlternateSG->Row(r).Cells)
                 cell.clear();
-        Doc().clues().CluesAlternateSG->SetRowCount(1);
-        Doc().clues().CluesAlternateSG->NotifyAllChanged();
+        clues.CluesAlternateSG->SetRowCount(1);
+        clues.CluesAlternateSG->NotifyAllChanged();
     }
 }
 
 void ApplyThemeWordClue(int entry)
 {
-    if (!Doc().clues().WordList || entry < 0 || entry >= Doc().clues().WordList->EntryCount())
+    const TClueState &clues = Doc().clues();
+    if (!clues.WordList || entry < 0 || entry >= clues.WordList->EntryCount())
         return;
-    const QString word = UpperCaseText(Doc().clues().WordList->GetWord(entry));
-    const QString clue = Doc().clues().WordList->GetClue(entry);
-    const QString label = Doc().clues().WordList->GetSlotLabel(entry);
+    const QString word = UpperCaseText(clues.WordList->GetWord(entry));
+    const QString clue = clues.WordList->GetClue(entry);
+    const QString label = clues.WordList->GetSlotLabel(entry);
     bool ok = false;
     const int number = ExtractDigitRun(label).toInt(&ok);
     const QChar dir = label.contains(QLatin1Char('D'))   ? QLatin1Char('D')
@@ -541,7 +551,7 @@ void ApplyThemeWordClue(int entry)
                                                          : QChar();
     if (dir.isNull() || !ok)
         return;
-    TClueGrid *grid = dir == QLatin1Char('D') ? Doc().clues().CluesDownSG : Doc().clues().CluesAcrossSG;
+    TClueGrid *grid = dir == QLatin1Char('D') ? clues.CluesDownSG : clues.CluesAcrossSG;
     for (int r = 1; r < grid->RowCount(); ++r) {
         const QString key = grid->Cell(0, r);
         if (keyNumber(key) != number || UpperCaseText(ExtractEntryWord(key)) != word)
@@ -551,18 +561,19 @@ void ApplyThemeWordClue(int entry)
         reflowRow(grid, r);
         bool altOk = false;
         int a = grid->Cell(2, r).toInt(&altOk);
-        if (altOk && a > 0 && a < Doc().clues().CluesAlternateSG->RowCount())
-            Doc().clues().CluesAlternateSG->SetCell(1, a, clue);
+        if (altOk && a > 0 && a < clues.CluesAlternateSG->RowCount())
+            clues.CluesAlternateSG->SetCell(1, a, clue);
         return;
     }
 }
 
 void ApplyThemeWordClues()
 {
-    if (!Doc().clues().WordList)
+    const TClueState &clues = Doc().clues();
+    if (!clues.WordList)
         return;
-    for (int e = 0; e < Doc().clues().WordList->EntryCount(); ++e)
-        if (entryDirection(e) != QLatin1Char(' ') && !Doc().clues().WordList->GetClue(e).isEmpty())
+    for (int e = 0; e < clues.WordList->EntryCount(); ++e)
+        if (entryDirection(e) != QLatin1Char(' ') && !clues.WordList->GetClue(e).isEmpty())
             ApplyThemeWordClue(e);
 }
 

@@ -141,8 +141,9 @@ void LoadStockClueFile(int length, const std::vector<TStockClueItem> &items)
 
 void PickStockClue(const QString &item, const QString &line)
 {
-    TClueGrid *grid = item.contains(QLatin1String(" D"))   ? Doc().clues().CluesDownSG
-                      : item.contains(QLatin1String(" A")) ? Doc().clues().CluesAcrossSG
+    TClueState &clues = Doc().clues();
+    TClueGrid *grid = item.contains(QLatin1String(" D"))   ? clues.CluesDownSG
+                      : item.contains(QLatin1String(" A")) ? clues.CluesAcrossSG
                                                            : nullptr;
     if (!grid)
         return;
@@ -174,8 +175,8 @@ void PickStockClue(const QString &item, const QString &line)
     bool filled = false;
     const QString answer = ExtractEntryWord(target.Cells[0]);
     if (target.Cells[1] == QLatin1String(" ") && !answer.isEmpty() && !target.Cells[0].contains(QChar(2)) &&
-        Doc().clues().CurrentCluesSL) {
-        const QString stored = Doc().clues().CurrentCluesSL->Value(answer);
+        clues.CurrentCluesSL) {
+        const QString stored = clues.CurrentCluesSL->Value(answer);
         if (!stored.isEmpty()) {
             target.Cells[1] = stored;
             filled = true;
@@ -188,8 +189,8 @@ void PickStockClue(const QString &item, const QString &line)
         StoreClueForAnswer(target.Cells[0], target.Cells[1]);
         filled = true;
     }
-    if (filled && Doc().clues().UncluedCount > 0) {
-        --Doc().clues().UncluedCount;
+    if (filled && clues.UncluedCount > 0) {
+        --clues.UncluedCount;
         showUnclued();
     }
 }

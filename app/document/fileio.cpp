@@ -536,9 +536,10 @@ QString readGrid(const QStringList &list, int gridAt, int columns, int rows, con
 
 int readThemeWords(const QStringList &list)
 {
+    const TClueState &clues = Doc().clues();
     const int start = findExact(list, QStringLiteral("THEME WORDS:"));
     const int end = findExact(list, QStringLiteral("END THEME WORDS"));
-    if (start < 0 || end < 0 || !Doc().clues().WordList)
+    if (start < 0 || end < 0 || !clues.WordList)
         return 0;
     int rejected = 0;
     for (int i = start + 1; i < end; ++i) {
@@ -560,9 +561,9 @@ int readThemeWords(const QStringList &list)
         // The last line is the editor's trailing empty entry, which the editor keeps itself.
         if (i == end - 1 && word.isEmpty() && clue.isEmpty())
             continue;
-        Doc().clues().WordList->AddEntry(word + kTab + clue);
+        clues.WordList->AddEntry(word + kTab + clue);
     }
-    Doc().clues().WordList->UpdateScrollBar();
+    clues.WordList->UpdateScrollBar();
     return rejected;
 }
 
@@ -614,6 +615,8 @@ QString puzzleTextProblem(const QStringList &list, const KeyValues &kv, const QS
 
 void WritePuzzleToStrings(QStringList &list)
 {
+    const TClueState &clues = Doc().clues();
+    const TDocumentControls &controls = Doc().controls();
     list.clear();
     if (Doc().status().CluesNeedRebuild)
         RebuildClueGrids();
@@ -622,22 +625,22 @@ void WritePuzzleToStrings(QStringList &list)
     const int mode = TRVGetSymMode();
 
     list << QStringLiteral("TRVFileFormat=2.0");
-    list << keyLine("PuzzleTitle", Doc().controls().PuzzleTitle);
-    list << keyLine("PuzzleSubtitle", Doc().controls().PuzzleSubtitle);
+    list << keyLine("PuzzleTitle", controls.PuzzleTitle);
+    list << keyLine("PuzzleSubtitle", controls.PuzzleSubtitle);
     for (const KeyDef &d : headerKeysBefore())
         list << keyLine(d.key, writtenValue(d));
     list << keyLine("CustomAlphabet", Doc().puzzle().CustomAlphabet);
     list << keyLine("Columns", QString::number(width));
     list << keyLine("Rows", QString::number(height));
     list << keyLine("TightlyCrossed", tf(!Doc().puzzle().FreeformMode));
-    list << keyLine("LooseAutoSize", tf(Doc().controls().LooseAutoSize));
+    list << keyLine("LooseAutoSize", tf(controls.LooseAutoSize));
     list << keyLine("SymmetryMode",
                     mode >= 0 && mode < 7 ? QLatin1String(SymmetryModeNames[mode]) : QString());
-    list << keyLine("EveryPuzzleDifferent", tf(Doc().controls().EveryPuzzleDifferent));
-    list << keyLine("FlagOneLetterSlots", tf(Doc().controls().FlagOneLetterSlots));
-    list << keyLine("FlagTwoLetterSlots", tf(Doc().controls().FlagTwoLetterSlots));
-    list << keyLine("ShowHotSpots", tf(Doc().controls().ShowHotSpots));
-    list << keyLine("Exchanged", tf(Doc().controls().Exchanged));
+    list << keyLine("EveryPuzzleDifferent", tf(controls.EveryPuzzleDifferent));
+    list << keyLine("FlagOneLetterSlots", tf(controls.FlagOneLetterSlots));
+    list << keyLine("FlagTwoLetterSlots", tf(controls.FlagTwoLetterSlots));
+    list << keyLine("ShowHotSpots", tf(controls.ShowHotSpots));
+    list << keyLine("Exchanged", tf(controls.Exchanged));
 
     const char *section = nullptr;
     for (const KeyDef &d : sectionKeys()) {
@@ -656,24 +659,24 @@ void WritePuzzleToStrings(QStringList &list)
     list << QStringLiteral("END GRID");
 
     list << QStringLiteral("THEME WORDS:");
-    if (Doc().clues().WordList)
-        for (int e = 0; e < Doc().clues().WordList->EntryCount(); ++e)
-            list << QStringLiteral("\t0\t--\t") + Doc().clues().WordList->GetWord(e) + QStringLiteral("\t|") +
-                        Doc().clues().WordList->GetClue(e);
+    if (clues.WordList)
+        for (int e = 0; e < clues.WordList->EntryCount(); ++e)
+            list << QStringLiteral("\t0\t--\t") + clues.WordList->GetWord(e) + QStringLiteral("\t|") +
+                        clues.WordList->GetClue(e);
     list << QStringLiteral("END THEME WORDS");
 
     list << QStringLiteral("CURRENT CLUES ACROSS:");
-    if (Doc().clues().CluesAcrossSG)
-        for (int r = 1; r < Doc().clues().CluesAcrossSG->RowCount(); ++r)
-            list << kTab + Doc().clues().CluesAcrossSG->Cell(0, r) + QStringLiteral("\t|") +
-                        Doc().clues().CluesAcrossSG->Cell(1, r);
+    if (clues.CluesAcrossSG)
+        for (int r = 1; r < clues.CluesAcrossSG->RowCount(); ++r)
+            list << kTab + clues.CluesAcrossSG->Cell(0, r) + QStringLiteral("\t|") +
+                        clues.CluesAcrossSG->Cell(1, r);
     list << QStringLiteral("CURRENT CLUES DOWN:");
-    if (Doc().clues().CluesDownSG)
-        for (int r = 1; r < Doc().clues().CluesDownSG->RowCount(); ++r) {
-            const QString key = Doc().clues().CluesDownSG->Cell(0, r);
+    if (clues.CluesDownSG)
+        for (int r = 1; r < clues.CluesDownSG->RowCount(); ++r) {
+            const QString key = clues.CluesDownSG->Cell(0, r);
             if (key.isEmpty() || key == QLatin1String("WordBank"))
                 continue;
-            list << kTab + key + QStringLiteral("\t|") + Doc().clues().CluesDownSG->Cell(1, r);
+            list << kTab + key + QStringLiteral("\t|") + clues.CluesDownSG->Cell(1, r);
         }
     list << QStringLiteral("END CURRENT CLUES");
     list << QStringLiteral("END.");
@@ -707,6 +710,7 @@ TFileResult WritePuzzleFile(const QString &fileName)
 
 TFileResult LoadPuzzleFromStrings(const QStringList &list)
 {
+    TDocumentControls &controls = Doc().controls();
     TFileResult result;
     const KeyValues kv(list);
     const QString fileName = kv.text("FileName");
@@ -719,8 +723,8 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     CreateClueGrids();
 
     // 1. Names, title fields, the alphabet.
-    Doc().controls().PuzzleTitle = kv.text("PuzzleTitle");
-    Doc().controls().PuzzleSubtitle = kv.text("PuzzleSubtitle");
+    controls.PuzzleTitle = kv.text("PuzzleTitle");
+    controls.PuzzleSubtitle = kv.text("PuzzleSubtitle");
     for (const KeyDef &d : headerKeysBefore())
         readTableKey(d, kv);
     const QString alphabet = kv.text("CustomAlphabet");
@@ -733,7 +737,7 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
         Doc().clues().WordList->Clear();
     Doc().puzzle().FreeformMode = kv.text("TightlyCrossed") == QLatin1String("F");
     emit Doc().PuzzleTypeSwitched(Doc().puzzle().FreeformMode);
-    Doc().controls().LooseAutoSize = kv.text("LooseAutoSize") != QLatin1String("F");
+    controls.LooseAutoSize = kv.text("LooseAutoSize") != QLatin1String("F");
     const int pageChoice = kv.integer("AutoLayoutPageChoice", 1);
     if (pageChoice >= 1 && pageChoice <= 3)
         Doc().settings().AutoLayoutPageChoice = pageChoice;
@@ -741,8 +745,8 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     for (int m = 0; m < 7; ++m)
         if (modeName == QLatin1String(SymmetryModeNames[m]))
             TRVSetSymMode(m);
-    Doc().controls().EveryPuzzleDifferent = kv.isT("EveryPuzzleDifferent");
-    Doc().controls().Exchanged = kv.isT("Exchanged");
+    controls.EveryPuzzleDifferent = kv.isT("EveryPuzzleDifferent");
+    controls.Exchanged = kv.isT("Exchanged");
 
     // 3. The printer's orientation.
     const bool printer = HasPrinter();
@@ -766,9 +770,9 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     }
 
     // 6. Grid display flags; the word list starts empty again.
-    Doc().controls().FlagOneLetterSlots = kv.isT("FlagOneLetterSlots");
-    Doc().controls().FlagTwoLetterSlots = kv.isT("FlagTwoLetterSlots");
-    Doc().controls().ShowHotSpots = kv.isT("ShowHotSpots");
+    controls.FlagOneLetterSlots = kv.isT("FlagOneLetterSlots");
+    controls.FlagTwoLetterSlots = kv.isT("FlagTwoLetterSlots");
+    controls.ShowHotSpots = kv.isT("ShowHotSpots");
     if (Doc().clues().WordList)
         Doc().clues().WordList->Clear();
 
@@ -807,8 +811,8 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
         Doc().settings().asWordBankHeight = kv.real("asWordBankHeight", 0);
     }
     Doc().status().IgnoreWordBankCBClick = true;
-    Doc().controls().WordBankCB = kv.isT("WordBankCB");
-    if (Doc().controls().WordBankCB && Doc().settings().WordBankMode == 1)
+    controls.WordBankCB = kv.isT("WordBankCB");
+    if (controls.WordBankCB && Doc().settings().WordBankMode == 1)
         emit TDocumentEvents::Instance().WordBankPageRead();
     emit TDocumentEvents::Instance().ClueRowsInvalidated();
     emit TDocumentEvents::Instance().ClueRowsEstablished();
@@ -829,7 +833,7 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
         Doc().settings().SolutionLeft = kv.real("SolutionLeft", Doc().settings().SolutionLeft);
     if (kv.has("SolutionTop"))
         Doc().settings().SolutionTop = kv.real("SolutionTop", Doc().settings().SolutionTop);
-    TRVSetShowHotSpots(Doc().controls().ShowHotSpots ? 1 : 0);
+    TRVSetShowHotSpots(controls.ShowHotSpots ? 1 : 0);
     controlsChanged();
     emit TDocumentEvents::Instance().PuzzleTextRead();
     Doc().status().IgnoreWordBankCBClick = false;

@@ -212,9 +212,10 @@ QString ClueCompanionName(const QString &puzzleFileName)
 
 TFileResult LoadOldPuzzleFile(const QString &fileName)
 {
+    TDocumentControls &controls = Doc().controls();
     TFileResult result;
-    const bool hotSpots = Doc().controls().ShowHotSpots;
-    Doc().controls().ShowHotSpots = false;
+    const bool hotSpots = controls.ShowHotSpots;
+    controls.ShowHotSpots = false;
     TRVSetShowHotSpots(0);
 
     // The engine opens the file itself: pass the name in the file system's encoding. It leaves
@@ -227,7 +228,7 @@ TFileResult LoadOldPuzzleFile(const QString &fileName)
                    QStringLiteral("TRV file error number %1 while reading from file.").arg(read));
         // The open puzzle stays as it was.
         before.PutBack();
-        Doc().controls().ShowHotSpots = hotSpots;
+        controls.ShowHotSpots = hotSpots;
         TRVSetShowHotSpots(hotSpots ? 1 : 0);
         return result;
     }
@@ -241,7 +242,7 @@ TFileResult LoadOldPuzzleFile(const QString &fileName)
     }
 
     SetPuzzleDimensions(TRVGetWidth(), TRVGetHeight(), false);
-    Doc().controls().Exchanged = false;
+    controls.Exchanged = false;
     Doc().view().View = 2; // the penciled-in grid
     TRVInvalidateDisplay();
     emit Doc().ControlsChanged();

@@ -124,12 +124,13 @@ QString StockPatPath() { return GetProgramFolder() + QStringLiteral("StockPat");
 
 QStringList ThemeWordsFromWordList()
 {
+    const TClueState &clues = Doc().clues();
     QStringList words;
-    if (!Doc().clues().WordList)
+    if (!clues.WordList)
         return words;
     // The last entry is the list's trailing empty one.
-    for (int i = 0; i + 1 < Doc().clues().WordList->EntryCount(); ++i)
-        words << Doc().clues().WordList->GetWord(i);
+    for (int i = 0; i + 1 < clues.WordList->EntryCount(); ++i)
+        words << clues.WordList->GetWord(i);
     return words;
 }
 

@@ -27,13 +27,14 @@ void ResendThemeWords()
 
 void AdoptThemeWord()
 {
+    const TClueState &clues = Doc().clues();
     Doc().pending().EraseFixedLettersNext = false;
     int grid = -1, row = 0;
     if (DocHooks.GetSelectedClueRow && DocHooks.GetSelectedClueRow(grid, row) && (grid == 0 || grid == 1)) {
         TakeCheckPoint(TCheckPointKind::WordList, QStringLiteral("adopt theme word"));
-        TClueGrid *g = grid == 0 ? Doc().clues().CluesAcrossSG : Doc().clues().CluesDownSG;
-        if (row >= 1 && row < g->RowCount() && Doc().clues().WordList) {
-            Doc().clues().WordList->AddEntry(ExtractEntryWord(g->Cell(0, row)) + QLatin1Char('\t') +
+        TClueGrid *g = grid == 0 ? clues.CluesAcrossSG : clues.CluesDownSG;
+        if (row >= 1 && row < g->RowCount() && clues.WordList) {
+            clues.WordList->AddEntry(ExtractEntryWord(g->Cell(0, row)) + QLatin1Char('\t') +
                                              g->Cell(1, row).trimmed());
             g->Row(row).ThemeWord = true;
             ResendThemeWords();
@@ -49,15 +50,16 @@ void AdoptThemeWord()
 
 void UnadoptThemeWord()
 {
+    const TClueState &clues = Doc().clues();
     Doc().pending().EraseFixedLettersNext = false;
     int grid = -1, row = 0;
     if (DocHooks.GetSelectedClueRow && DocHooks.GetSelectedClueRow(grid, row) && (grid == 0 || grid == 1)) {
         TakeCheckPoint(TCheckPointKind::WordList, QStringLiteral("unadopt theme word"));
-        TClueGrid *g = grid == 0 ? Doc().clues().CluesAcrossSG : Doc().clues().CluesDownSG;
-        if (row >= 1 && row < g->RowCount() && Doc().clues().WordList) {
+        TClueGrid *g = grid == 0 ? clues.CluesAcrossSG : clues.CluesDownSG;
+        if (row >= 1 && row < g->RowCount() && clues.WordList) {
             const QString answer = ExtractEntryWord(g->Cell(0, row));
-            for (int e = 0; e < Doc().clues().WordList->EntryCount(); ++e)
-                if (Doc().clues().WordList->GetWord(e).compare(answer, Qt::CaseInsensitive) == 0) {
+            for (int e = 0; e < clues.WordList->EntryCount(); ++e)
+                if (clues.WordList->GetWord(e).compare(answer, Qt::CaseInsensitive) == 0) {
                     if (DocHooks.DeleteThemeEntry)
                         DocHooks.DeleteThemeEntry(e);
                     break;

@@ -380,20 +380,21 @@ int PrintClue(TAsCanvas &cv, const TOutputProfile &profile, int page, TClueGrid 
 
 void PrintCluesOfPage(TAsCanvas &cv, const TOutputProfile &profile, int page)
 {
+    const TClueState &clues = Doc().clues();
     if (Doc().status().ClueLayoutDirty || !PageModel().composition().SequenceReady ||
         Doc().status().CluesNeedRebuild)
         return;
     PageModel().printJob().LastPrintedLine = 0;
-    if (hasClues(Doc().clues().CluesAcrossSG)) {
+    if (hasClues(clues.CluesAcrossSG)) {
         PrintClueHeading(cv, profile, page, 1);
-        for (int r = 1; r < Doc().clues().CluesAcrossSG->RowCount(); ++r)
-            PrintClue(cv, profile, page, Doc().clues().CluesAcrossSG, r);
+        for (int r = 1; r < clues.CluesAcrossSG->RowCount(); ++r)
+            PrintClue(cv, profile, page, clues.CluesAcrossSG, r);
     }
-    if (hasClues(Doc().clues().CluesDownSG)) {
+    if (hasClues(clues.CluesDownSG)) {
         // The same rule as the screen: the heading two lines before the first down clue.
         PrintClueHeading(cv, profile, page, DownHeadingLine());
-        for (int r = 1; r < Doc().clues().CluesDownSG->RowCount(); ++r)
-            PrintClue(cv, profile, page, Doc().clues().CluesDownSG, r);
+        for (int r = 1; r < clues.CluesDownSG->RowCount(); ++r)
+            PrintClue(cv, profile, page, clues.CluesDownSG, r);
     }
 }
 

@@ -345,6 +345,8 @@ QString rowFingerprint(const TClueRow &row)
 
 TFlowInputs currentFlowInputs(const TLayoutSettings &s)
 {
+    const TClueState &clues = Doc().clues();
+    const TDocumentControls &controls = Doc().controls();
     TFlowInputs in;
     QDataStream out(&in.Settings, QIODevice::WriteOnly);
     const TPrinterMetrics &pm = CachedPrinterMetrics();
@@ -359,25 +361,25 @@ TFlowInputs currentFlowInputs(const TLayoutSettings &s)
     out << s.ClueColumns << s.SeparateClues << s.PuzzlePage << s.LeadingPercentage << s.ClueNumberFont
         << s.ClueNumberFontSize << s.ClueNumberStyle << s.ClueTextFont << s.ClueTextFontSize
         << s.ClueThemeStyle << s.ClueThemeAllCaps << s.NewColumnDown << s.AcrDwnFontSize
-        << Doc().clues().ClueNumberDigits;
+        << clues.ClueNumberDigits;
     out << s.TitleFontSize << s.SubtitleFontSize << s.SubtitleExtraSpacing << Doc().page().TitleBlockHeight
         << int(s.PutTitleOnCode) << s.CellNumberPercent << s.CellLetterPercent << Doc().prefs().PencilSize;
     out << s.WordBankMode << s.WordBankSort << s.WordBankPage << s.WordBankHeader
-        << Doc().controls().WordBankCB << Doc().controls().PuzzleTitle << Doc().controls().PuzzleSubtitle
+        << controls.WordBankCB << controls.PuzzleTitle << controls.PuzzleSubtitle
         << Doc().puzzle().FreeformMode;
     out << (wordBankAtBottom(s) ? BuildWordBankText(s) : QString());
-    if (Doc().clues().CluesAcrossSG) {
-        in.AcrossChanges = Doc().clues().CluesAcrossSG->ChangeCount();
-        in.AcrossSerial = Doc().clues().CluesAcrossSG->Serial();
-        for (int r = 1; r < Doc().clues().CluesAcrossSG->RowCount(); ++r)
-            in.Rows.append(rowFingerprint(Doc().clues().CluesAcrossSG->Row(r)));
+    if (clues.CluesAcrossSG) {
+        in.AcrossChanges = clues.CluesAcrossSG->ChangeCount();
+        in.AcrossSerial = clues.CluesAcrossSG->Serial();
+        for (int r = 1; r < clues.CluesAcrossSG->RowCount(); ++r)
+            in.Rows.append(rowFingerprint(clues.CluesAcrossSG->Row(r)));
     }
     in.AcrossRows = int(in.Rows.size());
-    if (Doc().clues().CluesDownSG) {
-        in.DownChanges = Doc().clues().CluesDownSG->ChangeCount();
-        in.DownSerial = Doc().clues().CluesDownSG->Serial();
-        for (int r = 1; r < Doc().clues().CluesDownSG->RowCount(); ++r)
-            in.Rows.append(rowFingerprint(Doc().clues().CluesDownSG->Row(r)));
+    if (clues.CluesDownSG) {
+        in.DownChanges = clues.CluesDownSG->ChangeCount();
+        in.DownSerial = clues.CluesDownSG->Serial();
+        for (int r = 1; r < clues.CluesDownSG->RowCount(); ++r)
+            in.Rows.append(rowFingerprint(clues.CluesDownSG->Row(r)));
     }
     return in;
 }
@@ -392,13 +394,14 @@ void recordFlowInputs(const TLayoutSettings &s)
 // enough for every single-clue change; ClueFlow_EnsureCurrent compares the texts as well.
 bool flowNumberedTheseRows()
 {
-    if (!g_haveFlowInputs || !PageModel().composition().SequenceReady || !Doc().clues().CluesAcrossSG ||
-        !Doc().clues().CluesDownSG)
+    const TClueState &clues = Doc().clues();
+    if (!g_haveFlowInputs || !PageModel().composition().SequenceReady || !clues.CluesAcrossSG ||
+        !clues.CluesDownSG)
         return false;
-    const int across = Doc().clues().CluesAcrossSG->RowCount() - 1;
-    const int down = Doc().clues().CluesDownSG->RowCount() - 1;
-    return g_flowInputs.AcrossSerial == Doc().clues().CluesAcrossSG->Serial() &&
-           g_flowInputs.DownSerial == Doc().clues().CluesDownSG->Serial() &&
+    const int across = clues.CluesAcrossSG->RowCount() - 1;
+    const int down = clues.CluesDownSG->RowCount() - 1;
+    return g_flowInputs.AcrossSerial == clues.CluesAcrossSG->Serial() &&
+           g_flowInputs.DownSerial == clues.CluesDownSG->Serial() &&
            g_flowInputs.AcrossRows == across && g_flowInputs.Rows.size() == across + down;
 }
 

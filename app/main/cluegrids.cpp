@@ -158,10 +158,11 @@ QTableView *TClueGridsController::View(int grid) const
 
 TClueGrid *TClueGridsController::Model(int grid) const
 {
+    const TClueState &clues = Doc().clues();
     switch (grid) {
-    case AcrossClueGrid: return Doc().clues().CluesAcrossSG;
-    case DownClueGrid: return Doc().clues().CluesDownSG;
-    case AlternateClueGrid: return Doc().clues().CluesAlternateSG;
+    case AcrossClueGrid: return clues.CluesAcrossSG;
+    case DownClueGrid: return clues.CluesDownSG;
+    case AlternateClueGrid: return clues.CluesAlternateSG;
     default: return nullptr;
     }
 }
@@ -706,15 +707,16 @@ void TMainFm::AdoptAlternateClue(int alternateRow)
 
 void TMainFm::RefreshClueRow(int alternateRow)
 {
+    const TClueState &clues = Doc().clues();
     QChar direction;
     int row = 0;
     AlternateRowTarget(alternateRow, direction, row);
-    TClueGrid *target = direction == QLatin1Char('A')   ? Doc().clues().CluesAcrossSG
-                        : direction == QLatin1Char('D') ? Doc().clues().CluesDownSG
+    TClueGrid *target = direction == QLatin1Char('A')   ? clues.CluesAcrossSG
+                        : direction == QLatin1Char('D') ? clues.CluesDownSG
                                                         : nullptr;
     if (!target || row < 1 || !target->ValidRow(row))
         return;
-    const QString clue = Doc().clues().CluesAlternateSG->Cell(1, alternateRow);
+    const QString clue = clues.CluesAlternateSG->Cell(1, alternateRow);
     target->SetCell(1, row, clue);
     StoreClueForAnswer(target->Cell(0, row), clue);
     emit TDocumentEvents::Instance().ClueChanged(target, row);

@@ -181,23 +181,24 @@ void TMainFm::ConnectDocumentControls()
 
 void TMainFm::ShowDocumentControls()
 {
-    setTextQuietly(TitleEd, Doc().controls().PuzzleTitle);
-    setTextQuietly(SubtitleEd, Doc().controls().PuzzleSubtitle);
+    const TDocumentControls &controls = Doc().controls();
+    setTextQuietly(TitleEd, controls.PuzzleTitle);
+    setTextQuietly(SubtitleEd, controls.PuzzleSubtitle);
     setCheckedQuietly(Doc().puzzle().FreeformMode ? LooseRB : TightRB, true);
-    setCheckedQuietly(GlueRandomCB, Doc().controls().EveryPuzzleDifferent);
-    mBuildDifferent->setChecked(Doc().controls().EveryPuzzleDifferent);
-    setCheckedQuietly(AutoLayoutCB, Doc().controls().AutoLayout);
-    setCheckedQuietly(WordBankCB, Doc().controls().WordBankCB);
-    setCheckedQuietly(CheckBoxUncrossed, Doc().controls().FlagOneLetterSlots);
-    setCheckedQuietly(CheckBoxTwoLetter, Doc().controls().FlagTwoLetterSlots);
-    setCheckedQuietly(ShowHotSpotsCB, Doc().controls().ShowHotSpots);
-    setCheckedQuietly(ExchangeAcrossDownSpBtn, Doc().controls().Exchanged);
-    setCheckedQuietly(Doc().controls().LooseAutoSize ? SizeAutoRB : SizeFixedRB, true);
+    setCheckedQuietly(GlueRandomCB, controls.EveryPuzzleDifferent);
+    mBuildDifferent->setChecked(controls.EveryPuzzleDifferent);
+    setCheckedQuietly(AutoLayoutCB, controls.AutoLayout);
+    setCheckedQuietly(WordBankCB, controls.WordBankCB);
+    setCheckedQuietly(CheckBoxUncrossed, controls.FlagOneLetterSlots);
+    setCheckedQuietly(CheckBoxTwoLetter, controls.FlagTwoLetterSlots);
+    setCheckedQuietly(ShowHotSpotsCB, controls.ShowHotSpots);
+    setCheckedQuietly(ExchangeAcrossDownSpBtn, controls.Exchanged);
+    setCheckedQuietly(controls.LooseAutoSize ? SizeAutoRB : SizeFixedRB, true);
     for (QWidget *control : {static_cast<QWidget *>(ColCountSpEd), static_cast<QWidget *>(RowCountSpEd),
                              static_cast<QWidget *>(ApplySizeBtn)})
-        control->setEnabled(!Doc().controls().LooseAutoSize);
+        control->setEnabled(!controls.LooseAutoSize);
     if (QWidget *label = LoosePatternPnl->findChild<QWidget *>(QStringLiteral("ColRowLbl")))
-        label->setEnabled(!Doc().controls().LooseAutoSize);
+        label->setEnabled(!controls.LooseAutoSize);
     // The size list and spin edits follow the engine's grid.
     {
         const QSignalBlocker blockList(PuzzleSizeCmBx);

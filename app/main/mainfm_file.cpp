@@ -355,6 +355,7 @@ bool TMainFm::SavePuzzleOrPdf(const QString &name)
 
 void TMainFm::mFileCloseClick()
 {
+    TDocumentControls &controls = Doc().controls();
     PutBackUsersWordList();
     if (!goOnAfterQuestion(this, QuerySaveChanges()))
         return;
@@ -376,8 +377,8 @@ void TMainFm::mFileCloseClick()
         TitleEd->setText(QString()); // setText, unlike clear(), forgets the undo history
         SubtitleEd->setText(QString());
     }
-    Doc().controls().PuzzleTitle.clear();
-    Doc().controls().PuzzleSubtitle.clear();
+    controls.PuzzleTitle.clear();
+    controls.PuzzleSubtitle.clear();
     Doc().settings().TitleColor = Doc().settings().SubtitleColor = 0;
     Doc().settings().TitleStyle = DefaultTitleStyle;
     Doc().settings().SubtitleStyle = DefaultSubtitleStyle;
@@ -390,10 +391,10 @@ void TMainFm::mFileCloseClick()
     Doc().settings().WorksheetFontName = QStringLiteral("Arial");
     Doc().settings().WorksheetFontSize = 11;
     Doc().settings().WorksheetLine.clear();
-    Doc().controls().EveryPuzzleDifferent = true;
+    controls.EveryPuzzleDifferent = true;
     const bool symmetrical = !Doc().puzzle().FreeformMode;
-    Doc().controls().FlagOneLetterSlots = Doc().controls().FlagTwoLetterSlots = symmetrical;
-    Doc().controls().Exchanged = false;
+    controls.FlagOneLetterSlots = controls.FlagTwoLetterSlots = symmetrical;
+    controls.Exchanged = false;
     Doc().settings().FrameStyle = QStringLiteral("None = None 0, None 12632256, None 0");
     SetDefaultLayout();
     ShowDocumentControls();

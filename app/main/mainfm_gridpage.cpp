@@ -131,9 +131,10 @@ protected:
 
 bool wordListHoldsText()
 {
-    for (int e = 0; Doc().clues().WordList && e < Doc().clues().WordList->EntryCount(); ++e)
-        if (!Doc().clues().WordList->GetWord(e).trimmed().isEmpty() ||
-            !Doc().clues().WordList->GetClue(e).trimmed().isEmpty())
+    const TClueState &clues = Doc().clues();
+    for (int e = 0; clues.WordList && e < clues.WordList->EntryCount(); ++e)
+        if (!clues.WordList->GetWord(e).trimmed().isEmpty() ||
+            !clues.WordList->GetClue(e).trimmed().isEmpty())
             return true;
     return false;
 }
@@ -447,6 +448,7 @@ void TMainFm::ChangePuzzleType(int type)
 
 void TMainFm::SwitchToFreeform(bool resetGrid, bool keepGrid)
 {
+    TDocumentControls &controls = Doc().controls();
     // The symmetrical settings are put aside only when leaving the symmetrical type: a second
     // call (a freeform build, a freeform file opened over a freeform puzzle) must not replace
     // them with freeform's.
@@ -460,13 +462,13 @@ void TMainFm::SwitchToFreeform(bool resetGrid, bool keepGrid)
         ResetGridForType(resetGrid);
     if (leavingSymmetrical) {
         m_savedSymmetrical.Valid = true;
-        m_savedSymmetrical.Uncrossed = Doc().controls().FlagOneLetterSlots;
-        m_savedSymmetrical.TwoLetter = Doc().controls().FlagTwoLetterSlots;
-        m_savedSymmetrical.HotSpots = Doc().controls().ShowHotSpots;
+        m_savedSymmetrical.Uncrossed = controls.FlagOneLetterSlots;
+        m_savedSymmetrical.TwoLetter = controls.FlagTwoLetterSlots;
+        m_savedSymmetrical.HotSpots = controls.ShowHotSpots;
         m_savedSymmetrical.Mode = TRVGetSymMode();
     }
-    Doc().controls().FlagOneLetterSlots = Doc().controls().FlagTwoLetterSlots =
-        Doc().controls().ShowHotSpots = false;
+    controls.FlagOneLetterSlots = controls.FlagTwoLetterSlots =
+        controls.ShowHotSpots = false;
     for (QCheckBox *box : {CheckBoxUncrossed, CheckBoxTwoLetter, ShowHotSpotsCB})
         setCheckedQuietly(box, false);
     TRVSetShowHotSpots(0);
@@ -479,6 +481,7 @@ void TMainFm::SwitchToFreeform(bool resetGrid, bool keepGrid)
 
 void TMainFm::SwitchToSymmetrical(bool resetGrid)
 {
+    TDocumentControls &controls = Doc().controls();
     Doc().puzzle().FreeformMode = false;
     setCheckedQuietly(TightRB, true);
     Doc().settings().CellWidth = Doc().settings().CellHeight = 0.25;
@@ -486,10 +489,10 @@ void TMainFm::SwitchToSymmetrical(bool resetGrid)
     if (Doc().window().MainFormReady)
         ResetGridForType(resetGrid);
     if (m_savedSymmetrical.Valid) {
-        Doc().controls().FlagOneLetterSlots = m_savedSymmetrical.Uncrossed;
-        Doc().controls().FlagTwoLetterSlots = m_savedSymmetrical.TwoLetter;
-        Doc().controls().ShowHotSpots = m_savedSymmetrical.HotSpots;
-        TRVSetShowHotSpots(Doc().controls().ShowHotSpots ? 1 : 0);
+        controls.FlagOneLetterSlots = m_savedSymmetrical.Uncrossed;
+        controls.FlagTwoLetterSlots = m_savedSymmetrical.TwoLetter;
+        controls.ShowHotSpots = m_savedSymmetrical.HotSpots;
+        TRVSetShowHotSpots(controls.ShowHotSpots ? 1 : 0);
         TRVSetSymMode(m_savedSymmetrical.Mode);
         UpdateSymmetryButtons();
     }
@@ -500,9 +503,10 @@ void TMainFm::SwitchToSymmetrical(bool resetGrid)
 
 void TMainFm::ResetGridForType(bool showPenciled)
 {
+    TDocumentControls &controls = Doc().controls();
     Doc().status().GridUpdating = true;
     KeyCursorCol = KeyCursorRow = 1;
-    Doc().controls().Exchanged = false;
+    controls.Exchanged = false;
     setCheckedQuietly(ExchangeAcrossDownSpBtn, false);
     UpdateViewCursor();
     VP_UpdatePageCursor();
@@ -510,12 +514,12 @@ void TMainFm::ResetGridForType(bool showPenciled)
         Doc().settings().AutoClueColumns = Doc().settings().AutoClueSize = Doc().settings().AutoClueSpacing =
             Doc().settings().AutoMargins = Doc().settings().AutoNewColumn = Doc().settings().AutoTitleSize =
                 Doc().settings().AutoLayout_OnApply = Doc().settings().AutoLayout_OnSpill = true;
-    Doc().controls().LooseAutoSize = true;
+    controls.LooseAutoSize = true;
     setCheckedQuietly(SizeAutoRB, true);
     TRVResizeGrid(15, 15);
     SetPuzzleDimensions(15, 15, false);
     PseudoFormResize();
-    Doc().controls().ShowHotSpots = false;
+    controls.ShowHotSpots = false;
     setCheckedQuietly(ShowHotSpotsCB, false);
     TRVSetShowHotSpots(0);
     TRVClearGrid();
@@ -689,10 +693,11 @@ void TMainFm::CheckBoxTwoLetterClick()
 
 void TMainFm::ShowHotSpotsCBClick()
 {
+    TDocumentControls &controls = Doc().controls();
     THourglass busy;
-    Doc().controls().ShowHotSpots = ShowHotSpotsCB->isChecked();
-    TRVSetShowHotSpots(Doc().controls().ShowHotSpots ? 1 : 0);
-    if (Doc().controls().ShowHotSpots) {
+    controls.ShowHotSpots = ShowHotSpotsCB->isChecked();
+    TRVSetShowHotSpots(controls.ShowHotSpots ? 1 : 0);
+    if (controls.ShowHotSpots) {
         if (!IsPenciledViewActive())
             ShowViewTab(QStringLiteral("Penciled"));
         TRVComputeHotSpots();
@@ -724,9 +729,10 @@ void TMainFm::mViewHotSpotsClick()
 
 void TMainFm::ShowGridPageState()
 {
-    mViewBlindCells->setChecked(Doc().controls().FlagOneLetterSlots);
-    mViewTwoLetterWords->setChecked(Doc().controls().FlagTwoLetterSlots);
-    mViewHotSpots->setChecked(Doc().controls().ShowHotSpots);
+    const TDocumentControls &controls = Doc().controls();
+    mViewBlindCells->setChecked(controls.FlagOneLetterSlots);
+    mViewTwoLetterWords->setChecked(controls.FlagTwoLetterSlots);
+    mViewHotSpots->setChecked(controls.ShowHotSpots);
     const QSignalBlocker quiet(BlockColorCmBx);
     BlockColorCmBx->setCurrentIndex(qBound(0, Doc().settings().BlockedCellColor, kCustomBlockColor));
 }

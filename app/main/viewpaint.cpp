@@ -279,21 +279,22 @@ void VP_DrawOneClue(QPainter &canvas, TClueGrid *grid, int row)
 
 void VP_PaintCluesStartingFrom(QPainter &canvas, TClueGrid *grid, int row)
 {
+    const TClueState &clues = Doc().clues();
     if (!cluesReady())
         return;
     g_lastDrawnLine = 0;
-    const bool fromStart = grid == Doc().clues().CluesAcrossSG && row <= 0;
-    if (grid == Doc().clues().CluesAcrossSG) {
-        if (fromStart && Doc().clues().CluesAcrossSG->RowCount() > 1)
+    const bool fromStart = grid == clues.CluesAcrossSG && row <= 0;
+    if (grid == clues.CluesAcrossSG) {
+        if (fromStart && clues.CluesAcrossSG->RowCount() > 1)
             Viewport_DrawAcrDwn(canvas, 1, 1);
-        for (int r = std::max(1, row); r < Doc().clues().CluesAcrossSG->RowCount(); ++r)
-            VP_DrawOneClue(canvas, Doc().clues().CluesAcrossSG, r);
+        for (int r = std::max(1, row); r < clues.CluesAcrossSG->RowCount(); ++r)
+            VP_DrawOneClue(canvas, clues.CluesAcrossSG, r);
     }
-    if (Doc().clues().CluesDownSG && Doc().clues().CluesDownSG->RowCount() > 1) {
-        if (grid == Doc().clues().CluesAcrossSG)
+    if (clues.CluesDownSG && clues.CluesDownSG->RowCount() > 1) {
+        if (grid == clues.CluesAcrossSG)
             Viewport_DrawAcrDwn(canvas, 2, DownHeadingLine());
-        for (int r = firstDownRow(grid, row); r < Doc().clues().CluesDownSG->RowCount(); ++r)
-            VP_DrawOneClue(canvas, Doc().clues().CluesDownSG, r);
+        for (int r = firstDownRow(grid, row); r < clues.CluesDownSG->RowCount(); ++r)
+            VP_DrawOneClue(canvas, clues.CluesDownSG, r);
     }
     // Lines the flow no longer needs, up to the end of the last drawn line's page.
     TAsCanvas cv;

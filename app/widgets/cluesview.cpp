@@ -20,8 +20,9 @@ void editorWordChanged(int entry, int) { emit TDocumentEvents::Instance().Editor
 
 void editorClueChanged(int entry, int kind)
 {
-    if (kind == kEntryChanged && Doc().clues().CluesAcrossSG && Doc().clues().CluesDownSG &&
-        Doc().clues().CluesAlternateSG)
+    const TClueState &clues = Doc().clues();
+    if (kind == kEntryChanged && clues.CluesAcrossSG && clues.CluesDownSG &&
+        clues.CluesAlternateSG)
         ApplyThemeWordClue(entry);
 }
 
