@@ -1,6 +1,7 @@
 // Chosen parts of one page as a picture for a file or the clipboard.
 #include "pageparts.h"
 
+#include "cluespg.h"
 #include "cluestate.h"
 #include "cp1252.h"
 #include "doccontrols.h"

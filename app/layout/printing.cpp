@@ -3,6 +3,7 @@
 
 #include "alphabet.h"
 #include "borderbands.h"
+#include "cluespg.h"
 #include "cluestate.h"
 #include "colors.h"
 #include "cp1252.h"

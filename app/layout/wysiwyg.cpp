@@ -17,6 +17,7 @@
 #include "pixelgeometry.h"
 #include "texthelpers.h"
 
+#include "cluespg.h"
 #include "cluestate.h"
 #include "devicemetrics.h"
 #include "doccontrols.h"

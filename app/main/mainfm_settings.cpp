@@ -2,7 +2,6 @@
 // trv.ini, and the preference values that the preferences dialog reads and writes.
 #include "mainfm.h"
 
-#include "cluespg.h"
 #include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"

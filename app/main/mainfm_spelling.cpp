@@ -3,7 +3,6 @@
 #include "mainfm_controls.h"
 
 #include "cluesedit.h"
-#include "cluespg.h"
 #include "doccontrols.h"
 #include "document.h"
 #include "spellcheck.h"

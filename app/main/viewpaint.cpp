@@ -2,6 +2,7 @@
 #include "viewpaint.h"
 
 #include "alphabet.h"
+#include "cluespg.h"
 #include "cluestate.h"
 #include "colors.h"
 #include "doccontrols.h"

@@ -8,7 +8,6 @@
 
 #include "checkpts.h"
 #include "cluesedit.h"
-#include "cluespg.h"
 #include "cp1252.h"
 #include "doccontrols.h"
 #include "docstatus.h"

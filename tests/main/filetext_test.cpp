@@ -3,7 +3,6 @@
 #include "mainwindowtest.h"
 
 #include "cluesedit.h"
-#include "cluespg.h"
 #include "cp1252.h"
 #include "doccontrols.h"
 #include "document.h"

@@ -3,7 +3,6 @@
 #include "mainwindowtest.h"
 
 #include "autolayout.h"
-#include "cluespg.h"
 #include "doccontrols.h"
 #include "document.h"
 #include "layoutdlg.h"

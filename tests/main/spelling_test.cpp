@@ -5,7 +5,6 @@
 #include "paths.h"
 
 #include "cluesedit.h"
-#include "cluespg.h"
 #include "doccontrols.h"
 #include "document.h"
 #include "spellcheck.h"

@@ -4,6 +4,7 @@
 // is written only when the user agrees.
 #include "mainwindowtest.h"
 
+#include "cluespg.h"
 #include "cluestate.h"
 #include "cutwrites.h"
 #include "doccontrols.h"
