@@ -7,7 +7,7 @@
 
 #include <functional>
 
-/** The 26 letters, the alphabet at start-up (the puzzle keeps its own, TPuzzleInfo::CustomAlphabet). */
+/** The 26 letters: the puzzle's alphabet (TPuzzleInfo::CustomAlphabet) at start-up. */
 extern const QString DefaultAlphabet; // "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 
 /** Case tables indexed by Windows-1252 byte. */

@@ -1,5 +1,5 @@
 // Answers and clues: the across, down and alternate clue grids as row models, the answer=clue
-// memory CurrentCluesSL, the word bank text, and the automatic stock clues from the clue files.
+// memory, the word bank text, and the automatic stock clues from the clue files.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -162,7 +162,8 @@ struct TDocumentHooks {
 };
 extern TDocumentHooks DocHooks;
 
-/** Makes the three clue grids and CurrentCluesSL (the main window's creation). */
+/** Makes the three clue grids and the answer=clue memory of Doc().clues() (the main window's
+ *  creation). */
 void CreateClueGrids();
 void FreeClueGrids();
 

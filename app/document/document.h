@@ -58,7 +58,7 @@ public:
 signals:
     /** The puzzle type was set from a puzzle text: freeform, or symmetrical. */
     void PuzzleTypeSwitched(bool freeform);
-    /** A reader set DocControls (a file, a whole-puzzle undo): the controls are to show them. */
+    /** A reader set controls() (a file, a whole-puzzle undo): the controls are to show them. */
     void ControlsChanged();
     /** A puzzle file was read and taken as the open puzzle (unmodified). */
     void FileRead();

@@ -1,5 +1,5 @@
 // The window's side of the document state: the controls that the puzzle file reads and writes
-// show the document's values (DocControls, the engine's grid and FreeformMode), and every change
+// show the document's values (Doc().controls(), the engine's grid and FreeformMode), and every change
 // the user makes on them goes back to the document and marks it modified. The grid page's and the
 // words page's own commands are in mainfm_gridpage.cpp and mainfm_words.cpp.
 #include "autolayout.h"
