@@ -25,15 +25,16 @@
 
 TPuzzleFileHooks FileHooks;
 
-const char *const SymmetryModeNames[7] = {"No Symmetry",
-                                          "Standard Diagonal",
-                                          "Spiral (Four-way)",
-                                          "Vertical",
-                                          "Horizontal",
-                                          "Horizontal/Vertical (Four-way)",
-                                          "Kaleidoscope (Eight-way)"};
-
 namespace {
+
+// The symmetry mode names by mode 0..6.
+constexpr const char *SymmetryModeNames[7] = {"No Symmetry",
+                                              "Standard Diagonal",
+                                              "Spiral (Four-way)",
+                                              "Vertical",
+                                              "Horizontal",
+                                              "Horizontal/Vertical (Four-way)",
+                                              "Kaleidoscope (Eight-way)"};
 
 const QString kTab = QStringLiteral("\t");
 const QString kThreeBlanks = QStringLiteral("   ");

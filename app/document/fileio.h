@@ -24,9 +24,6 @@ struct TPuzzleFileHooks {
 };
 extern TPuzzleFileHooks FileHooks;
 
-/** The symmetry mode names by mode 0..6. */
-extern const char *const SymmetryModeNames[7];
-
 /** What a reader or writer has to tell the user: its messages in the order it found them (the
  *  window shows each as a box of its kind) and whether it did its work. */
 struct TFileMessage {
