@@ -2,7 +2,6 @@
 // list (most recently undone first) and the current-state slot; none is ever made after start-up.
 #include "checkpts.h"
 
-#include "cluespg.h"
 #include "cluestate.h"
 #include "docevents.h"
 #include "docstatus.h"
@@ -12,6 +11,7 @@
 #include "pendingstate.h"
 #include "trv600.h"
 #include "viewstate.h"
+#include "wordlistaccess.h"
 
 #include <QCursor>
 #include <QGuiApplication>

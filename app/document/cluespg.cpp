@@ -15,6 +15,7 @@
 #include "trv600.h"
 #include "valuetext.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,6 +17,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "valuetext.h"
+#include "wordlistaccess.h"
 
 #include <QHash>
 

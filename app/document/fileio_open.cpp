@@ -20,6 +20,7 @@
 #include "trv600.h"
 #include "viewstate.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <QDir>
 #include <QFile>

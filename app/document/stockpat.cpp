@@ -2,7 +2,6 @@
 
 #include "alphabet.h"
 #include "checkpts.h"
-#include "cluespg.h"
 #include "cluestate.h"
 #include "cp1252.h"
 #include "docstatus.h"
@@ -11,6 +10,7 @@
 #include "pataux.h"
 #include "paths.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

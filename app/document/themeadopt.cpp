@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "pendingstate.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 
 namespace {
 

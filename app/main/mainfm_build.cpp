@@ -29,6 +29,7 @@
 #include "stockpat.h"
 #include "trv600.h"
 #include "viewstate.h"
+#include "wordlistaccess.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -29,6 +29,7 @@
 #include "viewport.h"
 #include "viewstate.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 #include "wordsizes.h"
 
 #include <QAction>

@@ -2,6 +2,7 @@
 #include "cluesview.h"
 
 #include "cluesedit.h"
+#include "cluespg.h"
 #include "cluestate.h"
 #include "doccontrols.h"
 #include "docevents.h"

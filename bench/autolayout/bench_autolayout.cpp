@@ -23,6 +23,7 @@
 #include "puzzlefiles.h"
 #include "trv600.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 #include "wysiwyg.h"
 
 #include <QApplication>

@@ -22,6 +22,7 @@
 #include "puzzlefiles.h"
 #include "puzzleinfo.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 #include "wysiwyg.h"
 
 #include <QDir>

@@ -24,6 +24,7 @@
 #include "trv600.h"
 #include "uidialogs.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,5 @@
 // Clue grids: answer keys, rebuilds that keep or forget clues, letter updates, word banks.
+#include "cluespg.h"
 #include "cluestate.h"
 #include "cluesview.h"
 #include "doccontrols.h"

@@ -5,6 +5,7 @@
 #include "puzzlefiles.h"
 #include "testdoc.h"
 
+#include "cluespg.h"
 #include "cluestate.h"
 #include "cp1252.h"
 #include "doccontrols.h"

@@ -5,6 +5,7 @@
 #include "puzzlefiles.h"
 #include "testdoc.h"
 
+#include "cluespg.h"
 #include "cluestate.h"
 #include "doccontrols.h"
 #include "docstatus.h"

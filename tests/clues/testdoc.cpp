@@ -2,6 +2,7 @@
 // file depends on the start-up and path declarations.
 #include "testdoc.h"
 
+#include "cluespg.h"
 #include "cluestate.h"
 #include "doccontrols.h"
 #include "document.h"

@@ -5,6 +5,7 @@
 #include "testdoc.h"
 
 #include "cluesedit.h"
+#include "cluespg.h"
 #include "cluestate.h"
 #include "doccontrols.h"
 #include "docevents.h"

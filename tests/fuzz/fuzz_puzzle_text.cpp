@@ -11,6 +11,7 @@
 #include "prompter.h"
 #include "puzzlefiles.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "prompter.h"
 #include "puzzlefiles.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 #include "wysiwyg.h"
 
 #include <gtest/gtest.h>

@@ -19,6 +19,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "viewstate.h"
+#include "wordlistaccess.h"
 #include "wysiwyg.h"
 
 #include <gtest/gtest.h>

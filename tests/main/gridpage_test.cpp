@@ -7,7 +7,6 @@
 
 #include "checkpts.h"
 #include "cluesedit.h"
-#include "cluespg.h"
 #include "cluestate.h"
 #include "doccontrols.h"
 #include "docstatus.h"
@@ -20,6 +19,7 @@
 #include "symmetrymodesdlg.h"
 #include "trv600.h"
 #include "uidialogs.h"
+#include "wordlistaccess.h"
 
 #include <QAction>
 #include <QApplication>

@@ -17,6 +17,7 @@
 #include "prompter.h"
 #include "registry.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 
 #include <QApplication>
 #include <QCheckBox>

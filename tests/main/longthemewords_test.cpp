@@ -5,12 +5,12 @@
 
 #include "alphabet.h"
 #include "cluesedit.h"
-#include "cluespg.h"
 #include "cluestate.h"
 #include "constructingdlg.h"
 #include "document.h"
 #include "lines.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 
 #include <QCheckBox>
 #include <QToolButton>

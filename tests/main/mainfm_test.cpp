@@ -31,6 +31,7 @@
 #include "startup.h"
 #include "viewstate.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -20,6 +20,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "uidialogs.h"
+#include "wordlistaccess.h"
 #include "wysiwyg.h"
 
 #include <QCheckBox>

@@ -6,7 +6,6 @@
 #include "autopatconfirmdlg.h"
 #include "checkpts.h"
 #include "cluesedit.h"
-#include "cluespg.h"
 #include "cluestate.h"
 #include "constructingdlg.h"
 #include "doccontrols.h"
@@ -20,6 +19,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -12,6 +12,7 @@
 #include "stockpatternsdlg.h"
 #include "trv600.h"
 #include "uidialogs.h"
+#include "wordlistaccess.h"
 
 #include <QAction>
 #include <QApplication>

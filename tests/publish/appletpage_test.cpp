@@ -20,6 +20,7 @@
 #include "preferences.h"
 #include "puzzleinfo.h"
 #include "testgrid.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 

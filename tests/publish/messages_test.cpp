@@ -6,7 +6,6 @@
 
 #include "alphabet.h"
 #include "checkpts.h"
-#include "cluespg.h"
 #include "fakehostingserver.h"
 #include "fileio.h"
 #include "hostingprotocol.h"
@@ -17,6 +16,7 @@
 #include "cluestate.h"
 #include "document.h"
 #include "testgrid.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 

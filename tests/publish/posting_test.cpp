@@ -5,7 +5,6 @@
 #include "publishdoc.h"
 
 #include "alphabet.h"
-#include "cluespg.h"
 #include "fakehostingserver.h"
 #include "hostingstate.h"
 #include "httpclient.h"
@@ -22,6 +21,7 @@
 #include "document.h"
 #include "preferences.h"
 #include "testgrid.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "publishdoc.h"
 
 #include "alphabet.h"
+#include "cluespg.h"
 #include "cluestate.h"
 #include "doccontrols.h"
 #include "document.h"

@@ -4,7 +4,6 @@
 #include "publishfm.h"
 
 #include "alphabet.h"
-#include "cluespg.h"
 #include "cp1252.h"
 #include "httpclient.h"
 #include "paths.h"
@@ -15,6 +14,7 @@
 #include "cutwrites.h"
 #include "document.h"
 #include "testgrid.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 #include "webbrowserfm.h"
 
 #include "alphabet.h"
-#include "cluespg.h"
 #include "cp1252.h"
 #include "fakehostingserver.h"
 #include "fileio.h"
@@ -20,6 +19,7 @@
 #include "document.h"
 #include "puzzleinfo.h"
 #include "testgrid.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 

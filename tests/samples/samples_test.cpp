@@ -13,6 +13,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 

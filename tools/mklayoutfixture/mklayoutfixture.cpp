@@ -36,6 +36,7 @@
 #include "puzzlefiles.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 
 #include <QDir>
 #include <QFile>

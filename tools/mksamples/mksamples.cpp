@@ -42,6 +42,7 @@
 #include "stockpat.h"
 #include "trv600.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <QDir>
 #include <QFile>
