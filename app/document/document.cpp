@@ -22,7 +22,7 @@ struct TDocument::TParts {
     TDocumentStatus Status;
 };
 
-// The parts Reset keeps.
+// The parts the main window sets up for its lifetime: Reset keeps them.
 struct TDocument::TWindowParts {
     TClueState Clues;
     TDocumentControls Controls;

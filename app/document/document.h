@@ -1,8 +1,8 @@
 // The open puzzle's document: the one owner of the program's state. Each concern is a value
 // struct in its own header (layout settings, puzzle values, page metrics, view, preferences,
 // window, status, clue grids, the window's controls, work pending); a file includes the headers
-// of the parts it uses. Its signals tell the window
-// of what a reader changed (sent at once, in the reader's order).
+// of the parts it uses. Its signals tell the window of what a reader changed (sent at once, in
+// the reader's order).
 #pragma once
 
 #include <QObject>
