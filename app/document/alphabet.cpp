@@ -9,7 +9,6 @@
 #include "trv600.h"
 
 const QString DefaultAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-QString CustomAlphabet = DefaultAlphabet;
 unsigned char LowerCaseTable[256];
 unsigned char UpperCaseTable[256];
 std::function<void()> OpenCustomizeAlphabetDialog;
@@ -87,7 +86,7 @@ bool IsAlphabetChar(QChar c)
     if (c.unicode() <= ' ')
         return false;
     const QChar upper = UpperCaseChar(c);
-    for (QChar a : CustomAlphabet)
+    for (QChar a : Doc().puzzle().CustomAlphabet)
         if (UpperCaseChar(a) == upper)
             return true;
     return false;
@@ -111,16 +110,16 @@ QChar EngineToDisplayLetter(char b)
     if (u <= 64)
         return '?';
     const int p = u - 64;
-    if (p > CustomAlphabet.size())
+    if (p > Doc().puzzle().CustomAlphabet.size())
         return '?';
-    return CustomAlphabet[p - 1];
+    return Doc().puzzle().CustomAlphabet[p - 1];
 }
 
 char DisplayToEngineLetter(QChar c)
 {
     if (CellCharPassesUnchanged(c))
         return Cp1252::fromChar(c);
-    const qsizetype p = CustomAlphabet.indexOf(c);
+    const qsizetype p = Doc().puzzle().CustomAlphabet.indexOf(c);
     if (p >= 0 && p + 65 < 256)
         return static_cast<char>(65 + p);
     return '?';
@@ -144,7 +143,7 @@ int CountAlphabetChars(const QString &text)
     int n = 0;
     for (QChar c : text) {
         const QChar upper = (c >= 'a' && c <= 'z') ? QChar(c.unicode() - 32) : c;
-        if (CustomAlphabet.contains(upper))
+        if (Doc().puzzle().CustomAlphabet.contains(upper))
             ++n;
     }
     return n;
@@ -200,9 +199,9 @@ QString g_refusedExplained;
 void SetAlphabet(const QString &text)
 {
     const QString alphabet = UpperCaseText(text);
-    if (alphabet != CustomAlphabet)
+    if (alphabet != Doc().puzzle().CustomAlphabet)
         g_refusedExplained.clear();
-    CustomAlphabet = alphabet;
+    Doc().puzzle().CustomAlphabet = alphabet;
     emit TDocumentEvents::Instance().AlphabetChanged();
 }
 
@@ -211,7 +210,7 @@ void AddSpecialCharacters(const QString &word)
     for (QChar c : word) {
         if (c.unicode() < 33 || IsAlphabetChar(c))
             continue;
-        if (!Doc().puzzle().FreeformMode && CustomAlphabet.size() > 30) {
+        if (!Doc().puzzle().FreeformMode && Doc().puzzle().CustomAlphabet.size() > 30) {
             if (g_refusedExplained.contains(c))
                 continue;
             g_refusedExplained += c;
@@ -225,7 +224,7 @@ void AddSpecialCharacters(const QString &word)
                 OpenCustomizeAlphabetDialog();
             continue;
         }
-        SetAlphabet(CustomAlphabet + c);
+        SetAlphabet(Doc().puzzle().CustomAlphabet + c);
     }
     emit TDocumentEvents::Instance().AlphabetChanged();
 }

@@ -7,8 +7,7 @@
 
 #include <functional>
 
-/** The 26 letters and at most five special characters (more in freeform mode); upper case. */
-extern QString CustomAlphabet;
+/** The 26 letters: the puzzle's alphabet (TPuzzleInfo::CustomAlphabet) at start-up. */
 extern const QString DefaultAlphabet; // "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 
 /** Case tables indexed by Windows-1252 byte. */

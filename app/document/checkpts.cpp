@@ -2,14 +2,16 @@
 // list (most recently undone first) and the current-state slot; none is ever made after start-up.
 #include "checkpts.h"
 
-#include "cluespg.h"
+#include "cluestate.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
 #include "messages.h"
+#include "pendingstate.h"
 #include "trv600.h"
 #include "viewstate.h"
+#include "wordlistaccess.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -19,7 +21,6 @@
 #include <vector>
 
 TCheckPointHooks CheckPointHooks;
-bool ClueRedrawPending = false;
 
 namespace {
 
@@ -99,8 +100,8 @@ void TCheckPoint::Restore()
     Doc().view().View = ViewMode;
     emit TDocumentEvents::Instance().SnapshotRead(*this);
     TRVInvalidateDisplay();
-    if (WordList)
-        WordList->NotifyAllChanged();
+    if (Doc().clues().WordList)
+        Doc().clues().WordList->NotifyAllChanged();
     Doc().status().GridUpdating = false;
     emit TDocumentEvents::Instance().Restored();
     if (gui)
@@ -153,7 +154,7 @@ void UndoCheckPoint()
         InternalError(QStringLiteral("Unexpected Undo"));
         return;
     }
-    ClueRedrawPending = true;
+    Doc().pending().ClueRedrawPending = true;
     if (!g_current) {
         g_current = GetFreeNode();
         if (!g_current)
@@ -186,7 +187,7 @@ void RedoCheckPoint()
         InternalError(QStringLiteral("Redo \"current state\" problem."));
         return;
     }
-    ClueRedrawPending = true;
+    Doc().pending().ClueRedrawPending = true;
     g_undo.push_front(g_current);
     g_current = g_redo.front();
     g_redo.pop_front();

@@ -74,9 +74,6 @@ struct TUndoRedoState {
     bool RedoEnabled = false;
 };
 
-/** Single-clue redraws wait for the next full redraw of the clues (set by Undo and Redo). */
-extern bool ClueRedrawPending;
-
 void CreateCheckPointPool(int count);
 void TakeCheckPoint(TCheckPointKind kind, const QString &description);
 void UndoCheckPoint();

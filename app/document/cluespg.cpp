@@ -3,30 +3,24 @@
 #include "cluespg.h"
 
 #include "alphabet.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "layoutsettings.h"
 #include "notices.h"
+#include "pendingstate.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "valuetext.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <algorithm>
 #include <cmath>
 
-TDocumentControls DocControls;
 TDocumentHooks DocHooks;
-TWordListAccess *WordList = nullptr;
-bool EraseFixedLettersNext = false;
-TClueGrid *CluesAcrossSG = nullptr;
-TClueGrid *CluesDownSG = nullptr;
-TClueGrid *CluesAlternateSG = nullptr;
-TNameValueList *CurrentCluesSL = nullptr;
-int AlternateDownRow = 0;
-int ClueNumberDigits = 1;
-int UncluedCount = 0;
 
 namespace {
 
@@ -115,7 +109,7 @@ void rebuildDirection(TClueGrid *grid, bool down)
             row.Alternates.reset();
             continue;
         }
-        QString stored = CurrentCluesSL->Value(word);
+        QString stored = Doc().clues().CurrentCluesSL->Value(word);
         if (!stored.isEmpty())
             row.Cells[1] = stored;
     }
@@ -135,6 +129,7 @@ int lastNumber(const TClueGrid *grid)
 // Patches the answer at (column, row) in one direction's grid and its alternate-grid row.
 void updateAnswerInGrid(TClueGrid *grid, int column, int row, bool down)
 {
+    const TClueState &clues = Doc().clues();
     int c = column, r = row, k = 1;
     if (!down) {
         while (c > 1 && IsLetterOrOpen(GetCellLetter(c - 1, r))) {
@@ -167,18 +162,19 @@ void updateAnswerInGrid(TClueGrid *grid, int column, int row, bool down)
         reflowRow(grid, i);
         bool ok = false;
         int a = src.Cells[2].toInt(&ok);
-        if (ok && a > 0 && a < CluesAlternateSG->RowCount()) {
-            QString altKey = CluesAlternateSG->Cell(0, a);
+        if (ok && a > 0 && a < clues.CluesAlternateSG->RowCount()) {
+            QString altKey = clues.CluesAlternateSG->Cell(0, a);
             if (pos < altKey.size())
                 altKey[pos] = letter;
             else
                 altKey = src.Cells[0];
-            CluesAlternateSG->SetCell(0, a, altKey);
-            CluesAlternateSG->SetCell(1, a, QString());
-            for (int b = a + 1; b < CluesAlternateSG->RowCount() && !CluesAlternateSG->Cell(1, b).isEmpty();
+            clues.CluesAlternateSG->SetCell(0, a, altKey);
+            clues.CluesAlternateSG->SetCell(1, a, QString());
+            for (int b = a + 1; b < clues.CluesAlternateSG->RowCount() &&
+                                !clues.CluesAlternateSG->Cell(1, b).isEmpty();
                  ++b) {
-                CluesAlternateSG->SetCell(1, b, QString());
-                CluesAlternateSG->Row(b).Height = 0;
+                clues.CluesAlternateSG->SetCell(1, b, QString());
+                clues.CluesAlternateSG->Row(b).Height = 0;
             }
         }
         grid->NotifyAllChanged();
@@ -188,25 +184,26 @@ void updateAnswerInGrid(TClueGrid *grid, int column, int row, bool down)
 
 void appendAlternateRows(TClueGrid *src, QChar direction)
 {
+    const TClueState &clues = Doc().clues();
     for (int n = 1; n < src->RowCount(); ++n) {
-        int a = CluesAlternateSG->RowCount();
-        CluesAlternateSG->SetRowCount(a + 1);
-        CluesAlternateSG->SetCell(0, a, src->Cell(0, n));
-        CluesAlternateSG->SetCell(1, a, src->Cell(1, n));
-        CluesAlternateSG->SetCell(2, a, QString(direction) + QString::number(n));
+        int a = clues.CluesAlternateSG->RowCount();
+        clues.CluesAlternateSG->SetRowCount(a + 1);
+        clues.CluesAlternateSG->SetCell(0, a, src->Cell(0, n));
+        clues.CluesAlternateSG->SetCell(1, a, src->Cell(1, n));
+        clues.CluesAlternateSG->SetCell(2, a, QString(direction) + QString::number(n));
         src->SetCell(2, n, QString::number(a));
         if (src->Row(n).Alternates)
             for (const QString &alt : *src->Row(n).Alternates) {
-                int b = CluesAlternateSG->RowCount();
-                CluesAlternateSG->SetRowCount(b + 1);
-                CluesAlternateSG->SetCell(1, b, alt);
+                int b = clues.CluesAlternateSG->RowCount();
+                clues.CluesAlternateSG->SetRowCount(b + 1);
+                clues.CluesAlternateSG->SetCell(1, b, alt);
             }
-        CluesAlternateSG->SetRowCount(CluesAlternateSG->RowCount() + 1);
+        clues.CluesAlternateSG->SetRowCount(clues.CluesAlternateSG->RowCount() + 1);
     }
 }
 
 // The entry's direction from its slot label: 'A', 'D' or a blank.
-QChar entryDirection(int entry) { return DirectionFromText(WordList->GetSlotLabel(entry)); }
+QChar entryDirection(int entry) { return DirectionFromText(Doc().clues().WordList->GetSlotLabel(entry)); }
 
 } // namespace
 
@@ -332,14 +329,18 @@ void TClueGrid::EndUpdate()
 
 TClueGridsUpdate::TClueGridsUpdate()
 {
-    for (TClueGrid *g : {CluesAcrossSG, CluesDownSG, CluesAlternateSG})
+    const TClueState &clues = Doc().clues();
+    for (TClueGrid *g :
+         {clues.CluesAcrossSG, clues.CluesDownSG, clues.CluesAlternateSG})
         if (g)
             g->BeginUpdate();
 }
 
 TClueGridsUpdate::~TClueGridsUpdate()
 {
-    for (TClueGrid *g : {CluesAcrossSG, CluesDownSG, CluesAlternateSG})
+    const TClueState &clues = Doc().clues();
+    for (TClueGrid *g :
+         {clues.CluesAcrossSG, clues.CluesDownSG, clues.CluesAlternateSG})
         if (g)
             g->EndUpdate();
 }
@@ -370,24 +371,26 @@ QVariant TClueGrid::data(const QModelIndex &index, int role) const
 
 void CreateClueGrids()
 {
-    if (!CluesAcrossSG)
-        CluesAcrossSG = new TClueGrid;
-    if (!CluesDownSG)
-        CluesDownSG = new TClueGrid;
-    if (!CluesAlternateSG)
-        CluesAlternateSG = new TClueGrid;
-    if (!CurrentCluesSL)
-        CurrentCluesSL = new TNameValueList;
+    TClueState &clues = Doc().clues();
+    if (!clues.CluesAcrossSG)
+        clues.CluesAcrossSG = new TClueGrid;
+    if (!clues.CluesDownSG)
+        clues.CluesDownSG = new TClueGrid;
+    if (!clues.CluesAlternateSG)
+        clues.CluesAlternateSG = new TClueGrid;
+    if (!clues.CurrentCluesSL)
+        clues.CurrentCluesSL = new TNameValueList;
 }
 
 void FreeClueGrids()
 {
-    delete CluesAcrossSG;
-    delete CluesDownSG;
-    delete CluesAlternateSG;
-    delete CurrentCluesSL;
-    CluesAcrossSG = CluesDownSG = CluesAlternateSG = nullptr;
-    CurrentCluesSL = nullptr;
+    TClueState &clues = Doc().clues();
+    delete clues.CluesAcrossSG;
+    delete clues.CluesDownSG;
+    delete clues.CluesAlternateSG;
+    delete clues.CurrentCluesSL;
+    clues.CluesAcrossSG = clues.CluesDownSG = clues.CluesAlternateSG = nullptr;
+    clues.CurrentCluesSL = nullptr;
 }
 
 QString MakeAnswerKey(int number, const QString &answer)
@@ -416,21 +419,21 @@ QString AnswerOfKey(const QString &key)
 
 void StoreClueForAnswer(const QString &key, const QString &clue)
 {
-    if (!CurrentCluesSL || clue.trimmed().isEmpty())
+    if (!Doc().clues().CurrentCluesSL || clue.trimmed().isEmpty())
         return;
     if (AnswerOfKey(key).contains(kOpenCell))
         return;
     QString word = ExtractEntryWord(key);
     if (word.isEmpty())
         return;
-    CurrentCluesSL->SetValue(word, clue);
+    Doc().clues().CurrentCluesSL->SetValue(word, clue);
 }
 
 void RebuildClueGrids()
 {
-    EraseFixedLettersNext = false;
+    Doc().pending().EraseFixedLettersNext = false;
     TBusy busy;
-    if (!CurrentCluesSL) {
+    if (!Doc().clues().CurrentCluesSL) {
         showError(QStringLiteral("CurrentCluesSL is nil"));
         return;
     }
@@ -440,19 +443,20 @@ void RebuildClueGrids()
     emit TDocumentEvents::Instance().ClueRowsInvalidated();
     TClueGridsUpdate update;
     if (Doc().status().CluesNeedRebuild)
-        CluesAlternateSG->SetRowCount(1);
-    rebuildDirection(CluesAcrossSG, false);
-    rebuildDirection(CluesDownSG, true);
+        Doc().clues().CluesAlternateSG->SetRowCount(1);
+    rebuildDirection(Doc().clues().CluesAcrossSG, false);
+    rebuildDirection(Doc().clues().CluesDownSG, true);
 
-    if (DocControls.WordBankCB && Doc().settings().WordBankMode == 0 &&
-        CluesDownSG->Cell(0, CluesDownSG->RowCount() - 1) != QLatin1String("WordBank")) {
-        int last = CluesDownSG->RowCount() + 1;
-        CluesDownSG->SetRowCount(last + 1);
-        CluesDownSG->SetCell(0, last - 1, QString());
-        CluesDownSG->SetCell(1, last - 1, QString());
-        CluesDownSG->SetCell(0, last, QStringLiteral("WordBank"));
-        CluesDownSG->SetCell(1, last,
-                             Doc().settings().WordBankHeader + QStringLiteral("  ") + BuildWordBankText());
+    if (Doc().controls().WordBankCB && Doc().settings().WordBankMode == 0 &&
+        Doc().clues().CluesDownSG->Cell(0, Doc().clues().CluesDownSG->RowCount() - 1) !=
+            QLatin1String("WordBank")) {
+        int last = Doc().clues().CluesDownSG->RowCount() + 1;
+        Doc().clues().CluesDownSG->SetRowCount(last + 1);
+        Doc().clues().CluesDownSG->SetCell(0, last - 1, QString());
+        Doc().clues().CluesDownSG->SetCell(1, last - 1, QString());
+        Doc().clues().CluesDownSG->SetCell(0, last, QStringLiteral("WordBank"));
+        Doc().clues().CluesDownSG->SetCell(
+            1, last, Doc().settings().WordBankHeader + QStringLiteral("  ") + BuildWordBankText());
     }
 
     FillAlternateCluesGrid();
@@ -465,48 +469,52 @@ void RebuildClueGrids()
         // Reading a file or a checkpoint gives its own clues, blank ones included.
         if (!Doc().status().LoadingPuzzle)
             AssignStockClues(true);
-        int highest = std::max(lastNumber(CluesAcrossSG), lastNumber(CluesDownSG));
-        ClueNumberDigits = highest <= 9 ? 1 : (highest < 100 ? 2 : 3);
+        int highest =
+            std::max(lastNumber(Doc().clues().CluesAcrossSG), lastNumber(Doc().clues().CluesDownSG));
+        Doc().clues().ClueNumberDigits = highest <= 9 ? 1 : (highest < 100 ? 2 : 3);
         TDocumentEvents &events = TDocumentEvents::Instance();
         emit events.ClueRowsInvalidated();
         emit events.ClueRowsEstablished();
         if (wasRebuild)
             emit events.Modified();
     }
-    CluesAcrossSG->Row(0).Height = 0;
-    CluesDownSG->Row(0).Height = 0;
-    CluesAcrossSG->NotifyAllChanged();
-    CluesDownSG->NotifyAllChanged();
+    Doc().clues().CluesAcrossSG->Row(0).Height = 0;
+    Doc().clues().CluesDownSG->Row(0).Height = 0;
+    Doc().clues().CluesAcrossSG->NotifyAllChanged();
+    Doc().clues().CluesDownSG->NotifyAllChanged();
 }
 
 void UpdateAnswersAtCell(int column, int row)
 {
-    if (!CluesAcrossSG || !CluesDownSG || !CluesAlternateSG)
+    const TClueState &clues = Doc().clues();
+    if (!clues.CluesAcrossSG || !clues.CluesDownSG || !clues.CluesAlternateSG)
         return;
     TClueGridsUpdate update;
-    updateAnswerInGrid(CluesAcrossSG, column, row, false);
-    updateAnswerInGrid(CluesDownSG, column, row, true);
+    updateAnswerInGrid(clues.CluesAcrossSG, column, row, false);
+    updateAnswerInGrid(clues.CluesDownSG, column, row, true);
 }
 
 void FillAlternateCluesGrid()
 {
+    TClueState &clues = Doc().clues();
     TBusy busy;
     TClueGridsUpdate update;
-    CluesAlternateSG->SetRowCount(1);
-    CluesAlternateSG->Row(0).Height = 0;
-    appendAlternateRows(CluesAcrossSG, QLatin1Char('A'));
-    int r = CluesAlternateSG->RowCount();
-    CluesAlternateSG->SetRowCount(r + 3);
-    CluesAlternateSG->SetCell(0, r + 1, QStringLiteral("DOWN"));
-    AlternateDownRow = r + 1;
-    appendAlternateRows(CluesDownSG, QLatin1Char('D'));
-    CluesAlternateSG->Row(0).Height = 0;
-    CluesAlternateSG->NotifyAllChanged();
+    clues.CluesAlternateSG->SetRowCount(1);
+    clues.CluesAlternateSG->Row(0).Height = 0;
+    appendAlternateRows(clues.CluesAcrossSG, QLatin1Char('A'));
+    int r = clues.CluesAlternateSG->RowCount();
+    clues.CluesAlternateSG->SetRowCount(r + 3);
+    clues.CluesAlternateSG->SetCell(0, r + 1, QStringLiteral("DOWN"));
+    clues.AlternateDownRow = r + 1;
+    appendAlternateRows(clues.CluesDownSG, QLatin1Char('D'));
+    clues.CluesAlternateSG->Row(0).Height = 0;
+    clues.CluesAlternateSG->NotifyAllChanged();
 }
 
 void ClearClueGrids()
 {
-    for (TClueGrid *g : {CluesAcrossSG, CluesDownSG}) {
+    const TClueState &clues = Doc().clues();
+    for (TClueGrid *g : {clues.CluesAcrossSG, clues.CluesDownSG}) {
         if (!g)
             continue;
         for (int r = 0; r < g->RowCount(); ++r) {
@@ -520,22 +528,23 @@ void ClearClueGrids()
         g->SetRowCount(1);
         g->NotifyAllChanged();
     }
-    if (CluesAlternateSG) {
-        for (int r = 0; r < CluesAlternateSG->RowCount(); ++r)
-            for (QString &cell : CluesAlternateSG->Row(r).Cells)
+    if (clues.CluesAlternateSG) {
+        for (int r = 0; r < clues.CluesAlternateSG->RowCount(); ++r)
+            for (QString &cell : clues.CluesAlternateSG->Row(r).Cells)
                 cell.clear();
-        CluesAlternateSG->SetRowCount(1);
-        CluesAlternateSG->NotifyAllChanged();
+        clues.CluesAlternateSG->SetRowCount(1);
+        clues.CluesAlternateSG->NotifyAllChanged();
     }
 }
 
 void ApplyThemeWordClue(int entry)
 {
-    if (!WordList || entry < 0 || entry >= WordList->EntryCount())
+    const TClueState &clues = Doc().clues();
+    if (!clues.WordList || entry < 0 || entry >= clues.WordList->EntryCount())
         return;
-    const QString word = UpperCaseText(WordList->GetWord(entry));
-    const QString clue = WordList->GetClue(entry);
-    const QString label = WordList->GetSlotLabel(entry);
+    const QString word = UpperCaseText(clues.WordList->GetWord(entry));
+    const QString clue = clues.WordList->GetClue(entry);
+    const QString label = clues.WordList->GetSlotLabel(entry);
     bool ok = false;
     const int number = ExtractDigitRun(label).toInt(&ok);
     const QChar dir = label.contains(QLatin1Char('D'))   ? QLatin1Char('D')
@@ -543,7 +552,7 @@ void ApplyThemeWordClue(int entry)
                                                          : QChar();
     if (dir.isNull() || !ok)
         return;
-    TClueGrid *grid = dir == QLatin1Char('D') ? CluesDownSG : CluesAcrossSG;
+    TClueGrid *grid = dir == QLatin1Char('D') ? clues.CluesDownSG : clues.CluesAcrossSG;
     for (int r = 1; r < grid->RowCount(); ++r) {
         const QString key = grid->Cell(0, r);
         if (keyNumber(key) != number || UpperCaseText(ExtractEntryWord(key)) != word)
@@ -553,18 +562,19 @@ void ApplyThemeWordClue(int entry)
         reflowRow(grid, r);
         bool altOk = false;
         int a = grid->Cell(2, r).toInt(&altOk);
-        if (altOk && a > 0 && a < CluesAlternateSG->RowCount())
-            CluesAlternateSG->SetCell(1, a, clue);
+        if (altOk && a > 0 && a < clues.CluesAlternateSG->RowCount())
+            clues.CluesAlternateSG->SetCell(1, a, clue);
         return;
     }
 }
 
 void ApplyThemeWordClues()
 {
-    if (!WordList)
+    const TClueState &clues = Doc().clues();
+    if (!clues.WordList)
         return;
-    for (int e = 0; e < WordList->EntryCount(); ++e)
-        if (entryDirection(e) != QLatin1Char(' ') && !WordList->GetClue(e).isEmpty())
+    for (int e = 0; e < clues.WordList->EntryCount(); ++e)
+        if (entryDirection(e) != QLatin1Char(' ') && !clues.WordList->GetClue(e).isEmpty())
             ApplyThemeWordClue(e);
 }
 
@@ -573,14 +583,14 @@ QString BuildWordBankText(const TLayoutSettings &s)
     QString text;
     if (s.WordBankSort == 2 || s.WordBankSort == 3) {
         QStringList words;
-        if (WordList)
-            for (int e = 0; e < WordList->EntryCount(); ++e)
+        if (Doc().clues().WordList)
+            for (int e = 0; e < Doc().clues().WordList->EntryCount(); ++e)
                 if (entryDirection(e) != QLatin1Char(' '))
-                    words.append(WordList->GetWord(e));
+                    words.append(Doc().clues().WordList->GetWord(e));
         text = words.join(s.WordBankSort == 2 ? QStringLiteral(" ") : QStringLiteral(", "));
     } else {
         QStringList sorted;
-        for (TClueGrid *g : {CluesAcrossSG, CluesDownSG}) {
+        for (TClueGrid *g : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG}) {
             if (!g)
                 continue;
             for (int r = 1; r < g->RowCount(); ++r) {

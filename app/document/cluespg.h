@@ -1,5 +1,5 @@
 // Answers and clues: the across, down and alternate clue grids as row models, the answer=clue
-// memory CurrentCluesSL, the word bank text, and the automatic stock clues from the clue files.
+// memory, the word bank text, and the automatic stock clues from the clue files.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -101,66 +101,6 @@ public:
     TClueGridsUpdate &operator=(const TClueGridsUpdate &) = delete;
 };
 
-/** Values held by controls of the main window that the document reads and sets; the main
- *  window keeps its widgets in step with them. */
-struct TDocumentControls {
-    QString PuzzleTitle;               // title field
-    QString PuzzleSubtitle;            // subtitle field
-    bool LooseAutoSize = true;         // automatic freeform size chosen
-    bool EveryPuzzleDifferent = false; // "Make every puzzle different"
-    bool FlagOneLetterSlots = false;   // "Blind cells"
-    bool FlagTwoLetterSlots = false;   // "Two-letter words"
-    bool ShowHotSpots = false;         // "Show hot spots"
-    bool Exchanged = false;            // exchange-across-and-down button down
-    bool WordBankCB = false;           // "Provide Word Bank"
-    bool AutoLayout = true;            // automatic-layout check box
-    bool ShowAlternates = false;       // "Show alternate clues too" (CluesShowAlternatesCB)
-};
-extern TDocumentControls DocControls;
-
-/** The user's word-and-clue list as the document sees it (the main window's TCluesEdit). */
-class TWordListAccess
-{
-public:
-    virtual ~TWordListAccess() = default;
-    /** Entries, the trailing empty entry included. */
-    virtual int EntryCount() const = 0;
-    virtual QString GetWord(int entry) const = 0;
-    virtual QString GetClue(int entry) const = 0;
-    virtual QString GetSlotLabel(int entry) const = 0;
-    /** Adds an entry before the trailing empty entry. */
-    virtual void AddEntry(const QString &text) = 0;
-    /** Empties the list, leaving the one trailing empty entry. */
-    virtual void Clear() = 0;
-    virtual void MarkSaved() = 0;
-    virtual bool IsSaved() const = 0;
-    /** Reports every entry as changed to the change callbacks. */
-    virtual void NotifyAllChanged() = 0;
-    /** Brings the list's scroll bar up to date after entries were added. */
-    virtual void UpdateScrollBar() {}
-};
-
-/** A word list without an editor (tools, benchmarks, headless runs): entries are "word<Tab>clue". */
-class TPlainWordList : public TWordListAccess
-{
-public:
-    int EntryCount() const override { return int(m_entries.size()) + 1; }
-    QString GetWord(int entry) const override
-    {
-        return m_entries.value(entry).section(QLatin1Char('\t'), 0, 0);
-    }
-    QString GetClue(int entry) const override { return m_entries.value(entry).section(QLatin1Char('\t'), 1); }
-    QString GetSlotLabel(int) const override { return QStringLiteral(" -  "); }
-    void AddEntry(const QString &text) override { m_entries << text; }
-    void Clear() override { m_entries.clear(); }
-    void MarkSaved() override {}
-    bool IsSaved() const override { return true; }
-    void NotifyAllChanged() override {}
-
-private:
-    QStringList m_entries;
-};
-
 /** What the document asks of the main window: answers about the clue grids' view, and work whose
  *  effect the caller relies on at once; each may be left unset. The document's changes reach the
  *  window as signals (TDocumentEvents). */
@@ -178,21 +118,9 @@ struct TDocumentHooks {
     std::function<int()> SelectedAlternateRow;
 };
 extern TDocumentHooks DocHooks;
-/** The main window's word list; null until the main window installs it. */
-extern TWordListAccess *WordList;
 
-/** The next "erase letters" command also erases the fixed letters (cleared by most commands). */
-extern bool EraseFixedLettersNext;
-
-extern TClueGrid *CluesAcrossSG;
-extern TClueGrid *CluesDownSG;
-extern TClueGrid *CluesAlternateSG;
-extern TNameValueList *CurrentCluesSL;
-extern int AlternateDownRow;
-extern int ClueNumberDigits;
-extern int UncluedCount;
-
-/** Makes the three clue grids and CurrentCluesSL (the main window's creation). */
+/** Makes the three clue grids and the answer=clue memory of Doc().clues() (the main window's
+ *  creation). */
 void CreateClueGrids();
 void FreeClueGrids();
 

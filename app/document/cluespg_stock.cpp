@@ -3,7 +3,9 @@
 #include "cluespg.h"
 
 #include "alphabet.h"
+#include "cluestate.h"
 #include "cp1252.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "document.h"
 #include "notices.h"
@@ -37,7 +39,7 @@ QByteArray stockKey(const QString &text)
     return Cp1252::fromUnicode(LowerCaseText(ExtractLetterRun(text)));
 }
 
-void showUnclued() { emit TDocumentEvents::Instance().UncluedCountChanged(UncluedCount); }
+void showUnclued() { emit TDocumentEvents::Instance().UncluedCountChanged(Doc().clues().UncluedCount); }
 
 void reportMissingFile(int length)
 {
@@ -60,14 +62,14 @@ void AssignStockClues(bool automatic)
     if (automatic &&
         (Doc().puzzle().FreeformMode ? !Doc().prefs().AutoClueFreeform : !Doc().prefs().AutoClueSymmetrical))
         return;
-    if (!CluesAcrossSG || !CluesDownSG)
+    if (!Doc().clues().CluesAcrossSG || !Doc().clues().CluesDownSG)
         return;
     TClueGridsUpdate update;
 
     std::vector<std::vector<TStockClueItem>> lists(18);
-    UncluedCount = 0;
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG}) {
-        const QChar dir = grid == CluesAcrossSG ? QLatin1Char('A') : QLatin1Char('D');
+    Doc().clues().UncluedCount = 0;
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG}) {
+        const QChar dir = grid == Doc().clues().CluesAcrossSG ? QLatin1Char('A') : QLatin1Char('D');
         for (int r = 1; r < grid->RowCount(); ++r) {
             const TClueRow &row = grid->Row(r);
             // The rows that close the down grid with the word bank hold no answer.
@@ -80,7 +82,7 @@ void AssignStockClues(bool automatic)
             QString text = answer + QLatin1Char(' ') + dir + QString::number(r);
             lists[size_t(answer.size())].push_back({text, stockKey(text)});
             if (row.Cells[1] == QLatin1String(" "))
-                ++UncluedCount;
+                ++Doc().clues().UncluedCount;
         }
     }
     showUnclued();
@@ -92,7 +94,7 @@ void AssignStockClues(bool automatic)
                          [](const TStockClueItem &a, const TStockClueItem &b) { return a.Key < b.Key; });
         LoadStockClueFile(len, items);
     }
-    if (DocControls.ShowAlternates)
+    if (Doc().controls().ShowAlternates)
         FillAlternateCluesGrid();
     emit TDocumentEvents::Instance().StockCluesAssigned();
 }
@@ -139,8 +141,9 @@ void LoadStockClueFile(int length, const std::vector<TStockClueItem> &items)
 
 void PickStockClue(const QString &item, const QString &line)
 {
-    TClueGrid *grid = item.contains(QLatin1String(" D"))   ? CluesDownSG
-                      : item.contains(QLatin1String(" A")) ? CluesAcrossSG
+    TClueState &clues = Doc().clues();
+    TClueGrid *grid = item.contains(QLatin1String(" D"))   ? clues.CluesDownSG
+                      : item.contains(QLatin1String(" A")) ? clues.CluesAcrossSG
                                                            : nullptr;
     if (!grid)
         return;
@@ -172,8 +175,8 @@ void PickStockClue(const QString &item, const QString &line)
     bool filled = false;
     const QString answer = ExtractEntryWord(target.Cells[0]);
     if (target.Cells[1] == QLatin1String(" ") && !answer.isEmpty() && !target.Cells[0].contains(QChar(2)) &&
-        CurrentCluesSL) {
-        const QString stored = CurrentCluesSL->Value(answer);
+        clues.CurrentCluesSL) {
+        const QString stored = clues.CurrentCluesSL->Value(answer);
         if (!stored.isEmpty()) {
             target.Cells[1] = stored;
             filled = true;
@@ -186,8 +189,8 @@ void PickStockClue(const QString &item, const QString &line)
         StoreClueForAnswer(target.Cells[0], target.Cells[1]);
         filled = true;
     }
-    if (filled && UncluedCount > 0) {
-        --UncluedCount;
+    if (filled && clues.UncluedCount > 0) {
+        --clues.UncluedCount;
         showUnclued();
     }
 }

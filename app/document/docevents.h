@@ -19,7 +19,7 @@ public:
     static TDocumentEvents &Instance();
 
 signals:
-    /** CustomAlphabet changed, or its display is to be brought up to date. */
+    /** The puzzle's alphabet changed, or its display is to be brought up to date. */
     void AlphabetChanged();
     /** The puzzle size was set; custom: the size list's last item is to name this size. */
     void PuzzleDimensionsChanged(int columns, int rows, bool custom);

@@ -1,9 +1,12 @@
 // The document and its parts.
 #include "document.h"
 
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "layoutsettings.h"
 #include "pagemetrics.h"
+#include "pendingstate.h"
 #include "preferences.h"
 #include "puzzleinfo.h"
 #include "viewstate.h"
@@ -19,7 +22,15 @@ struct TDocument::TParts {
     TDocumentStatus Status;
 };
 
-TDocument::TDocument() : m_parts(std::make_unique<TParts>()) {}
+// The parts the main window sets up for its lifetime: Reset keeps them.
+struct TDocument::TWindowParts {
+    TClueState Clues;
+    TDocumentControls Controls;
+    TPendingState Pending;
+};
+
+TDocument::TDocument() : m_parts(std::make_unique<TParts>()), m_windowParts(std::make_unique<TWindowParts>())
+{}
 
 TDocument::~TDocument() = default;
 
@@ -30,6 +41,9 @@ TViewState &TDocument::view() { return m_parts->View; }
 TPreferences &TDocument::prefs() { return m_parts->Prefs; }
 TWindowState &TDocument::window() { return m_parts->Window; }
 TDocumentStatus &TDocument::status() { return m_parts->Status; }
+TClueState &TDocument::clues() { return m_windowParts->Clues; }
+TDocumentControls &TDocument::controls() { return m_windowParts->Controls; }
+TPendingState &TDocument::pending() { return m_windowParts->Pending; }
 
 void TDocument::Reset() { *m_parts = TParts{}; }
 

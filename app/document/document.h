@@ -1,16 +1,20 @@
 // The open puzzle's document: the one owner of the program's state. Each concern is a value
 // struct in its own header (layout settings, puzzle values, page metrics, view, preferences,
-// window, status); a file includes the headers of the parts it uses. Its signals tell the window
-// of what a reader changed (sent at once, in the reader's order).
+// window, status, clue grids, the window's controls, work pending); a file includes the headers
+// of the parts it uses. Its signals tell the window of what a reader changed (sent at once, in
+// the reader's order).
 #pragma once
 
 #include <QObject>
 
 #include <memory>
 
+struct TClueState;
+struct TDocumentControls;
 struct TDocumentStatus;
 struct TLayoutSettings;
 struct TPageMetrics;
+struct TPendingState;
 struct TPreferences;
 struct TPuzzleInfo;
 struct TViewState;
@@ -40,21 +44,30 @@ public:
     TWindowState &window();
     /** Modified, rebuilds owed, work under way. */
     TDocumentStatus &status();
+    /** The clue grids, the answer=clue memory, the word list and the clue counts. */
+    TClueState &clues();
+    /** The values of the main window's controls that the document reads and sets. */
+    TDocumentControls &controls();
+    /** What one command leaves for a later one. */
+    TPendingState &pending();
 
-    /** Puts every part back to its start-up value. */
+    /** Puts every part back to its start-up value, except the clue state, the controls and the
+     *  pending work: the main window sets those up for its lifetime. */
     void Reset();
 
 signals:
     /** The puzzle type was set from a puzzle text: freeform, or symmetrical. */
     void PuzzleTypeSwitched(bool freeform);
-    /** A reader set DocControls (a file, a whole-puzzle undo): the controls are to show them. */
+    /** A reader set controls() (a file, a whole-puzzle undo): the controls are to show them. */
     void ControlsChanged();
     /** A puzzle file was read and taken as the open puzzle (unmodified). */
     void FileRead();
 
 private:
     struct TParts;
+    struct TWindowParts;
     std::unique_ptr<TParts> m_parts;
+    std::unique_ptr<TWindowParts> m_windowParts;
 };
 
 /** The document the program works on. */

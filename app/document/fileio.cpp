@@ -4,7 +4,9 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "cp1252.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
@@ -15,6 +17,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "valuetext.h"
+#include "wordlistaccess.h"
 
 #include <QHash>
 
@@ -23,15 +26,16 @@
 
 TPuzzleFileHooks FileHooks;
 
-const char *const SymmetryModeNames[7] = {"No Symmetry",
-                                          "Standard Diagonal",
-                                          "Spiral (Four-way)",
-                                          "Vertical",
-                                          "Horizontal",
-                                          "Horizontal/Vertical (Four-way)",
-                                          "Kaleidoscope (Eight-way)"};
-
 namespace {
+
+// The symmetry mode names by mode 0..6.
+constexpr const char *SymmetryModeNames[7] = {"No Symmetry",
+                                              "Standard Diagonal",
+                                              "Spiral (Four-way)",
+                                              "Vertical",
+                                              "Horizontal",
+                                              "Horizontal/Vertical (Four-way)",
+                                              "Kaleidoscope (Eight-way)"};
 
 const QString kTab = QStringLiteral("\t");
 const QString kThreeBlanks = QStringLiteral("   ");
@@ -323,8 +327,8 @@ std::vector<KeyDef> sectionKeys()
         byHand(kClues, "WordBankCB",
                [] {
                    // While the check box itself takes a checkpoint, it already shows the new state.
-                   return tf(Doc().status().WordBankCBCheckpointing ? !DocControls.WordBankCB
-                                                                    : DocControls.WordBankCB);
+                   return tf(Doc().status().WordBankCBCheckpointing ? !Doc().controls().WordBankCB
+                                                                    : Doc().controls().WordBankCB);
                }),
         byHand(kClues, "WordBankMode",
                [] { return WordListPlaceNames.value(Doc().settings().WordBankMode); }),
@@ -359,8 +363,8 @@ std::vector<KeyDef> sectionKeys()
         integer(kTitle, "CreditsFontSize", SETTING(CreditsFontSize)),
 
         byHand(
-            kAuto, "AutoLayout", [] { return tf(DocControls.AutoLayout); },
-            [](const KeyValues &kv) { DocControls.AutoLayout = kv.notF("AutoLayout"); }),
+            kAuto, "AutoLayout", [] { return tf(Doc().controls().AutoLayout); },
+            [](const KeyValues &kv) { Doc().controls().AutoLayout = kv.notF("AutoLayout"); }),
         notF(kAuto, "AutoMargins", SETTING(AutoMargins)),
         notF(kAuto, "AutoTitleSize", SETTING(AutoTitleSize)),
         notF(kAuto, "AutoCellSize", SETTING(AutoCellSize)),
@@ -534,9 +538,10 @@ QString readGrid(const QStringList &list, int gridAt, int columns, int rows, con
 
 int readThemeWords(const QStringList &list)
 {
+    const TClueState &clues = Doc().clues();
     const int start = findExact(list, QStringLiteral("THEME WORDS:"));
     const int end = findExact(list, QStringLiteral("END THEME WORDS"));
-    if (start < 0 || end < 0 || !WordList)
+    if (start < 0 || end < 0 || !clues.WordList)
         return 0;
     int rejected = 0;
     for (int i = start + 1; i < end; ++i) {
@@ -558,9 +563,9 @@ int readThemeWords(const QStringList &list)
         // The last line is the editor's trailing empty entry, which the editor keeps itself.
         if (i == end - 1 && word.isEmpty() && clue.isEmpty())
             continue;
-        WordList->AddEntry(word + kTab + clue);
+        clues.WordList->AddEntry(word + kTab + clue);
     }
-    WordList->UpdateScrollBar();
+    clues.WordList->UpdateScrollBar();
     return rejected;
 }
 
@@ -612,6 +617,8 @@ QString puzzleTextProblem(const QStringList &list, const KeyValues &kv, const QS
 
 void WritePuzzleToStrings(QStringList &list)
 {
+    const TClueState &clues = Doc().clues();
+    const TDocumentControls &controls = Doc().controls();
     list.clear();
     if (Doc().status().CluesNeedRebuild)
         RebuildClueGrids();
@@ -620,22 +627,22 @@ void WritePuzzleToStrings(QStringList &list)
     const int mode = TRVGetSymMode();
 
     list << QStringLiteral("TRVFileFormat=2.0");
-    list << keyLine("PuzzleTitle", DocControls.PuzzleTitle);
-    list << keyLine("PuzzleSubtitle", DocControls.PuzzleSubtitle);
+    list << keyLine("PuzzleTitle", controls.PuzzleTitle);
+    list << keyLine("PuzzleSubtitle", controls.PuzzleSubtitle);
     for (const KeyDef &d : headerKeysBefore())
         list << keyLine(d.key, writtenValue(d));
-    list << keyLine("CustomAlphabet", CustomAlphabet);
+    list << keyLine("CustomAlphabet", Doc().puzzle().CustomAlphabet);
     list << keyLine("Columns", QString::number(width));
     list << keyLine("Rows", QString::number(height));
     list << keyLine("TightlyCrossed", tf(!Doc().puzzle().FreeformMode));
-    list << keyLine("LooseAutoSize", tf(DocControls.LooseAutoSize));
+    list << keyLine("LooseAutoSize", tf(controls.LooseAutoSize));
     list << keyLine("SymmetryMode",
                     mode >= 0 && mode < 7 ? QLatin1String(SymmetryModeNames[mode]) : QString());
-    list << keyLine("EveryPuzzleDifferent", tf(DocControls.EveryPuzzleDifferent));
-    list << keyLine("FlagOneLetterSlots", tf(DocControls.FlagOneLetterSlots));
-    list << keyLine("FlagTwoLetterSlots", tf(DocControls.FlagTwoLetterSlots));
-    list << keyLine("ShowHotSpots", tf(DocControls.ShowHotSpots));
-    list << keyLine("Exchanged", tf(DocControls.Exchanged));
+    list << keyLine("EveryPuzzleDifferent", tf(controls.EveryPuzzleDifferent));
+    list << keyLine("FlagOneLetterSlots", tf(controls.FlagOneLetterSlots));
+    list << keyLine("FlagTwoLetterSlots", tf(controls.FlagTwoLetterSlots));
+    list << keyLine("ShowHotSpots", tf(controls.ShowHotSpots));
+    list << keyLine("Exchanged", tf(controls.Exchanged));
 
     const char *section = nullptr;
     for (const KeyDef &d : sectionKeys()) {
@@ -654,23 +661,24 @@ void WritePuzzleToStrings(QStringList &list)
     list << QStringLiteral("END GRID");
 
     list << QStringLiteral("THEME WORDS:");
-    if (WordList)
-        for (int e = 0; e < WordList->EntryCount(); ++e)
-            list << QStringLiteral("\t0\t--\t") + WordList->GetWord(e) + QStringLiteral("\t|") +
-                        WordList->GetClue(e);
+    if (clues.WordList)
+        for (int e = 0; e < clues.WordList->EntryCount(); ++e)
+            list << QStringLiteral("\t0\t--\t") + clues.WordList->GetWord(e) + QStringLiteral("\t|") +
+                        clues.WordList->GetClue(e);
     list << QStringLiteral("END THEME WORDS");
 
     list << QStringLiteral("CURRENT CLUES ACROSS:");
-    if (CluesAcrossSG)
-        for (int r = 1; r < CluesAcrossSG->RowCount(); ++r)
-            list << kTab + CluesAcrossSG->Cell(0, r) + QStringLiteral("\t|") + CluesAcrossSG->Cell(1, r);
+    if (clues.CluesAcrossSG)
+        for (int r = 1; r < clues.CluesAcrossSG->RowCount(); ++r)
+            list << kTab + clues.CluesAcrossSG->Cell(0, r) + QStringLiteral("\t|") +
+                        clues.CluesAcrossSG->Cell(1, r);
     list << QStringLiteral("CURRENT CLUES DOWN:");
-    if (CluesDownSG)
-        for (int r = 1; r < CluesDownSG->RowCount(); ++r) {
-            const QString key = CluesDownSG->Cell(0, r);
+    if (clues.CluesDownSG)
+        for (int r = 1; r < clues.CluesDownSG->RowCount(); ++r) {
+            const QString key = clues.CluesDownSG->Cell(0, r);
             if (key.isEmpty() || key == QLatin1String("WordBank"))
                 continue;
-            list << kTab + key + QStringLiteral("\t|") + CluesDownSG->Cell(1, r);
+            list << kTab + key + QStringLiteral("\t|") + clues.CluesDownSG->Cell(1, r);
         }
     list << QStringLiteral("END CURRENT CLUES");
     list << QStringLiteral("END.");
@@ -693,8 +701,8 @@ TFileResult WritePuzzleFile(const QString &fileName)
                 fileName, error));
         return result;
     }
-    if (WordList)
-        WordList->MarkSaved();
+    if (Doc().clues().WordList)
+        Doc().clues().WordList->MarkSaved();
     Doc().status().PuzzleModified = false;
     result.Ok = true;
     return result;
@@ -704,6 +712,7 @@ TFileResult WritePuzzleFile(const QString &fileName)
 
 TFileResult LoadPuzzleFromStrings(const QStringList &list)
 {
+    TDocumentControls &controls = Doc().controls();
     TFileResult result;
     const KeyValues kv(list);
     const QString fileName = kv.text("FileName");
@@ -716,8 +725,8 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     CreateClueGrids();
 
     // 1. Names, title fields, the alphabet.
-    DocControls.PuzzleTitle = kv.text("PuzzleTitle");
-    DocControls.PuzzleSubtitle = kv.text("PuzzleSubtitle");
+    controls.PuzzleTitle = kv.text("PuzzleTitle");
+    controls.PuzzleSubtitle = kv.text("PuzzleSubtitle");
     for (const KeyDef &d : headerKeysBefore())
         readTableKey(d, kv);
     const QString alphabet = kv.text("CustomAlphabet");
@@ -726,11 +735,11 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     // 2. Size, puzzle type and the header flags.
     const int columns = kv.integer("Columns", 51);
     const int rows = kv.integer("Rows", 51);
-    if (WordList)
-        WordList->Clear();
+    if (Doc().clues().WordList)
+        Doc().clues().WordList->Clear();
     Doc().puzzle().FreeformMode = kv.text("TightlyCrossed") == QLatin1String("F");
     emit Doc().PuzzleTypeSwitched(Doc().puzzle().FreeformMode);
-    DocControls.LooseAutoSize = kv.text("LooseAutoSize") != QLatin1String("F");
+    controls.LooseAutoSize = kv.text("LooseAutoSize") != QLatin1String("F");
     const int pageChoice = kv.integer("AutoLayoutPageChoice", 1);
     if (pageChoice >= 1 && pageChoice <= 3)
         Doc().settings().AutoLayoutPageChoice = pageChoice;
@@ -738,8 +747,8 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     for (int m = 0; m < 7; ++m)
         if (modeName == QLatin1String(SymmetryModeNames[m]))
             TRVSetSymMode(m);
-    DocControls.EveryPuzzleDifferent = kv.isT("EveryPuzzleDifferent");
-    DocControls.Exchanged = kv.isT("Exchanged");
+    controls.EveryPuzzleDifferent = kv.isT("EveryPuzzleDifferent");
+    controls.Exchanged = kv.isT("Exchanged");
 
     // 3. The printer's orientation.
     const bool printer = HasPrinter();
@@ -763,11 +772,11 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     }
 
     // 6. Grid display flags; the word list starts empty again.
-    DocControls.FlagOneLetterSlots = kv.isT("FlagOneLetterSlots");
-    DocControls.FlagTwoLetterSlots = kv.isT("FlagTwoLetterSlots");
-    DocControls.ShowHotSpots = kv.isT("ShowHotSpots");
-    if (WordList)
-        WordList->Clear();
+    controls.FlagOneLetterSlots = kv.isT("FlagOneLetterSlots");
+    controls.FlagTwoLetterSlots = kv.isT("FlagTwoLetterSlots");
+    controls.ShowHotSpots = kv.isT("ShowHotSpots");
+    if (Doc().clues().WordList)
+        Doc().clues().WordList->Clear();
 
     // 7. Theme words.
     const int rejected = readThemeWords(list);
@@ -783,16 +792,16 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
     int lost = 0;
     {
         TClueGridsUpdate update;
-        CurrentCluesSL->Clear();
+        Doc().clues().CurrentCluesSL->Clear();
         Doc().status().CluesNeedRebuild = true;
         RebuildClueGrids();
         const int across = findExact(list, QStringLiteral("CURRENT CLUES ACROSS:"));
         const int down = findExact(list, QStringLiteral("CURRENT CLUES DOWN:"));
         const int end = findExact(list, QStringLiteral("END CURRENT CLUES"));
         if (across >= 0 && down > across)
-            lost += readClueRows(list, across, down, CluesAcrossSG);
+            lost += readClueRows(list, across, down, Doc().clues().CluesAcrossSG);
         if (down >= 0 && end > down)
-            lost += readClueRows(list, down, end, CluesDownSG);
+            lost += readClueRows(list, down, end, Doc().clues().CluesDownSG);
     }
 
     // 9. The word bank and the clue flow.
@@ -804,8 +813,8 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
         Doc().settings().asWordBankHeight = kv.real("asWordBankHeight", 0);
     }
     Doc().status().IgnoreWordBankCBClick = true;
-    DocControls.WordBankCB = kv.isT("WordBankCB");
-    if (DocControls.WordBankCB && Doc().settings().WordBankMode == 1)
+    controls.WordBankCB = kv.isT("WordBankCB");
+    if (controls.WordBankCB && Doc().settings().WordBankMode == 1)
         emit TDocumentEvents::Instance().WordBankPageRead();
     emit TDocumentEvents::Instance().ClueRowsInvalidated();
     emit TDocumentEvents::Instance().ClueRowsEstablished();
@@ -826,7 +835,7 @@ TFileResult LoadPuzzleFromStrings(const QStringList &list)
         Doc().settings().SolutionLeft = kv.real("SolutionLeft", Doc().settings().SolutionLeft);
     if (kv.has("SolutionTop"))
         Doc().settings().SolutionTop = kv.real("SolutionTop", Doc().settings().SolutionTop);
-    TRVSetShowHotSpots(DocControls.ShowHotSpots ? 1 : 0);
+    TRVSetShowHotSpots(controls.ShowHotSpots ? 1 : 0);
     controlsChanged();
     emit TDocumentEvents::Instance().PuzzleTextRead();
     Doc().status().IgnoreWordBankCBClick = false;

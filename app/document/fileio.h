@@ -24,9 +24,6 @@ struct TPuzzleFileHooks {
 };
 extern TPuzzleFileHooks FileHooks;
 
-/** The symmetry mode names by mode 0..6. */
-extern const char *const SymmetryModeNames[7];
-
 /** What a reader or writer has to tell the user: its messages in the order it found them (the
  *  window shows each as a box of its kind) and whether it did its work. */
 struct TFileMessage {
@@ -73,8 +70,6 @@ QString CutShortText(const QString &fileName);
 /** The note after a partial read: the puzzle is shown untitled and the file left alone. */
 QString PartlyReadText(const QString &fileName);
 
-/** A file to open once the main window is ready. */
-extern QString PendingPuzzleFileName;
 /** Opens a puzzle of either format; Ok when a puzzle was read (not when it is missing,
  *  unreadable or of an unknown format, nor when it was only remembered for later). A partial
  *  read ends with PartlyReadText. */

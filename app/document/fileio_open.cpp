@@ -4,7 +4,9 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "cp1252.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
@@ -12,17 +14,17 @@
 #include "layoutsettings.h"
 #include "pagesetup.h"
 #include "pataux.h"
+#include "pendingstate.h"
 #include "preferences.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "viewstate.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-QString PendingPuzzleFileName;
 
 namespace {
 
@@ -138,7 +140,7 @@ TFileResult LoadPuzzleFile(const QString &fileName)
 {
     TFileResult result;
     if (!Doc().window().MainFormReady) {
-        PendingPuzzleFileName = fileName;
+        Doc().pending().PendingPuzzleFileName = fileName;
         return result;
     }
     QFile file(fileName);
@@ -211,9 +213,10 @@ QString ClueCompanionName(const QString &puzzleFileName)
 
 TFileResult LoadOldPuzzleFile(const QString &fileName)
 {
+    TDocumentControls &controls = Doc().controls();
     TFileResult result;
-    const bool hotSpots = DocControls.ShowHotSpots;
-    DocControls.ShowHotSpots = false;
+    const bool hotSpots = controls.ShowHotSpots;
+    controls.ShowHotSpots = false;
     TRVSetShowHotSpots(0);
 
     // The engine opens the file itself: pass the name in the file system's encoding. It leaves
@@ -226,12 +229,12 @@ TFileResult LoadOldPuzzleFile(const QString &fileName)
                    QStringLiteral("TRV file error number %1 while reading from file.").arg(read));
         // The open puzzle stays as it was.
         before.PutBack();
-        DocControls.ShowHotSpots = hotSpots;
+        controls.ShowHotSpots = hotSpots;
         TRVSetShowHotSpots(hotSpots ? 1 : 0);
         return result;
     }
-    if (WordList)
-        WordList->Clear();
+    if (Doc().clues().WordList)
+        Doc().clues().WordList->Clear();
     // The engine reads up to "END." or the end of the file: a file without that line was cut
     // short and its grid or theme words may be missing in part.
     if (!hasEndLine(fileName)) {
@@ -240,7 +243,7 @@ TFileResult LoadOldPuzzleFile(const QString &fileName)
     }
 
     SetPuzzleDimensions(TRVGetWidth(), TRVGetHeight(), false);
-    DocControls.Exchanged = false;
+    controls.Exchanged = false;
     Doc().view().View = 2; // the penciled-in grid
     TRVInvalidateDisplay();
     emit Doc().ControlsChanged();
@@ -249,7 +252,7 @@ TFileResult LoadOldPuzzleFile(const QString &fileName)
     const bool wasLoading = Doc().status().LoadingPuzzle;
     Doc().status().LoadingPuzzle = true;
     CreateClueGrids();
-    CurrentCluesSL->Clear();
+    Doc().clues().CurrentCluesSL->Clear();
     Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
 
@@ -270,12 +273,12 @@ TFileResult LoadOldPuzzleFile(const QString &fileName)
             bool truncated = failed;
             int inconsistencies = 0;
             if (!failed) {
-                inconsistencies += readCompanionGrid(lines, at, CluesAcrossSG, truncated);
+                inconsistencies += readCompanionGrid(lines, at, Doc().clues().CluesAcrossSG, truncated);
                 if (!truncated)
-                    inconsistencies += readCompanionGrid(lines, at, CluesDownSG, truncated);
+                    inconsistencies += readCompanionGrid(lines, at, Doc().clues().CluesDownSG, truncated);
             }
-            CluesAcrossSG->NotifyAllChanged();
-            CluesDownSG->NotifyAllChanged();
+            Doc().clues().CluesAcrossSG->NotifyAllChanged();
+            Doc().clues().CluesDownSG->NotifyAllChanged();
             if (truncated) {
                 result.Add(TFileMessage::Error,
                            QStringLiteral("File \"%1\" is missing some clue information. ").arg(companion));
@@ -331,8 +334,8 @@ void SetDefaultLayout()
     Doc().settings().PuzzleLeft =
         Doc().puzzle().FreeformMode && FileHooks.CenteredGridLeft ? FileHooks.CenteredGridLeft() : 0;
     Doc().settings().CreditsLine = FileHooks.MakerWebAddress ? FileHooks.MakerWebAddress() : QString();
-    DocControls.PuzzleTitle.clear();
-    DocControls.PuzzleSubtitle.clear();
+    Doc().controls().PuzzleTitle.clear();
+    Doc().controls().PuzzleSubtitle.clear();
     emit TDocumentEvents::Instance().DefaultLayoutSet();
     emit TDocumentEvents::Instance().PageSetupChanged();
 }

@@ -7,6 +7,5 @@
 void InitGlobals()
 {
     Doc().Reset();
-    CustomAlphabet = DefaultAlphabet;
     BuildCaseTables();
 }

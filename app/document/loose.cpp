@@ -32,6 +32,8 @@ const QString FreeformOneLetterText =
                    "clues are fine.") +
     FreeformWordsNote;
 
+namespace {
+
 const QString FreeformOneWordText =
     QStringLiteral("Just as \"it takes two to tango,\" a crossword puzzle must have at least two answer "
                    "words for these answer words to cross. \n\nYou have only one answer word. Please "
@@ -43,6 +45,8 @@ const QString FreeformNoSharedLettersText =
                    "words have in common.\n\nRight now, the answer words in your word list have no "
                    "letters in common. ") +
     FreeformWordsNote;
+
+} // namespace
 
 const QString FreeformNothingPlacedText =
     QStringLiteral("None of the answer words could be placed in the grid. The grid has not been changed.");

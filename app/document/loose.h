@@ -82,11 +82,10 @@ enum class TFreeformRefusal {
     NoSharedLetters
 };
 
-/** Texts of the builder's messages; the note is appended to the refusals. */
+/** Texts of the builder's messages that the window shows itself; the note ends every refusal
+ *  (FreeformRefusalText). */
 extern const QString FreeformWordsNote;
 extern const QString FreeformOneLetterText;
-extern const QString FreeformOneWordText;
-extern const QString FreeformNoSharedLettersText;
 extern const QString FreeformNothingPlacedText;
 
 /** True when an answer is exactly one character long. */

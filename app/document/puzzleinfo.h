@@ -1,5 +1,5 @@
-// The puzzle's own values beside its grid and its layout: the grid size, the puzzle type and the
-// maker's name, as the puzzle file's header keys hold them.
+// The puzzle's own values beside its grid and its layout: the grid size, the puzzle type, the
+// maker's name and the alphabet, as the puzzle file's header keys hold them.
 #pragma once
 
 #include <QString>
@@ -9,4 +9,7 @@ struct TPuzzleInfo {
     int Rows = 15;             // grid height, 1..51
     bool FreeformMode = false; // "Freeform Crossword" chosen (LooseRB); no cell-letter mapping
     QString CreatedBy;
+    /** The 26 letters and at most five special characters (more in freeform mode); upper case.
+     *  Starts as DefaultAlphabet. */
+    QString CustomAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 };

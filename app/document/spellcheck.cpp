@@ -3,7 +3,9 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "cp1252.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "document.h"
 #include "layoutsettings.h"
@@ -18,8 +20,8 @@
 
 // ---- The puzzle's texts -----------------------------------------------------------------------
 
-QString TPuzzleSpellingTexts::Title() const { return DocControls.PuzzleTitle; }
-QString TPuzzleSpellingTexts::Subtitle() const { return DocControls.PuzzleSubtitle; }
+QString TPuzzleSpellingTexts::Title() const { return Doc().controls().PuzzleTitle; }
+QString TPuzzleSpellingTexts::Subtitle() const { return Doc().controls().PuzzleSubtitle; }
 QString TPuzzleSpellingTexts::CreditsLine() const { return Doc().settings().CreditsLine; }
 int TPuzzleSpellingTexts::EntryCount() const { return m_editor ? m_editor->EntryCount() : 0; }
 
@@ -33,7 +35,10 @@ QString TPuzzleSpellingTexts::EntrySlotLabel(int entry) const
     return m_editor ? m_editor->GetSlotLabel(entry) : QString();
 }
 
-TClueGrid *TPuzzleSpellingTexts::grid(int grid) { return grid == 0 ? ::CluesAcrossSG : ::CluesDownSG; }
+TClueGrid *TPuzzleSpellingTexts::grid(int grid)
+{
+    return grid == 0 ? Doc().clues().CluesAcrossSG : Doc().clues().CluesDownSG;
+}
 
 int TPuzzleSpellingTexts::ClueRowCount(int g) const
 {
@@ -58,13 +63,13 @@ void TPuzzleSpellingTexts::changed(Target target)
 
 void TPuzzleSpellingTexts::SetTitle(const QString &text)
 {
-    DocControls.PuzzleTitle = text;
+    Doc().controls().PuzzleTitle = text;
     changed(TitleText);
 }
 
 void TPuzzleSpellingTexts::SetSubtitle(const QString &text)
 {
-    DocControls.PuzzleSubtitle = text;
+    Doc().controls().PuzzleSubtitle = text;
     changed(SubtitleText);
 }
 
@@ -95,8 +100,9 @@ void TPuzzleSpellingTexts::SetClue(int g, int row, const QString &clue)
     StoreClueForAnswer(clues->Cell(0, row), clue);
     bool ok = false;
     const int alternate = clues->Cell(2, row).toInt(&ok);
-    if (ok && ::CluesAlternateSG && alternate > 0 && alternate < ::CluesAlternateSG->RowCount())
-        ::CluesAlternateSG->SetCell(1, alternate, clue);
+    if (ok && Doc().clues().CluesAlternateSG && alternate > 0 &&
+        alternate < Doc().clues().CluesAlternateSG->RowCount())
+        Doc().clues().CluesAlternateSG->SetCell(1, alternate, clue);
     emit TDocumentEvents::Instance().ClueChanged(clues, row);
     changed(ClueText);
 }

@@ -49,7 +49,7 @@ public:
     virtual void SetClue(int grid, int row, const QString &clue) = 0;
 };
 
-/** The puzzle document's texts: the titles of DocControls, CreditsLine, the editor's entries and
+/** The puzzle document's texts: the titles of Doc().controls(), CreditsLine, the editor's entries and
  *  the clue grids. Every change marks the document modified (TDocumentEvents::Modified); a clue goes
  *  to the answer=clue memory, its alternate row and the clue flow as well. */
 class TPuzzleSpellingTexts : public TSpellingTexts

@@ -2,7 +2,7 @@
 
 #include "alphabet.h"
 #include "checkpts.h"
-#include "cluespg.h"
+#include "cluestate.h"
 #include "cp1252.h"
 #include "docstatus.h"
 #include "document.h"
@@ -10,6 +10,7 @@
 #include "pataux.h"
 #include "paths.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -123,12 +124,13 @@ QString StockPatPath() { return GetProgramFolder() + QStringLiteral("StockPat");
 
 QStringList ThemeWordsFromWordList()
 {
+    const TClueState &clues = Doc().clues();
     QStringList words;
-    if (!WordList)
+    if (!clues.WordList)
         return words;
     // The last entry is the list's trailing empty one.
-    for (int i = 0; i + 1 < WordList->EntryCount(); ++i)
-        words << WordList->GetWord(i);
+    for (int i = 0; i + 1 < clues.WordList->EntryCount(); ++i)
+        words << clues.WordList->GetWord(i);
     return words;
 }
 

@@ -6,9 +6,13 @@
 #include "alphabet.h"
 #include "checkpts.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "docevents.h"
+#include "document.h"
 #include "messages.h"
+#include "pendingstate.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 
 namespace {
 
@@ -24,14 +28,15 @@ void ResendThemeWords()
 
 void AdoptThemeWord()
 {
-    EraseFixedLettersNext = false;
+    const TClueState &clues = Doc().clues();
+    Doc().pending().EraseFixedLettersNext = false;
     int grid = -1, row = 0;
     if (DocHooks.GetSelectedClueRow && DocHooks.GetSelectedClueRow(grid, row) && (grid == 0 || grid == 1)) {
         TakeCheckPoint(TCheckPointKind::WordList, QStringLiteral("adopt theme word"));
-        TClueGrid *g = grid == 0 ? CluesAcrossSG : CluesDownSG;
-        if (row >= 1 && row < g->RowCount() && WordList) {
-            WordList->AddEntry(ExtractEntryWord(g->Cell(0, row)) + QLatin1Char('\t') +
-                               g->Cell(1, row).trimmed());
+        TClueGrid *g = grid == 0 ? clues.CluesAcrossSG : clues.CluesDownSG;
+        if (row >= 1 && row < g->RowCount() && clues.WordList) {
+            clues.WordList->AddEntry(ExtractEntryWord(g->Cell(0, row)) + QLatin1Char('\t') +
+                                             g->Cell(1, row).trimmed());
             g->Row(row).ThemeWord = true;
             ResendThemeWords();
             emit TDocumentEvents::Instance().ClueChanged(g, row);
@@ -46,15 +51,16 @@ void AdoptThemeWord()
 
 void UnadoptThemeWord()
 {
-    EraseFixedLettersNext = false;
+    const TClueState &clues = Doc().clues();
+    Doc().pending().EraseFixedLettersNext = false;
     int grid = -1, row = 0;
     if (DocHooks.GetSelectedClueRow && DocHooks.GetSelectedClueRow(grid, row) && (grid == 0 || grid == 1)) {
         TakeCheckPoint(TCheckPointKind::WordList, QStringLiteral("unadopt theme word"));
-        TClueGrid *g = grid == 0 ? CluesAcrossSG : CluesDownSG;
-        if (row >= 1 && row < g->RowCount() && WordList) {
+        TClueGrid *g = grid == 0 ? clues.CluesAcrossSG : clues.CluesDownSG;
+        if (row >= 1 && row < g->RowCount() && clues.WordList) {
             const QString answer = ExtractEntryWord(g->Cell(0, row));
-            for (int e = 0; e < WordList->EntryCount(); ++e)
-                if (WordList->GetWord(e).compare(answer, Qt::CaseInsensitive) == 0) {
+            for (int e = 0; e < clues.WordList->EntryCount(); ++e)
+                if (clues.WordList->GetWord(e).compare(answer, Qt::CaseInsensitive) == 0) {
                     if (DocHooks.DeleteThemeEntry)
                         DocHooks.DeleteThemeEntry(e);
                     break;

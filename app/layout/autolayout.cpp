@@ -13,6 +13,7 @@
 #include "borderbands.h"
 #include "checkpts.h"
 #include "cluespg.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "layoutsettings.h"
@@ -411,7 +412,7 @@ TPageRect FrameAdjustedMargins(const TLayoutSettings &s, double top, double left
 bool GridFitsPaper(const TLayoutSettings &s, double cellWidth, double cellHeight, double left, double top,
                    double right, double bottom)
 {
-    if (DocControls.WordBankCB && s.WordBankMode == 1 && s.WordBankPage == s.PuzzlePage)
+    if (Doc().controls().WordBankCB && s.WordBankMode == 1 && s.WordBankPage == s.PuzzlePage)
         bottom += s.asWordBankHeight + 0.1;
     return Doc().puzzle().Columns * cellWidth + left + right <= s.PaperWidth &&
            Doc().puzzle().Rows * cellHeight + top + bottom <= s.PaperHeight;
@@ -780,7 +781,7 @@ QString AutoLayoutGiveUpText(bool twoPages)
 
 void AutoLayoutGiveUp(bool twoPages)
 {
-    DocControls.AutoLayout = false;
+    Doc().controls().AutoLayout = false;
     if (AutoLayoutHooks.AutoLayoutUnchecked)
         AutoLayoutHooks.AutoLayoutUnchecked();
     showInformation(AutoLayoutGiveUpText(twoPages));
@@ -790,7 +791,7 @@ void AutoLayoutGiveUp(bool twoPages)
 
 void RunAutoLayout(int flags)
 {
-    if (!DocControls.AutoLayout) {
+    if (!Doc().controls().AutoLayout) {
         Doc().status().AutoLayoutPending = false;
         return;
     }
@@ -895,8 +896,8 @@ bool DoAutoLayout()
 
         if (ok && !Doc().status().ConstructCanceled) {
             Improve_SideMargins(trial, q);
-            Improve_TitleFontSize(trial, DocControls.PuzzleTitle, trial.TitleFontSize);
-            Improve_TitleFontSize(trial, DocControls.PuzzleSubtitle, trial.SubtitleFontSize);
+            Improve_TitleFontSize(trial, Doc().controls().PuzzleTitle, trial.TitleFontSize);
+            Improve_TitleFontSize(trial, Doc().controls().PuzzleSubtitle, trial.SubtitleFontSize);
             if (2 * trial.SubtitleFontSize < 3 * trial.SolutionHeaderFontSize) {
                 trial.SolutionHeaderFontSize = 2 * trial.SubtitleFontSize / 3;
                 if (trial.SolutionHeaderFontSize < 6)
@@ -948,8 +949,8 @@ bool DoAutoLayout()
 
 void AutoLayoutAfterTitleEdit()
 {
-    if (Doc().status().AutoLayoutPending || g_titleEditRunning || g_run.Active || !DocControls.AutoLayout ||
-        !Doc().settings().AutoLayout_OnSpill)
+    if (Doc().status().AutoLayoutPending || g_titleEditRunning || g_run.Active ||
+        !Doc().controls().AutoLayout || !Doc().settings().AutoLayout_OnSpill)
         return;
     g_titleEditRunning = true;
     const int n = CountPrintedPages();

@@ -21,8 +21,8 @@ struct TLayoutSettings;
 constexpr int AutoLayoutShowProgressNow = 1; // show the progress window at once (Make Puzzle)
 constexpr int AutoLayoutKeepViewTab = 2;     // show the current view tab again afterwards
 
-/** The entry point: nothing unless the main window's AutoLayoutCB (DocControls.AutoLayout) is
- *  ticked. Callers take their own checkpoint first. Does nothing while a run is in progress. */
+/** The entry point: nothing unless the main window's AutoLayoutCB (Doc().controls().AutoLayout)
+ *  is ticked. Callers take their own checkpoint first. Does nothing while a run is in progress. */
 void RunAutoLayout(int flags);
 /** The search and polish of one run, on a copy of Doc().settings() with the word-bank page of the
  *  page mode; true when a layout was found and Doc().settings() took it, false after a give-up or a
@@ -164,7 +164,7 @@ struct TAutoLayoutHooks {
     std::function<std::shared_ptr<void>()> GuardInput;
     std::function<QString()> ViewTabCaption;
     std::function<void(const QString &caption)> ShowViewTab;
-    /** DocControls.AutoLayout was cleared: the window unticks AutoLayoutCB quietly. */
+    /** Doc().controls().AutoLayout was cleared: the window unticks AutoLayoutCB quietly. */
     std::function<void()> AutoLayoutUnchecked;
     /** The run's page count; the window rebuilds its page items and view tabs. */
     std::function<void(int count)> SetPageCount;

@@ -1,7 +1,10 @@
 // Chosen parts of one page as a picture for a file or the clipboard.
 #include "pageparts.h"
 
+#include "cluespg.h"
+#include "cluestate.h"
 #include "cp1252.h"
+#include "doccontrols.h"
 #include "document.h"
 #include "emfwriter.h"
 #include "layoutsettings.h"
@@ -30,7 +33,7 @@ const TOutputProfile &profile() { return GraphicProfile; }
 
 bool wordBankOn(int page)
 {
-    return page == Doc().settings().WordBankPage && DocControls.WordBankCB &&
+    return page == Doc().settings().WordBankPage && Doc().controls().WordBankCB &&
            Doc().settings().WordBankMode == 1;
 }
 
@@ -66,7 +69,7 @@ void mergeClues(TPartsBounds &bounds, int page)
     ClueFlow_EnsureCurrent();
     mergeLine(bounds, 1, page);
     mergeLine(bounds, DownHeadingLine(), page);
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG}) {
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG}) {
         if (!grid)
             continue;
         for (int r = 1; r < grid->RowCount(); ++r) {

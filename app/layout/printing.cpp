@@ -3,9 +3,12 @@
 
 #include "alphabet.h"
 #include "borderbands.h"
+#include "cluespg.h"
+#include "cluestate.h"
 #include "colors.h"
 #include "cp1252.h"
 #include "devicemetrics.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "filefolders.h"
@@ -317,8 +320,8 @@ void PrintClueHeading(TAsCanvas &cv, const TOutputProfile &profile, int page, in
         return;
     // Line 1 is the across heading, unless there are no across clues and the down heading
     // moved up to it.
-    QString text =
-        line == 1 && hasClues(CluesAcrossSG) ? Doc().settings().AcrossText : Doc().settings().DownText;
+    QString text = line == 1 && hasClues(Doc().clues().CluesAcrossSG) ? Doc().settings().AcrossText
+                                                                      : Doc().settings().DownText;
     if (Doc().settings().AcrDwnCapitals)
         text = text.toUpper();
     setFont(cv, profile, Doc().settings().AcrDwnFont, Doc().settings().AcrDwnFontSize,
@@ -378,27 +381,28 @@ int PrintClue(TAsCanvas &cv, const TOutputProfile &profile, int page, TClueGrid 
 
 void PrintCluesOfPage(TAsCanvas &cv, const TOutputProfile &profile, int page)
 {
+    const TClueState &clues = Doc().clues();
     if (Doc().status().ClueLayoutDirty || !PageModel().composition().SequenceReady ||
         Doc().status().CluesNeedRebuild)
         return;
     PageModel().printJob().LastPrintedLine = 0;
-    if (hasClues(CluesAcrossSG)) {
+    if (hasClues(clues.CluesAcrossSG)) {
         PrintClueHeading(cv, profile, page, 1);
-        for (int r = 1; r < CluesAcrossSG->RowCount(); ++r)
-            PrintClue(cv, profile, page, CluesAcrossSG, r);
+        for (int r = 1; r < clues.CluesAcrossSG->RowCount(); ++r)
+            PrintClue(cv, profile, page, clues.CluesAcrossSG, r);
     }
-    if (hasClues(CluesDownSG)) {
+    if (hasClues(clues.CluesDownSG)) {
         // The same rule as the screen: the heading two lines before the first down clue.
         PrintClueHeading(cv, profile, page, DownHeadingLine());
-        for (int r = 1; r < CluesDownSG->RowCount(); ++r)
-            PrintClue(cv, profile, page, CluesDownSG, r);
+        for (int r = 1; r < clues.CluesDownSG->RowCount(); ++r)
+            PrintClue(cv, profile, page, clues.CluesDownSG, r);
     }
 }
 
 void PrintWordBank(TAsCanvas &cv, const TOutputProfile &profile, int page)
 {
     TPageComposition &pc = PageModel().composition();
-    if (!DocControls.WordBankCB || Doc().settings().WordBankMode != 1 ||
+    if (!Doc().controls().WordBankCB || Doc().settings().WordBankMode != 1 ||
         page != Doc().settings().WordBankPage)
         return;
     double x = pc.WordBankRect.Left;
@@ -591,7 +595,7 @@ QString jobTitle(int copy, int copies)
 
 QString PdfDocumentTitle(const QString &fileName)
 {
-    const QString title = DocControls.PuzzleTitle.simplified();
+    const QString title = Doc().controls().PuzzleTitle.simplified();
     if (!title.isEmpty())
         return title;
     const QString base = QFileInfo(fileName).completeBaseName();
@@ -673,7 +677,7 @@ QString AutoLayoutOfferText()
 {
     ClueFlow_EnsureCurrent();
     const int n = Doc().page().PageCount;
-    if (!DocControls.AutoLayout || !AutoLayoutOfferRule(n))
+    if (!Doc().controls().AutoLayout || !AutoLayoutOfferRule(n))
         return QString();
     return QStringLiteral("Your puzzle is using %1 pages (not counting the solution). ").arg(n - 1) +
            QStringLiteral("The AutoLayout expert is configured to reduce that number. ") + ParagraphBreak +

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "ascanvas.h"
-#include "cluespg.h"
 #include "layoutsettings.h"
 
 #include <QString>
@@ -13,6 +12,7 @@
 #include <functional>
 
 class QPrinter;
+class TClueGrid;
 struct TFileResult;
 
 /** What an output draws differently from the printed page. */

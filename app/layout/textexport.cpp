@@ -3,6 +3,7 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "document.h"
 #include "layoutsettings.h"
 
@@ -93,24 +94,26 @@ void BuildCluesText(bool alignSmallNumbers, const QString &separator, QStringLis
 {
     lines.clear();
     lines << heading(Doc().settings().AcrossText) << QString();
-    appendClueLines(CluesAcrossSG, alignSmallNumbers, separator, lines);
+    appendClueLines(Doc().clues().CluesAcrossSG, alignSmallNumbers, separator, lines);
     lines << QString() << heading(Doc().settings().DownText) << QString();
-    appendClueLines(CluesDownSG, alignSmallNumbers, separator, lines);
+    appendClueLines(Doc().clues().CluesDownSG, alignSmallNumbers, separator, lines);
 }
 
 QString BuildSolutionTextByDirection(bool upperCase)
 {
-    return withHeaderAndCase(directionPart(CluesAcrossSG, Doc().settings().AcrossText) +
+    return withHeaderAndCase(directionPart(Doc().clues().CluesAcrossSG, Doc().settings().AcrossText) +
                                  QStringLiteral(";  ") +
-                                 directionPart(CluesDownSG, Doc().settings().DownText),
+                                 directionPart(Doc().clues().CluesDownSG, Doc().settings().DownText),
                              upperCase);
 }
 
 QString BuildSolutionTextByNumber(bool upperCase, bool hyphenate)
 {
     EntriesByNumber entries;
-    collectByNumber(CluesAcrossSG, 0, hyphenate ? QStringLiteral("-A") : QStringLiteral("A"), entries);
-    collectByNumber(CluesDownSG, 1, hyphenate ? QStringLiteral("-D") : QStringLiteral("D"), entries);
+    collectByNumber(Doc().clues().CluesAcrossSG, 0, hyphenate ? QStringLiteral("-A") : QStringLiteral("A"),
+                    entries);
+    collectByNumber(Doc().clues().CluesDownSG, 1, hyphenate ? QStringLiteral("-D") : QStringLiteral("D"),
+                    entries);
     QStringList parts;
     for (const auto &numbered : entries)
         for (const QString &entry : numbered.second.Entry)

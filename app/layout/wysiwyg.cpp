@@ -17,7 +17,10 @@
 #include "pixelgeometry.h"
 #include "texthelpers.h"
 
+#include "cluespg.h"
+#include "cluestate.h"
 #include "devicemetrics.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
@@ -65,7 +68,7 @@ double composeMargin(double m) { return finiteOr(m, 0); }
 double composeCell(double size) { return std::max(0.0, finiteOr(size, 0)); }
 int composePuzzlePage(const TLayoutSettings &s) { return std::clamp(s.PuzzlePage, 1, MaxLayoutPages); }
 
-bool wordBankAtBottom(const TLayoutSettings &s) { return DocControls.WordBankCB && s.WordBankMode == 1; }
+bool wordBankAtBottom(const TLayoutSettings &s) { return Doc().controls().WordBankCB && s.WordBankMode == 1; }
 
 bool hasClueRows(const TClueGrid *grid) { return grid && grid->RowCount() > 1; }
 
@@ -219,8 +222,8 @@ bool rawPlace(int line, int *page, TPageRect *rect)
 // The down heading moves to a new column only when there are across and down clues.
 bool skipApplies(const TLayoutSettings &s)
 {
-    return s.NewColumnDown && hasClueRows(CluesAcrossSG) && hasClueRows(CluesDownSG) &&
-           DownHeadingLine() >= 1;
+    return s.NewColumnDown && hasClueRows(Doc().clues().CluesAcrossSG) &&
+           hasClueRows(Doc().clues().CluesDownSG) && DownHeadingLine() >= 1;
 }
 
 void computeSkip(int heading)
@@ -343,6 +346,8 @@ QString rowFingerprint(const TClueRow &row)
 
 TFlowInputs currentFlowInputs(const TLayoutSettings &s)
 {
+    const TClueState &clues = Doc().clues();
+    const TDocumentControls &controls = Doc().controls();
     TFlowInputs in;
     QDataStream out(&in.Settings, QIODevice::WriteOnly);
     const TPrinterMetrics &pm = CachedPrinterMetrics();
@@ -356,24 +361,26 @@ TFlowInputs currentFlowInputs(const TLayoutSettings &s)
         << Doc().page().SolutionLineInset;
     out << s.ClueColumns << s.SeparateClues << s.PuzzlePage << s.LeadingPercentage << s.ClueNumberFont
         << s.ClueNumberFontSize << s.ClueNumberStyle << s.ClueTextFont << s.ClueTextFontSize
-        << s.ClueThemeStyle << s.ClueThemeAllCaps << s.NewColumnDown << s.AcrDwnFontSize << ClueNumberDigits;
+        << s.ClueThemeStyle << s.ClueThemeAllCaps << s.NewColumnDown << s.AcrDwnFontSize
+        << clues.ClueNumberDigits;
     out << s.TitleFontSize << s.SubtitleFontSize << s.SubtitleExtraSpacing << Doc().page().TitleBlockHeight
         << int(s.PutTitleOnCode) << s.CellNumberPercent << s.CellLetterPercent << Doc().prefs().PencilSize;
-    out << s.WordBankMode << s.WordBankSort << s.WordBankPage << s.WordBankHeader << DocControls.WordBankCB
-        << DocControls.PuzzleTitle << DocControls.PuzzleSubtitle << Doc().puzzle().FreeformMode;
+    out << s.WordBankMode << s.WordBankSort << s.WordBankPage << s.WordBankHeader
+        << controls.WordBankCB << controls.PuzzleTitle << controls.PuzzleSubtitle
+        << Doc().puzzle().FreeformMode;
     out << (wordBankAtBottom(s) ? BuildWordBankText(s) : QString());
-    if (CluesAcrossSG) {
-        in.AcrossChanges = CluesAcrossSG->ChangeCount();
-        in.AcrossSerial = CluesAcrossSG->Serial();
-        for (int r = 1; r < CluesAcrossSG->RowCount(); ++r)
-            in.Rows.append(rowFingerprint(CluesAcrossSG->Row(r)));
+    if (clues.CluesAcrossSG) {
+        in.AcrossChanges = clues.CluesAcrossSG->ChangeCount();
+        in.AcrossSerial = clues.CluesAcrossSG->Serial();
+        for (int r = 1; r < clues.CluesAcrossSG->RowCount(); ++r)
+            in.Rows.append(rowFingerprint(clues.CluesAcrossSG->Row(r)));
     }
     in.AcrossRows = int(in.Rows.size());
-    if (CluesDownSG) {
-        in.DownChanges = CluesDownSG->ChangeCount();
-        in.DownSerial = CluesDownSG->Serial();
-        for (int r = 1; r < CluesDownSG->RowCount(); ++r)
-            in.Rows.append(rowFingerprint(CluesDownSG->Row(r)));
+    if (clues.CluesDownSG) {
+        in.DownChanges = clues.CluesDownSG->ChangeCount();
+        in.DownSerial = clues.CluesDownSG->Serial();
+        for (int r = 1; r < clues.CluesDownSG->RowCount(); ++r)
+            in.Rows.append(rowFingerprint(clues.CluesDownSG->Row(r)));
     }
     return in;
 }
@@ -388,13 +395,15 @@ void recordFlowInputs(const TLayoutSettings &s)
 // enough for every single-clue change; ClueFlow_EnsureCurrent compares the texts as well.
 bool flowNumberedTheseRows()
 {
-    if (!g_haveFlowInputs || !PageModel().composition().SequenceReady || !CluesAcrossSG || !CluesDownSG)
+    const TClueState &clues = Doc().clues();
+    if (!g_haveFlowInputs || !PageModel().composition().SequenceReady || !clues.CluesAcrossSG ||
+        !clues.CluesDownSG)
         return false;
-    const int across = CluesAcrossSG->RowCount() - 1;
-    const int down = CluesDownSG->RowCount() - 1;
-    return g_flowInputs.AcrossSerial == CluesAcrossSG->Serial() &&
-           g_flowInputs.DownSerial == CluesDownSG->Serial() && g_flowInputs.AcrossRows == across &&
-           g_flowInputs.Rows.size() == across + down;
+    const int across = clues.CluesAcrossSG->RowCount() - 1;
+    const int down = clues.CluesDownSG->RowCount() - 1;
+    return g_flowInputs.AcrossSerial == clues.CluesAcrossSG->Serial() &&
+           g_flowInputs.DownSerial == clues.CluesDownSG->Serial() &&
+           g_flowInputs.AcrossRows == across && g_flowInputs.Rows.size() == across + down;
 }
 
 // After one clue was re-wrapped: the model is current again when nothing else changed.
@@ -406,7 +415,7 @@ void recordSingleClueChange(const TLayoutSettings &s, const TClueGrid *grid, int
     if (now.Settings != g_flowInputs.Settings || now.Rows.size() != g_flowInputs.Rows.size() ||
         now.AcrossRows != g_flowInputs.AcrossRows)
         return;
-    const int changed = (grid == CluesDownSG ? now.AcrossRows : 0) + row - 1;
+    const int changed = (grid == Doc().clues().CluesDownSG ? now.AcrossRows : 0) + row - 1;
     for (int i = 0; i < now.Rows.size(); ++i)
         if (i != changed && now.Rows[i] != g_flowInputs.Rows[i])
             return;
@@ -641,9 +650,10 @@ TTitleBlock ComposeTitleBlock(const TLayoutSettings &s)
         TFontStyles style;
         TColor color;
         bool subtitle;
-    } parts[2] = {{DocControls.PuzzleTitle, s.TitleFont, s.TitleFontSize, s.TitleStyle, s.TitleColor, false},
-                  {DocControls.PuzzleSubtitle, s.SubtitleFont, s.SubtitleFontSize, s.SubtitleStyle,
-                   s.SubtitleColor, true}};
+    } parts[2] = {
+        {Doc().controls().PuzzleTitle, s.TitleFont, s.TitleFontSize, s.TitleStyle, s.TitleColor, false},
+        {Doc().controls().PuzzleSubtitle, s.SubtitleFont, s.SubtitleFontSize, s.SubtitleStyle,
+         s.SubtitleColor, true}};
     double y = composeMargin(s.MarginTop);
     const bool both = !parts[0].text.isEmpty() && !parts[1].text.isEmpty();
     for (const auto &part : parts) {
@@ -819,9 +829,9 @@ void ClueFlow_MeasureClues(TLayoutSettings &s)
     WYSIWYGChange(s);
     ClueBoxes_Setup(s);
     buildClueFonts(s);
-    const QString zeros = ClueNumberDigits == 1   ? QStringLiteral("00")
-                          : ClueNumberDigits == 3 ? QStringLiteral("0000")
-                                                  : QStringLiteral("000");
+    const QString zeros = Doc().clues().ClueNumberDigits == 1   ? QStringLiteral("00")
+                          : Doc().clues().ClueNumberDigits == 3 ? QStringLiteral("0000")
+                                                                : QStringLiteral("000");
     dm.NumberColumnWidth = std::max(0, RoundToPixel(g_measure.number->horizontalAdvance(zeros)));
     dm.NumberColumnWidthInches = dm.NumberColumnWidth * dm.InchesPerDevicePixelX;
     dm.ClueWrapWidth =
@@ -942,7 +952,7 @@ namespace {
 template <typename LinesOf> void numberClues(LinesOf linesOf)
 {
     int counter = 0;
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG}) {
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG}) {
         if (!grid)
             continue;
         if (grid->RowCount() > 1)
@@ -1001,7 +1011,7 @@ void ClueFlow_ClueWasChanged(TClueGrid *grid, int row)
         ClueFlow_InvalidateAll();
         ClueFlow_EstablishAll(Doc().settings());
         if (!Doc().status().GridUpdating && LayoutHooks.PaintCluesStartingFrom)
-            LayoutHooks.PaintCluesStartingFrom(CluesAcrossSG, 0);
+            LayoutHooks.PaintCluesStartingFrom(Doc().clues().CluesAcrossSG, 0);
         return;
     }
     TLayoutSettings &s = Doc().settings();
@@ -1023,7 +1033,7 @@ void ClueFlow_ClueWasChanged(TClueGrid *grid, int row)
 void ClueFlow_InvalidateAll()
 {
     PageModel().composition().SequenceReady = false;
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG}) {
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG}) {
         if (!grid)
             continue;
         for (int r = 0; r < grid->RowCount(); ++r)
@@ -1038,7 +1048,8 @@ bool ClueFlow_GetPlacement(int line, int *page, TPageRect *rect)
 
 int DownHeadingLine()
 {
-    const int first = hasClueRows(CluesDownSG) ? readNumber(CluesDownSG->Cell(3, 1), -5) : -5;
+    const int first =
+        hasClueRows(Doc().clues().CluesDownSG) ? readNumber(Doc().clues().CluesDownSG->Cell(3, 1), -5) : -5;
     return first - 2;
 }
 
@@ -1062,8 +1073,8 @@ int lastLineOfGrid(TClueGrid *grid)
 
 int LastClueLine()
 {
-    const int down = lastLineOfGrid(CluesDownSG);
-    return down != kNoLastLine ? down : lastLineOfGrid(CluesAcrossSG);
+    const int down = lastLineOfGrid(Doc().clues().CluesDownSG);
+    return down != kNoLastLine ? down : lastLineOfGrid(Doc().clues().CluesAcrossSG);
 }
 
 int LastCluePage(const TLayoutSettings &s)
@@ -1084,7 +1095,8 @@ int LastCluePage(const TLayoutSettings &s)
     // No clue line at all. Clue grids without rows are no error: the grid page shows the grid
     // and empty clue columns (word slots whose clue rows are not made yet, a freeform puzzle
     // without words). Only a grid without word slots is worth a word to the user.
-    const bool noClueRows = !hasClueRows(CluesAcrossSG) && !hasClueRows(CluesDownSG);
+    const bool noClueRows =
+        !hasClueRows(Doc().clues().CluesAcrossSG) && !hasClueRows(Doc().clues().CluesDownSG);
     if (noClueRows && (Doc().puzzle().FreeformMode || TRVGetWLCountTotal() > 0))
         return 1;
     // Clue grids waiting for their rebuild are no error either.

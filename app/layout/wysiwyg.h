@@ -4,7 +4,6 @@
 // ClueFlow_GetPlacement gives, so line and page breaks are the same everywhere.
 #pragma once
 
-#include "cluespg.h"
 #include "pagecomposition.h"
 #include "pagetypes.h"
 
@@ -13,6 +12,8 @@
 
 #include <functional>
 
+class QObject;
+class TClueGrid;
 struct TLayoutSettings;
 
 /** Clearance between a clue box and the grid's keep-out area when deciding overlap. */

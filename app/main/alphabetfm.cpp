@@ -7,6 +7,7 @@
 #include "document.h"
 #include "myoverrides.h"
 #include "preferences.h"
+#include "puzzleinfo.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -179,7 +180,7 @@ void TAlphabetFm::showEvent(QShowEvent *event)
 
 void TAlphabetFm::FormShow()
 {
-    m_editor.Alphabet = CustomAlphabet;
+    m_editor.Alphabet = Doc().puzzle().CustomAlphabet;
     m_editor.Warning = false;
     if (LanguageCmBx->currentIndex() < 0) {
         const QSignalBlocker block(LanguageCmBx);

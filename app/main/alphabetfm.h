@@ -71,7 +71,7 @@ public:
     const TAlphabetEditor &Editor() const { return m_editor; }
 
 public slots:
-    /** Loads CustomAlphabet, selects English when no language is selected, takes the dialog
+    /** Loads the puzzle's alphabet, selects English when no language is selected, takes the dialog
      *  colour. */
     void FormShow();
     void LanguageCmBxChange();

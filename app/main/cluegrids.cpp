@@ -9,7 +9,10 @@
 #include "alphabet.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docevents.h"
+#include "document.h"
 #include "filetextguard.h"
 #include "hourglass.h"
 #include "myoverrides.h"
@@ -66,16 +69,17 @@ int clientWidth(const QTableView *view)
 // marker of the row it stands for.
 bool isThemeRow(int grid, int row)
 {
+    const TClueState &clues = Doc().clues();
     if (grid == AlternateClueGrid) {
         QChar direction;
         int target = 0;
-        ParseAlternateTarget(CluesAlternateSG->Cell(2, row), direction, target);
-        TClueGrid *source = direction == QLatin1Char('D')   ? CluesDownSG
-                            : direction == QLatin1Char('A') ? CluesAcrossSG
+        ParseAlternateTarget(clues.CluesAlternateSG->Cell(2, row), direction, target);
+        TClueGrid *source = direction == QLatin1Char('D')   ? clues.CluesDownSG
+                            : direction == QLatin1Char('A') ? clues.CluesAcrossSG
                                                             : nullptr;
         return source && source->ValidRow(target) && target > 0 && source->Row(target).ThemeWord;
     }
-    TClueGrid *model = grid == AcrossClueGrid ? CluesAcrossSG : CluesDownSG;
+    TClueGrid *model = grid == AcrossClueGrid ? clues.CluesAcrossSG : clues.CluesDownSG;
     return model && model->ValidRow(row) && model->Row(row).ThemeWord;
 }
 
@@ -154,10 +158,11 @@ QTableView *TClueGridsController::View(int grid) const
 
 TClueGrid *TClueGridsController::Model(int grid) const
 {
+    const TClueState &clues = Doc().clues();
     switch (grid) {
-    case AcrossClueGrid: return ::CluesAcrossSG;
-    case DownClueGrid: return ::CluesDownSG;
-    case AlternateClueGrid: return ::CluesAlternateSG;
+    case AcrossClueGrid: return clues.CluesAcrossSG;
+    case DownClueGrid: return clues.CluesDownSG;
+    case AlternateClueGrid: return clues.CluesAlternateSG;
     default: return nullptr;
     }
 }
@@ -532,7 +537,8 @@ void TClueGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     // The alternate grid's heading of the down clues: the page's "ACROSS" label font on the
     // page colour.
-    if (m_grid == AlternateClueGrid && row == AlternateDownRow && AlternateDownRow > 0) {
+    if (m_grid == AlternateClueGrid && row == Doc().clues().AlternateDownRow &&
+        Doc().clues().AlternateDownRow > 0) {
         painter->fillRect(option.rect, MainFm->tsOtherClues->palette().color(QPalette::Window));
         if (column == kAnswerColumn) {
             painter->setFont(MainFm->AcrossLbl->font());
@@ -644,8 +650,9 @@ bool TMainFm::GetSelectedClueRow(int &grid, int &row) const
 
 void TMainFm::AlternateRowTarget(int alternateRow, QChar &direction, int &row) const
 {
-    ParseAlternateTarget(::CluesAlternateSG ? ::CluesAlternateSG->Cell(2, alternateRow) : QString(),
-                         direction, row);
+    ParseAlternateTarget(
+        Doc().clues().CluesAlternateSG ? Doc().clues().CluesAlternateSG->Cell(2, alternateRow) : QString(),
+        direction, row);
 }
 
 void TMainFm::UpdateThemeAdoptEnables()
@@ -655,7 +662,7 @@ void TMainFm::UpdateThemeAdoptEnables()
     int grid = -1;
     int row = 0;
     if (GetSelectedClueRow(grid, row)) {
-        TClueGrid *model = grid == 0 ? ::CluesAcrossSG : ::CluesDownSG;
+        TClueGrid *model = grid == 0 ? Doc().clues().CluesAcrossSG : Doc().clues().CluesDownSG;
         if (model && model->ValidRow(row)) {
             const QString key = model->Cell(0, row);
             if (model->Row(row).ThemeWord)
@@ -688,7 +695,7 @@ void TMainFm::UpdateThemeAdoptEnables()
 
 void TMainFm::AdoptAlternateClue(int alternateRow)
 {
-    TClueGrid *alternates = ::CluesAlternateSG;
+    TClueGrid *alternates = Doc().clues().CluesAlternateSG;
     if (!alternates || !alternates->ValidRow(alternateRow) || alternateRow < 1)
         return;
     const int answerRow = AnswerRowAtOrAbove(*alternates, alternateRow);
@@ -700,15 +707,16 @@ void TMainFm::AdoptAlternateClue(int alternateRow)
 
 void TMainFm::RefreshClueRow(int alternateRow)
 {
+    const TClueState &clues = Doc().clues();
     QChar direction;
     int row = 0;
     AlternateRowTarget(alternateRow, direction, row);
-    TClueGrid *target = direction == QLatin1Char('A')   ? ::CluesAcrossSG
-                        : direction == QLatin1Char('D') ? ::CluesDownSG
+    TClueGrid *target = direction == QLatin1Char('A')   ? clues.CluesAcrossSG
+                        : direction == QLatin1Char('D') ? clues.CluesDownSG
                                                         : nullptr;
     if (!target || row < 1 || !target->ValidRow(row))
         return;
-    const QString clue = ::CluesAlternateSG->Cell(1, alternateRow);
+    const QString clue = clues.CluesAlternateSG->Cell(1, alternateRow);
     target->SetCell(1, row, clue);
     StoreClueForAnswer(target->Cell(0, row), clue);
     emit TDocumentEvents::Instance().ClueChanged(target, row);
@@ -724,8 +732,9 @@ void TMainFm::AssignStockCluesNow()
             return 0;
         return ExtractDigitRun(grid->Cell(0, grid->RowCount() - 1)).toInt();
     };
-    const int highest = std::max(lastNumber(::CluesAcrossSG), lastNumber(::CluesDownSG));
-    ClueNumberDigits = highest <= 9 ? 1 : (highest < 100 ? 2 : 3);
+    const int highest =
+        std::max(lastNumber(Doc().clues().CluesAcrossSG), lastNumber(Doc().clues().CluesDownSG));
+    Doc().clues().ClueNumberDigits = highest <= 9 ? 1 : (highest < 100 ? 2 : 3);
     ClueFlow_InvalidateAll();
     ClueFlow_EstablishAll();
     InvalidateView();
@@ -733,7 +742,7 @@ void TMainFm::AssignStockCluesNow()
 
 void TMainFm::CluesShowAlternatesCBClick()
 {
-    DocControls.ShowAlternates = CluesShowAlternatesCB->isChecked();
+    Doc().controls().ShowAlternates = CluesShowAlternatesCB->isChecked();
     ToggleAlternateCluesView();
 }
 
@@ -746,7 +755,7 @@ void TMainFm::mCluesShowAltClick()
 
 void TMainFm::ShowAlternateGrid()
 {
-    const bool on = DocControls.ShowAlternates;
+    const bool on = Doc().controls().ShowAlternates;
     CluesAlternateSG->setVisible(on);
     CluesAlternateSG->setEnabled(on);
     AltLbl->setVisible(on);
@@ -794,8 +803,8 @@ void TMainFm::CluesAnySGTopLeftChanged()
             if (view->horizontalScrollBar()->value() != 0)
                 view->horizontalScrollBar()->setValue(0);
     QString heading = QStringLiteral("ACROSS");
-    if (DocControls.ShowAlternates && !CluesAlternateSG->isHidden() && AlternateDownRow > 0 &&
-        CluesAlternateSG->rowAt(0) > AlternateDownRow)
+    if (Doc().controls().ShowAlternates && !CluesAlternateSG->isHidden() &&
+        Doc().clues().AlternateDownRow > 0 && CluesAlternateSG->rowAt(0) > Doc().clues().AlternateDownRow)
         heading = QStringLiteral("DOWN");
     AcrossLbl->setText(heading);
 }

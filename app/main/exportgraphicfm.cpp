@@ -1,6 +1,7 @@
 #include "exportgraphicfm.h"
 
 #include "ascanvas.h"
+#include "doccontrols.h"
 #include "document.h"
 #include "filefolders.h"
 #include "hintfm.h"
@@ -130,7 +131,7 @@ void TExportGraphicFm::UpdateBoxes()
     IncludeGridCB->setEnabled(p == Doc().settings().PuzzlePage || p == Doc().page().SolutionPage);
     const bool cluesOnPage2 = Doc().settings().SeparateClues && Doc().settings().PuzzlePage == 1;
     IncludeCluesCB->setEnabled(!(p >= Doc().page().SolutionPage || (p == 1 && cluesOnPage2)));
-    IncludeWordbankCB->setEnabled(p == Doc().settings().WordBankPage && DocControls.WordBankCB);
+    IncludeWordbankCB->setEnabled(p == Doc().settings().WordBankPage && Doc().controls().WordBankCB);
 }
 
 int TExportGraphicFm::Flags() const
@@ -163,8 +164,8 @@ void TExportGraphicFm::AnyBoxClick() { ExportPreviewPB->update(); }
 
 void TExportGraphicFm::IncludeTitleCBClick()
 {
-    if (IncludeTitleCB->isChecked() && DocControls.PuzzleTitle.trimmed().isEmpty() &&
-        DocControls.PuzzleSubtitle.trimmed().isEmpty() && HintFm) {
+    if (IncludeTitleCB->isChecked() && Doc().controls().PuzzleTitle.trimmed().isEmpty() &&
+        Doc().controls().PuzzleSubtitle.trimmed().isEmpty() && HintFm) {
         const QPoint at = m_ui->ControlPnl->mapToGlobal(QPoint(m_ui->ControlPnl->width() + 50, 0));
         HintFm->ShowBalloon(QStringLiteral("Your title is empty.") + ParagraphBreak +
                                 QStringLiteral("You can provide a title on the main form, ") +

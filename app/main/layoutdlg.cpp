@@ -9,6 +9,7 @@
 #include "borderstyledelegate.h"
 #include "checkpts.h"
 #include "cluespg.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
@@ -818,10 +819,10 @@ void TLayoutDlg::LoadFromSettings()
 
     m_work = Doc().settings();
     // The window's own controls, then every setting in the order of the tabs.
-    ui.AutoLayoutCB->setChecked(DocControls.AutoLayout);
-    ui.PuzzleTitleEd->setText(DocControls.PuzzleTitle);
-    ui.PuzzleSubtitleEd->setText(DocControls.PuzzleSubtitle);
-    ui.WordBankCB->setChecked(DocControls.WordBankCB);
+    ui.AutoLayoutCB->setChecked(Doc().controls().AutoLayout);
+    ui.PuzzleTitleEd->setText(Doc().controls().PuzzleTitle);
+    ui.PuzzleSubtitleEd->setText(Doc().controls().PuzzleSubtitle);
+    ui.WordBankCB->setChecked(Doc().controls().WordBankCB);
     for (const TBinding &binding : m_bindings)
         if (binding.Load)
             binding.Load(m_work);
@@ -850,22 +851,22 @@ void TLayoutDlg::StoreToSettings()
         s.WordBankMode != WordBankModeIndex(Doc().settings().WordBankMode) ||
         s.WordBankSort != WordBankSortIndex(Doc().settings().WordBankSort) ||
         QString::compare(s.WordBankHeader, Doc().settings().WordBankHeader, Qt::CaseInsensitive) != 0 ||
-        ui.WordBankCB->isChecked() != DocControls.WordBankCB;
+        ui.WordBankCB->isChecked() != Doc().controls().WordBankCB;
     Doc().settings() = s;
 
-    DocControls.AutoLayout = ui.AutoLayoutCB->isChecked();
+    Doc().controls().AutoLayout = ui.AutoLayoutCB->isChecked();
     if (Hooks.SetAutoLayoutChecked)
-        Hooks.SetAutoLayoutChecked(DocControls.AutoLayout);
+        Hooks.SetAutoLayoutChecked(Doc().controls().AutoLayout);
     // The titles go into the window's fields without its title-edit path: the page is set up
     // here, and the expert runs (or not) after the whole store.
-    DocControls.PuzzleTitle = ui.PuzzleTitleEd->text();
-    DocControls.PuzzleSubtitle = ui.PuzzleSubtitleEd->text();
+    Doc().controls().PuzzleTitle = ui.PuzzleTitleEd->text();
+    Doc().controls().PuzzleSubtitle = ui.PuzzleSubtitleEd->text();
     if (Hooks.SetTitlesQuietly)
-        Hooks.SetTitlesQuietly(DocControls.PuzzleTitle, DocControls.PuzzleSubtitle);
+        Hooks.SetTitlesQuietly(Doc().controls().PuzzleTitle, Doc().controls().PuzzleSubtitle);
     ComputeTitleBlockHeight();
-    DocControls.WordBankCB = ui.WordBankCB->isChecked();
+    Doc().controls().WordBankCB = ui.WordBankCB->isChecked();
     if (Hooks.SetWordBankChecked)
-        Hooks.SetWordBankChecked(DocControls.WordBankCB);
+        Hooks.SetWordBankChecked(Doc().controls().WordBankCB);
 
     RelayoutPage();
     if (Hooks.SetModified) {

@@ -4,11 +4,11 @@
 //
 // The dialog reaches the main window only through TLayoutDlgHooks. The window fills them when it
 // creates the dialog (TMainFm::OpenLayoutDialogAt), from these members:
-//   SetTitlesQuietly     <- shows DocControls.PuzzleTitle/PuzzleSubtitle in TitleEd/SubtitleEd
+//   SetTitlesQuietly     <- shows Doc().controls().PuzzleTitle/PuzzleSubtitle in TitleEd/SubtitleEd
 //                           with their signals blocked: never TitleEdChange, TitlesChanged or
 //                           AutoLayoutAfterTitleEdit (the dialog has set the page up itself)
-//   SetAutoLayoutChecked <- AutoLayoutCB set quietly to DocControls.AutoLayout (no click handler)
-//   SetWordBankChecked   <- WordBankCB set quietly to DocControls.WordBankCB (no click handler)
+//   SetAutoLayoutChecked <- AutoLayoutCB set quietly to Doc().controls().AutoLayout (no click handler)
+//   SetWordBankChecked   <- WordBankCB set quietly to Doc().controls().WordBankCB (no click handler)
 //   SetModified          <- TMainFm::SetModified
 //   ShowViewTabIfOther   <- TMainFm::ShowViewTabIfOther
 //   RebuildClueGrids     <- ::RebuildClueGrids

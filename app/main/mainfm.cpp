@@ -8,10 +8,12 @@
 #include "cluegrids.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "cluesview.h"
 #include "constructingdlg.h"
 #include "cp1252.h"
 #include "desktopimage.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
@@ -464,9 +466,9 @@ void TMainFm::FormCreate()
 
     // The clue grids' contents live in the document; these views show them.
     CreateClueGrids();
-    CluesAcrossSG->setModel(::CluesAcrossSG);
-    CluesDownSG->setModel(::CluesDownSG);
-    CluesAlternateSG->setModel(::CluesAlternateSG);
+    CluesAcrossSG->setModel(Doc().clues().CluesAcrossSG);
+    CluesDownSG->setModel(Doc().clues().CluesDownSG);
+    CluesAlternateSG->setModel(Doc().clues().CluesAlternateSG);
 
     // The puzzle file type is registered at every close unless the preferences did it before
     // (nothing is written per user when the program's system-wide entry is installed).
@@ -504,7 +506,7 @@ void TMainFm::FormCreate()
     ClueEditor->SetAnswerColor(ColorFromWin(0x800000));
     ClueEditor->SetClueColor(ColorFromWin(0x006F00));
     m_wordList = std::make_unique<TCluesEditWordList>(ClueEditor);
-    WordList = m_wordList.get();
+    Doc().clues().WordList = m_wordList.get();
     connect(
         &TDocumentEvents::Instance(), &TDocumentEvents::Modified, &m_documentReceiver,
         [this] { SetModified(); }, Qt::DirectConnection);
@@ -584,8 +586,8 @@ void TMainFm::FormCreate()
     RebuildClueGrids();
 
     // Titles.
-    DocControls.PuzzleTitle.clear();
-    DocControls.PuzzleSubtitle.clear();
+    Doc().controls().PuzzleTitle.clear();
+    Doc().controls().PuzzleSubtitle.clear();
     Doc().settings().TitleFont = QStringLiteral("Times New Roman");
     Doc().settings().TitleFontSize = 36;
     Doc().settings().SubtitleFont = QStringLiteral("Times New Roman");
@@ -1209,7 +1211,7 @@ void TMainFm::FormDestroy()
     m_desktopImage = QImage();
     SuppressedMessages.clear();
     FreeCheckPointPool();
-    WordList = nullptr;
+    Doc().clues().WordList = nullptr;
     m_wordList.reset();
     DocHooks = TDocumentHooks{};
     LayoutHooks = TLayoutHooks{};

@@ -11,7 +11,9 @@
 #include "checkpts.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "constructingdlg.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
@@ -20,12 +22,14 @@
 #include "loose.h"
 #include "messages.h"
 #include "myoverrides.h"
+#include "pendingstate.h"
 #include "preferences.h"
 #include "prompter.h"
 #include "puzzleinfo.h"
 #include "stockpat.h"
 #include "trv600.h"
 #include "viewstate.h"
+#include "wordlistaccess.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -150,7 +154,7 @@ void TMainFm::AfterGridRestored()
 
 void TMainFm::UndoSpBtnClick()
 {
-    EraseFixedLettersNext = false;
+    Doc().pending().EraseFixedLettersNext = false;
     // A shortcut still reaches here while a build runs with the menus disabled.
     if (m_building || !UndoRedoState().UndoEnabled)
         return;
@@ -160,7 +164,7 @@ void TMainFm::UndoSpBtnClick()
 
 void TMainFm::RedoSpBtnClick()
 {
-    EraseFixedLettersNext = false;
+    Doc().pending().EraseFixedLettersNext = false;
     if (m_building || !UndoRedoState().RedoEnabled)
         return;
     RedoCheckPoint();
@@ -170,7 +174,7 @@ void TMainFm::RedoSpBtnClick()
 void TMainFm::EraseLettersAllSpBtnClick()
 {
     THourglass busy;
-    const bool fixedToo = EraseFixedLettersNext;
+    const bool fixedToo = Doc().pending().EraseFixedLettersNext;
     TakeCheckPoint(TCheckPointKind::Letters, fixedToo ? QStringLiteral("erase fixed letters")
                                                       : QStringLiteral("erase all filler letters"));
     ShowKeyCursor(KeyCursorCol, KeyCursorRow, false);
@@ -188,7 +192,7 @@ void TMainFm::EraseLettersAllSpBtnClick()
     ClueEditor->update();
     SetModified();
     // A second press straight after also takes the letters the user typed.
-    EraseFixedLettersNext = true;
+    Doc().pending().EraseFixedLettersNext = true;
 }
 
 // ---- Make Puzzle ------------------------------------------------------------------------------
@@ -315,7 +319,7 @@ TBuildRequest TMainFm::ReadBuildRequest()
     request.AutoSize = SizeAutoRB->isChecked();
     request.RejectedWords = GlueRejectWordsMemo->toPlainText().split(QLatin1Char('\n'));
     if (request.Freeform)
-        request.Entries = freeformEntries(WordList);
+        request.Entries = freeformEntries(Doc().clues().WordList);
     else
         request.ThemeWords = BuildThemeWords();
     return request;
@@ -358,7 +362,7 @@ void TMainFm::ConstructSpBtnClick()
     // The build reads the word list: the user's, not the example shown in its place.
     if (HintFm)
         HintFm->PutBackExampleList();
-    EraseFixedLettersNext = false;
+    Doc().pending().EraseFixedLettersNext = false;
     if (!TightRB->isChecked() && !LooseRB->isChecked()) {
         ShowNotebookPage(0);
         showInformation(
@@ -389,7 +393,7 @@ void TMainFm::ConstructSpBtnClick()
         Doc().status().GridUpdating = true;
         QCoreApplication::processEvents();
         if (PatternWasChosen) {
-            EraseFixedLettersNext = false;
+            Doc().pending().EraseFixedLettersNext = false;
             EraseLettersAllSpBtnClick();
         } else {
             ClearPatternBtnClick();
@@ -532,7 +536,7 @@ void TMainFm::ClearPatternBtnClick()
     TakeCheckPoint(TCheckPointKind::Pattern, QStringLiteral("clear pattern"));
     const bool wasUpdating = Doc().status().GridUpdating;
     Doc().status().GridUpdating = true;
-    DocControls.ShowHotSpots = false;
+    Doc().controls().ShowHotSpots = false;
     mainfm::setCheckedQuietly(ShowHotSpotsCB, false);
     TRVSetShowHotSpots(0);
     TRVClearGrid();
@@ -564,7 +568,7 @@ void TMainFm::ConstructFreeformPuzzle(TBuildRequest request)
         // No words: the advice on where words come from, then the list as it is now.
         ShowNotebookPage(1);
         ShowNextStep();
-        request.Entries = freeformEntries(WordList);
+        request.Entries = freeformEntries(Doc().clues().WordList);
         refusal = CheckFreeformWords(request.Entries);
         if (refusal == TFreeformRefusal::NoWords)
             return;

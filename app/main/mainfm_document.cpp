@@ -1,5 +1,5 @@
 // The window's side of the document state: the controls that the puzzle file reads and writes
-// show the document's values (DocControls, the engine's grid and FreeformMode), and every change
+// show the document's values (Doc().controls(), the engine's grid and FreeformMode), and every change
 // the user makes on them goes back to the document and marks it modified. The grid page's and the
 // words page's own commands are in mainfm_gridpage.cpp and mainfm_words.cpp.
 #include "autolayout.h"
@@ -14,6 +14,7 @@ using namespace mainfm;
 #include "cluesedit.h"
 #include "cluespg.h"
 #include "constructingdlg.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
@@ -71,7 +72,8 @@ void TMainFm::InstallDocumentHooks()
             // afresh, also where a title reads as before: setText forgets the typing history.
             for (QLineEdit *edit : {TitleEd, SubtitleEd}) {
                 const QSignalBlocker block(edit);
-                edit->setText(edit == TitleEd ? DocControls.PuzzleTitle : DocControls.PuzzleSubtitle);
+                edit->setText(edit == TitleEd ? Doc().controls().PuzzleTitle
+                                              : Doc().controls().PuzzleSubtitle);
             }
             ShowDocumentControls();
         },
@@ -109,7 +111,7 @@ void TMainFm::InstallDocumentHooks()
     DocHooks.DeleteThemeEntry = [this](int entry) { ClueEditor->DeleteEntry(entry); };
     StockPatternHooks.BeforeLoad = [this] {
         KeyCursorCol = KeyCursorRow = 1;
-        DocControls.Exchanged = false;
+        Doc().controls().Exchanged = false;
         setCheckedQuietly(ExchangeAcrossDownSpBtn, false);
     };
     StockPatternHooks.ArrangeAfterLoad = [this] {
@@ -179,23 +181,24 @@ void TMainFm::ConnectDocumentControls()
 
 void TMainFm::ShowDocumentControls()
 {
-    setTextQuietly(TitleEd, DocControls.PuzzleTitle);
-    setTextQuietly(SubtitleEd, DocControls.PuzzleSubtitle);
+    const TDocumentControls &controls = Doc().controls();
+    setTextQuietly(TitleEd, controls.PuzzleTitle);
+    setTextQuietly(SubtitleEd, controls.PuzzleSubtitle);
     setCheckedQuietly(Doc().puzzle().FreeformMode ? LooseRB : TightRB, true);
-    setCheckedQuietly(GlueRandomCB, DocControls.EveryPuzzleDifferent);
-    mBuildDifferent->setChecked(DocControls.EveryPuzzleDifferent);
-    setCheckedQuietly(AutoLayoutCB, DocControls.AutoLayout);
-    setCheckedQuietly(WordBankCB, DocControls.WordBankCB);
-    setCheckedQuietly(CheckBoxUncrossed, DocControls.FlagOneLetterSlots);
-    setCheckedQuietly(CheckBoxTwoLetter, DocControls.FlagTwoLetterSlots);
-    setCheckedQuietly(ShowHotSpotsCB, DocControls.ShowHotSpots);
-    setCheckedQuietly(ExchangeAcrossDownSpBtn, DocControls.Exchanged);
-    setCheckedQuietly(DocControls.LooseAutoSize ? SizeAutoRB : SizeFixedRB, true);
+    setCheckedQuietly(GlueRandomCB, controls.EveryPuzzleDifferent);
+    mBuildDifferent->setChecked(controls.EveryPuzzleDifferent);
+    setCheckedQuietly(AutoLayoutCB, controls.AutoLayout);
+    setCheckedQuietly(WordBankCB, controls.WordBankCB);
+    setCheckedQuietly(CheckBoxUncrossed, controls.FlagOneLetterSlots);
+    setCheckedQuietly(CheckBoxTwoLetter, controls.FlagTwoLetterSlots);
+    setCheckedQuietly(ShowHotSpotsCB, controls.ShowHotSpots);
+    setCheckedQuietly(ExchangeAcrossDownSpBtn, controls.Exchanged);
+    setCheckedQuietly(controls.LooseAutoSize ? SizeAutoRB : SizeFixedRB, true);
     for (QWidget *control : {static_cast<QWidget *>(ColCountSpEd), static_cast<QWidget *>(RowCountSpEd),
                              static_cast<QWidget *>(ApplySizeBtn)})
-        control->setEnabled(!DocControls.LooseAutoSize);
+        control->setEnabled(!controls.LooseAutoSize);
     if (QWidget *label = LoosePatternPnl->findChild<QWidget *>(QStringLiteral("ColRowLbl")))
-        label->setEnabled(!DocControls.LooseAutoSize);
+        label->setEnabled(!controls.LooseAutoSize);
     // The size list and spin edits follow the engine's grid.
     {
         const QSignalBlocker blockList(PuzzleSizeCmBx);
@@ -260,19 +263,19 @@ void TMainFm::ForgetTitleEdits()
 
 void TMainFm::TitleEdChange()
 {
-    DocControls.PuzzleTitle = TitleEd->text();
+    Doc().controls().PuzzleTitle = TitleEd->text();
     TitlesChanged();
 }
 
 void TMainFm::SubtitleEdChange()
 {
-    DocControls.PuzzleSubtitle = SubtitleEd->text();
+    Doc().controls().PuzzleSubtitle = SubtitleEd->text();
     TitlesChanged();
 }
 
 void TMainFm::GlueRandomCBClick()
 {
-    DocControls.EveryPuzzleDifferent = GlueRandomCB->isChecked();
+    Doc().controls().EveryPuzzleDifferent = GlueRandomCB->isChecked();
     mBuildDifferent->setChecked(GlueRandomCB->isChecked());
     SetModified();
 }
@@ -285,14 +288,14 @@ void TMainFm::mBuildDifferentClick()
 
 void TMainFm::AutoLayoutCBClick()
 {
-    DocControls.AutoLayout = AutoLayoutCB->isChecked();
+    Doc().controls().AutoLayout = AutoLayoutCB->isChecked();
     SetModified();
 }
 
 void TMainFm::ExchangeAcrossDownSpBtnClick()
 {
     TakeCheckPoint(TCheckPointKind::Layout, QStringLiteral("exchange across & down"));
-    DocControls.Exchanged = ExchangeAcrossDownSpBtn->isChecked();
+    Doc().controls().Exchanged = ExchangeAcrossDownSpBtn->isChecked();
     TRVExchangeAcrossDown();
     SetPuzzleDimensions(TRVGetWidth(), TRVGetHeight(), false);
     PseudoFormResize();

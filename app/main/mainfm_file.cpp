@@ -7,6 +7,7 @@
 #include "autolayout.h"
 #include "checkpts.h"
 #include "cluesedit.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "filefolders.h"
@@ -354,6 +355,7 @@ bool TMainFm::SavePuzzleOrPdf(const QString &name)
 
 void TMainFm::mFileCloseClick()
 {
+    TDocumentControls &controls = Doc().controls();
     PutBackUsersWordList();
     if (!goOnAfterQuestion(this, QuerySaveChanges()))
         return;
@@ -375,8 +377,8 @@ void TMainFm::mFileCloseClick()
         TitleEd->setText(QString()); // setText, unlike clear(), forgets the undo history
         SubtitleEd->setText(QString());
     }
-    DocControls.PuzzleTitle.clear();
-    DocControls.PuzzleSubtitle.clear();
+    controls.PuzzleTitle.clear();
+    controls.PuzzleSubtitle.clear();
     Doc().settings().TitleColor = Doc().settings().SubtitleColor = 0;
     Doc().settings().TitleStyle = DefaultTitleStyle;
     Doc().settings().SubtitleStyle = DefaultSubtitleStyle;
@@ -389,10 +391,10 @@ void TMainFm::mFileCloseClick()
     Doc().settings().WorksheetFontName = QStringLiteral("Arial");
     Doc().settings().WorksheetFontSize = 11;
     Doc().settings().WorksheetLine.clear();
-    DocControls.EveryPuzzleDifferent = true;
+    controls.EveryPuzzleDifferent = true;
     const bool symmetrical = !Doc().puzzle().FreeformMode;
-    DocControls.FlagOneLetterSlots = DocControls.FlagTwoLetterSlots = symmetrical;
-    DocControls.Exchanged = false;
+    controls.FlagOneLetterSlots = controls.FlagTwoLetterSlots = symmetrical;
+    controls.Exchanged = false;
     Doc().settings().FrameStyle = QStringLiteral("None = None 0, None 12632256, None 0");
     SetDefaultLayout();
     ShowDocumentControls();

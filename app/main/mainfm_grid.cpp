@@ -11,6 +11,7 @@
 #include "layoutsettings.h"
 #include "pagegeometry.h"
 #include "pagemetrics.h"
+#include "pendingstate.h"
 #include "pixelgeometry.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
@@ -120,7 +121,7 @@ void TMainFm::UpdateViewCursor()
 
 void TMainFm::PatternEditSpBtnClick()
 {
-    EraseFixedLettersNext = false;
+    Doc().pending().EraseFixedLettersNext = false;
     ShowKeyCursor(KeyCursorCol, KeyCursorRow, false);
     if (PatternEditSpBtn->isChecked()) {
         ViewTool = 0;
@@ -133,7 +134,7 @@ void TMainFm::PatternEditSpBtnClick()
 
 void TMainFm::VPCursorLetterSpBtnClick()
 {
-    EraseFixedLettersNext = false;
+    Doc().pending().EraseFixedLettersNext = false;
     ShowViewTabIfOther(PenciledCaption);
     ShowKeyCursor(KeyCursorCol, KeyCursorRow, false);
     // A second press of the active typing tool turns the typing direction.
@@ -147,7 +148,7 @@ void TMainFm::VPCursorLetterSpBtnClick()
 
 void TMainFm::ToggleViewTool(int tool)
 {
-    EraseFixedLettersNext = false;
+    Doc().pending().EraseFixedLettersNext = false;
     if (tool != 14)
         ShowViewTabIfOther(PenciledCaption);
     ShowKeyCursor(KeyCursorCol, KeyCursorRow, false);

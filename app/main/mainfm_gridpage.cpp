@@ -8,6 +8,8 @@
 #include "checkpts.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
@@ -27,6 +29,7 @@
 #include "viewport.h"
 #include "viewstate.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 #include "wordsizes.h"
 
 #include <QAction>
@@ -129,8 +132,10 @@ protected:
 
 bool wordListHoldsText()
 {
-    for (int e = 0; WordList && e < WordList->EntryCount(); ++e)
-        if (!WordList->GetWord(e).trimmed().isEmpty() || !WordList->GetClue(e).trimmed().isEmpty())
+    const TClueState &clues = Doc().clues();
+    for (int e = 0; clues.WordList && e < clues.WordList->EntryCount(); ++e)
+        if (!clues.WordList->GetWord(e).trimmed().isEmpty() ||
+            !clues.WordList->GetClue(e).trimmed().isEmpty())
             return true;
     return false;
 }
@@ -444,6 +449,7 @@ void TMainFm::ChangePuzzleType(int type)
 
 void TMainFm::SwitchToFreeform(bool resetGrid, bool keepGrid)
 {
+    TDocumentControls &controls = Doc().controls();
     // The symmetrical settings are put aside only when leaving the symmetrical type: a second
     // call (a freeform build, a freeform file opened over a freeform puzzle) must not replace
     // them with freeform's.
@@ -457,12 +463,13 @@ void TMainFm::SwitchToFreeform(bool resetGrid, bool keepGrid)
         ResetGridForType(resetGrid);
     if (leavingSymmetrical) {
         m_savedSymmetrical.Valid = true;
-        m_savedSymmetrical.Uncrossed = DocControls.FlagOneLetterSlots;
-        m_savedSymmetrical.TwoLetter = DocControls.FlagTwoLetterSlots;
-        m_savedSymmetrical.HotSpots = DocControls.ShowHotSpots;
+        m_savedSymmetrical.Uncrossed = controls.FlagOneLetterSlots;
+        m_savedSymmetrical.TwoLetter = controls.FlagTwoLetterSlots;
+        m_savedSymmetrical.HotSpots = controls.ShowHotSpots;
         m_savedSymmetrical.Mode = TRVGetSymMode();
     }
-    DocControls.FlagOneLetterSlots = DocControls.FlagTwoLetterSlots = DocControls.ShowHotSpots = false;
+    controls.FlagOneLetterSlots = controls.FlagTwoLetterSlots =
+        controls.ShowHotSpots = false;
     for (QCheckBox *box : {CheckBoxUncrossed, CheckBoxTwoLetter, ShowHotSpotsCB})
         setCheckedQuietly(box, false);
     TRVSetShowHotSpots(0);
@@ -475,6 +482,7 @@ void TMainFm::SwitchToFreeform(bool resetGrid, bool keepGrid)
 
 void TMainFm::SwitchToSymmetrical(bool resetGrid)
 {
+    TDocumentControls &controls = Doc().controls();
     Doc().puzzle().FreeformMode = false;
     setCheckedQuietly(TightRB, true);
     Doc().settings().CellWidth = Doc().settings().CellHeight = 0.25;
@@ -482,10 +490,10 @@ void TMainFm::SwitchToSymmetrical(bool resetGrid)
     if (Doc().window().MainFormReady)
         ResetGridForType(resetGrid);
     if (m_savedSymmetrical.Valid) {
-        DocControls.FlagOneLetterSlots = m_savedSymmetrical.Uncrossed;
-        DocControls.FlagTwoLetterSlots = m_savedSymmetrical.TwoLetter;
-        DocControls.ShowHotSpots = m_savedSymmetrical.HotSpots;
-        TRVSetShowHotSpots(DocControls.ShowHotSpots ? 1 : 0);
+        controls.FlagOneLetterSlots = m_savedSymmetrical.Uncrossed;
+        controls.FlagTwoLetterSlots = m_savedSymmetrical.TwoLetter;
+        controls.ShowHotSpots = m_savedSymmetrical.HotSpots;
+        TRVSetShowHotSpots(controls.ShowHotSpots ? 1 : 0);
         TRVSetSymMode(m_savedSymmetrical.Mode);
         UpdateSymmetryButtons();
     }
@@ -496,9 +504,10 @@ void TMainFm::SwitchToSymmetrical(bool resetGrid)
 
 void TMainFm::ResetGridForType(bool showPenciled)
 {
+    TDocumentControls &controls = Doc().controls();
     Doc().status().GridUpdating = true;
     KeyCursorCol = KeyCursorRow = 1;
-    DocControls.Exchanged = false;
+    controls.Exchanged = false;
     setCheckedQuietly(ExchangeAcrossDownSpBtn, false);
     UpdateViewCursor();
     VP_UpdatePageCursor();
@@ -506,18 +515,18 @@ void TMainFm::ResetGridForType(bool showPenciled)
         Doc().settings().AutoClueColumns = Doc().settings().AutoClueSize = Doc().settings().AutoClueSpacing =
             Doc().settings().AutoMargins = Doc().settings().AutoNewColumn = Doc().settings().AutoTitleSize =
                 Doc().settings().AutoLayout_OnApply = Doc().settings().AutoLayout_OnSpill = true;
-    DocControls.LooseAutoSize = true;
+    controls.LooseAutoSize = true;
     setCheckedQuietly(SizeAutoRB, true);
     TRVResizeGrid(15, 15);
     SetPuzzleDimensions(15, 15, false);
     PseudoFormResize();
-    DocControls.ShowHotSpots = false;
+    controls.ShowHotSpots = false;
     setCheckedQuietly(ShowHotSpotsCB, false);
     TRVSetShowHotSpots(0);
     TRVClearGrid();
     ClearClueGrids();
     CreateClueGrids();
-    ::CurrentCluesSL->Clear();
+    Doc().clues().CurrentCluesSL->Clear();
     Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     Doc().status().GridUpdating = false;
@@ -675,20 +684,21 @@ void TMainFm::DisplayFlagClicked(QCheckBox *box, bool &flag, int filterOn, int f
 
 void TMainFm::CheckBoxUncrossedClick()
 {
-    DisplayFlagClicked(CheckBoxUncrossed, DocControls.FlagOneLetterSlots, 2, 3);
+    DisplayFlagClicked(CheckBoxUncrossed, Doc().controls().FlagOneLetterSlots, 2, 3);
 }
 
 void TMainFm::CheckBoxTwoLetterClick()
 {
-    DisplayFlagClicked(CheckBoxTwoLetter, DocControls.FlagTwoLetterSlots, 0, 1);
+    DisplayFlagClicked(CheckBoxTwoLetter, Doc().controls().FlagTwoLetterSlots, 0, 1);
 }
 
 void TMainFm::ShowHotSpotsCBClick()
 {
+    TDocumentControls &controls = Doc().controls();
     THourglass busy;
-    DocControls.ShowHotSpots = ShowHotSpotsCB->isChecked();
-    TRVSetShowHotSpots(DocControls.ShowHotSpots ? 1 : 0);
-    if (DocControls.ShowHotSpots) {
+    controls.ShowHotSpots = ShowHotSpotsCB->isChecked();
+    TRVSetShowHotSpots(controls.ShowHotSpots ? 1 : 0);
+    if (controls.ShowHotSpots) {
         if (!IsPenciledViewActive())
             ShowViewTab(QStringLiteral("Penciled"));
         TRVComputeHotSpots();
@@ -720,9 +730,10 @@ void TMainFm::mViewHotSpotsClick()
 
 void TMainFm::ShowGridPageState()
 {
-    mViewBlindCells->setChecked(DocControls.FlagOneLetterSlots);
-    mViewTwoLetterWords->setChecked(DocControls.FlagTwoLetterSlots);
-    mViewHotSpots->setChecked(DocControls.ShowHotSpots);
+    const TDocumentControls &controls = Doc().controls();
+    mViewBlindCells->setChecked(controls.FlagOneLetterSlots);
+    mViewTwoLetterWords->setChecked(controls.FlagTwoLetterSlots);
+    mViewHotSpots->setChecked(controls.ShowHotSpots);
     const QSignalBlocker quiet(BlockColorCmBx);
     BlockColorCmBx->setCurrentIndex(qBound(0, Doc().settings().BlockedCellColor, kCustomBlockColor));
 }
@@ -774,8 +785,8 @@ void TMainFm::RowCountSpEdChange() { ShowGridDimensionValidity(RowCountSpEd); }
 void TMainFm::SizeAnyRBClick()
 {
     const bool automatic = SizeAutoRB->isChecked();
-    if (automatic != DocControls.LooseAutoSize) {
-        DocControls.LooseAutoSize = automatic;
+    if (automatic != Doc().controls().LooseAutoSize) {
+        Doc().controls().LooseAutoSize = automatic;
         SetModified();
     }
     ShowDocumentControls();
@@ -802,8 +813,8 @@ bool TMainFm::ResizePuzzle(int columns, int rows)
         return false;
     }
     TakeCheckPoint(TCheckPointKind::Layout, QStringLiteral("resize grid"));
-    if (DocControls.ShowHotSpots) {
-        DocControls.ShowHotSpots = false;
+    if (Doc().controls().ShowHotSpots) {
+        Doc().controls().ShowHotSpots = false;
         setCheckedQuietly(ShowHotSpotsCB, false);
         TRVSetShowHotSpots(0);
     }
@@ -890,9 +901,9 @@ void TMainFm::PaintBoxWSPaint(QPainter &canvas)
             continue;
         text(row.CountX, row.Top, QString::number(row.Count));
         int colour = 0xFF0000; // blue
-        if (row.Length == 1 && DocControls.FlagOneLetterSlots)
+        if (row.Length == 1 && Doc().controls().FlagOneLetterSlots)
             colour = 0x00FF00;
-        else if (row.Length == 2 && DocControls.FlagTwoLetterSlots)
+        else if (row.Length == 2 && Doc().controls().FlagTwoLetterSlots)
             colour = 0xFFFF00;
         canvas.fillRect(
             QRect(QPoint(TWordSizesGeometry::BarLeft, row.Top + 4), QPoint(row.BarEnd - 1, row.Top + 7)),

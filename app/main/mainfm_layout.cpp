@@ -5,6 +5,8 @@
 #include "autolayout.h"
 #include "checkpts.h"
 #include "cluespg.h"
+#include "doccontrols.h"
+#include "document.h"
 #include "hintfm.h"
 #include "inputguard.h"
 #include "layoutdlg.h"
@@ -102,11 +104,11 @@ int TMainFm::OpenLayoutDialogAt(const QString &tabText)
         setTextQuietly(SubtitleEd, subtitle);
     };
     h.SetAutoLayoutChecked = [this](bool on) {
-        DocControls.AutoLayout = on;
+        Doc().controls().AutoLayout = on;
         setCheckedQuietly(AutoLayoutCB, on);
     };
     h.SetWordBankChecked = [this](bool on) {
-        DocControls.WordBankCB = on;
+        Doc().controls().WordBankCB = on;
         setCheckedQuietly(WordBankCB, on);
     };
     h.SetModified = [this] { SetModified(); };

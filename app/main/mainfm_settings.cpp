@@ -2,7 +2,7 @@
 // trv.ini, and the preference values that the preferences dialog reads and writes.
 #include "mainfm.h"
 
-#include "cluespg.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "layoutsettings.h"
@@ -366,7 +366,7 @@ void TMainFm::LoadWordBankSettings()
         }
         key.ReadString(QStringLiteral("WordBankHeader"), &Doc().settings().WordBankHeader);
     }
-    DocControls.WordBankCB = stored; // a new puzzle starts with the stored choice
+    Doc().controls().WordBankCB = stored; // a new puzzle starts with the stored choice
     if (stored != WordBankCB->isChecked()) {
         // The click this causes only clears the flag.
         Doc().status().IgnoreWordBankCBClick = true;

@@ -3,7 +3,8 @@
 #include "mainfm_controls.h"
 
 #include "cluesedit.h"
-#include "cluespg.h"
+#include "doccontrols.h"
+#include "document.h"
 #include "spellcheck.h"
 #include "spellingdlg.h"
 #include "uidialogs.h"
@@ -45,11 +46,11 @@ void TMainFm::mEditSpellingClick()
     texts.Changed = [this](TPuzzleSpellingTexts::Target target) {
         switch (target) {
         case TPuzzleSpellingTexts::TitleText:
-            setTextQuietly(TitleEd, DocControls.PuzzleTitle);
+            setTextQuietly(TitleEd, Doc().controls().PuzzleTitle);
             TitlesChanged();
             break;
         case TPuzzleSpellingTexts::SubtitleText:
-            setTextQuietly(SubtitleEd, DocControls.PuzzleSubtitle);
+            setTextQuietly(SubtitleEd, Doc().controls().PuzzleSubtitle);
             TitlesChanged();
             break;
         default: InvalidateView(); break;

@@ -14,7 +14,9 @@
 #include "cluegrids.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "cp1252.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
@@ -473,11 +475,11 @@ void TMainFm::CustomAlphabetLnkClick() { ShowAlphabetDialog(); }
 
 void TMainFm::ShowAlphabetDialog()
 {
-    const QString before = CustomAlphabet;
+    const QString before = Doc().puzzle().CustomAlphabet;
     TAlphabetFm dialog(this);
     uiDialogs().RunModal(dialog);
     // The alphabet is part of the puzzle file.
-    if (CustomAlphabet != before)
+    if (Doc().puzzle().CustomAlphabet != before)
         SetModified();
 }
 
@@ -572,11 +574,12 @@ void TMainFm::WordBankCBClick()
         Doc().status().IgnoreWordBankCBClick = false;
         return;
     }
-    DocControls.WordBankCB = WordBankCB->isChecked();
+    Doc().controls().WordBankCB = WordBankCB->isChecked();
     // The snapshot must hold the state before the click, which the box already shows.
     Doc().status().WordBankCBCheckpointing = true;
-    TakeCheckPoint(TCheckPointKind::Layout, DocControls.WordBankCB ? QStringLiteral("word bank addition")
-                                                                   : QStringLiteral("word bank removal"));
+    TakeCheckPoint(TCheckPointKind::Layout, Doc().controls().WordBankCB
+                                                ? QStringLiteral("word bank addition")
+                                                : QStringLiteral("word bank removal"));
     Doc().status().WordBankCBCheckpointing = false;
     RebuildClueGrids();
     RunAutoLayout(AutoLayoutKeepViewTab);
@@ -675,7 +678,7 @@ void TMainFm::ThemeWordPlaced(const QString &word, int number, QChar code)
         ++PlacedThemeWordCount;
         break;
     }
-    TClueGrid *grid = code == QLatin1Char('A') ? ::CluesAcrossSG : ::CluesDownSG;
+    TClueGrid *grid = code == QLatin1Char('A') ? Doc().clues().CluesAcrossSG : Doc().clues().CluesDownSG;
     if (!grid)
         return;
     const QString key = MakeAnswerKey(number, upper);

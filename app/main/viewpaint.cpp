@@ -2,7 +2,10 @@
 #include "viewpaint.h"
 
 #include "alphabet.h"
+#include "cluespg.h"
+#include "cluestate.h"
 #include "colors.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "layoutsettings.h"
@@ -173,7 +176,10 @@ void blankLine(TAsCanvas &cv, int line)
                     Doc().prefs().PageColor);
 }
 
-int firstDownRow(TClueGrid *grid, int row) { return grid == CluesDownSG ? std::max(1, row) : 1; }
+int firstDownRow(TClueGrid *grid, int row)
+{
+    return grid == Doc().clues().CluesDownSG ? std::max(1, row) : 1;
+}
 
 } // namespace
 
@@ -221,7 +227,7 @@ void VP_DrawAllClues(QPainter &canvas)
     if (Doc().status().CluesNeedRebuild)
         return;
     ClueFlow_EnsureCurrent();
-    VP_PaintCluesStartingFrom(canvas, CluesAcrossSG, 0);
+    VP_PaintCluesStartingFrom(canvas, Doc().clues().CluesAcrossSG, 0);
     if (Doc().settings().WordBankPage == Doc().view().CurrentPage && !Doc().status().AutoLayoutPending)
         VP_DrawWordBankArea(canvas);
 }
@@ -274,21 +280,22 @@ void VP_DrawOneClue(QPainter &canvas, TClueGrid *grid, int row)
 
 void VP_PaintCluesStartingFrom(QPainter &canvas, TClueGrid *grid, int row)
 {
+    const TClueState &clues = Doc().clues();
     if (!cluesReady())
         return;
     g_lastDrawnLine = 0;
-    const bool fromStart = grid == CluesAcrossSG && row <= 0;
-    if (grid == CluesAcrossSG) {
-        if (fromStart && CluesAcrossSG->RowCount() > 1)
+    const bool fromStart = grid == clues.CluesAcrossSG && row <= 0;
+    if (grid == clues.CluesAcrossSG) {
+        if (fromStart && clues.CluesAcrossSG->RowCount() > 1)
             Viewport_DrawAcrDwn(canvas, 1, 1);
-        for (int r = std::max(1, row); r < CluesAcrossSG->RowCount(); ++r)
-            VP_DrawOneClue(canvas, CluesAcrossSG, r);
+        for (int r = std::max(1, row); r < clues.CluesAcrossSG->RowCount(); ++r)
+            VP_DrawOneClue(canvas, clues.CluesAcrossSG, r);
     }
-    if (CluesDownSG && CluesDownSG->RowCount() > 1) {
-        if (grid == CluesAcrossSG)
+    if (clues.CluesDownSG && clues.CluesDownSG->RowCount() > 1) {
+        if (grid == clues.CluesAcrossSG)
             Viewport_DrawAcrDwn(canvas, 2, DownHeadingLine());
-        for (int r = firstDownRow(grid, row); r < CluesDownSG->RowCount(); ++r)
-            VP_DrawOneClue(canvas, CluesDownSG, r);
+        for (int r = firstDownRow(grid, row); r < clues.CluesDownSG->RowCount(); ++r)
+            VP_DrawOneClue(canvas, clues.CluesDownSG, r);
     }
     // Lines the flow no longer needs, up to the end of the last drawn line's page.
     TAsCanvas cv;
@@ -316,7 +323,7 @@ void VP_DrawWordBankArea(QPainter &canvas)
             right = std::max(right, pc.ClueBoxes[Doc().view().CurrentPage][j].Right);
     g_wordBankRight =
         std::min(right + Doc().settings().FrameInside.Right, Doc().settings().PaperWidth) - 0.05;
-    if (DocControls.WordBankCB && Doc().settings().WordBankMode == 1)
+    if (Doc().controls().WordBankCB && Doc().settings().WordBankMode == 1)
         VP_DrawWordBank(canvas);
 }
 

@@ -3,12 +3,12 @@
 // view's, the letters and numbers over them are drawn here.
 #pragma once
 
-#include "cluespg.h"
 #include "pagetypes.h"
 
 #include <QRect>
 
 class QPainter;
+class TClueGrid;
 
 // ---- View settings ------------------------------------------------------------------------------
 

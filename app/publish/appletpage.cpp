@@ -2,7 +2,9 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "colors.h"
+#include "doccontrols.h"
 #include "document.h"
 #include "layoutsettings.h"
 #include "preferences.h"
@@ -118,20 +120,21 @@ QStringList BuildPuzzleData(const TPublishInputs &inputs, const TPlayerPrefs &pr
         for (int c = 1; c <= Doc().puzzle().Columns; ++c)
             values += cellValue(GetCellLetter(c, r));
     list << key("GridValues", values);
-    if (CluesAcrossSG)
-        for (int r = 1; r < CluesAcrossSG->RowCount(); ++r)
-            list << key("CWA", StraightenQuotes(CluesAcrossSG->Cell(1, r)));
-    if (CluesDownSG) {
+    if (Doc().clues().CluesAcrossSG)
+        for (int r = 1; r < Doc().clues().CluesAcrossSG->RowCount(); ++r)
+            list << key("CWA", StraightenQuotes(Doc().clues().CluesAcrossSG->Cell(1, r)));
+    if (Doc().clues().CluesDownSG) {
         // The word bank, when it stands in the clues, ends the down grid with a blank row and its
         // "WordBank" row: those are no clues.
-        int end = CluesDownSG->RowCount();
-        if (end > 1 && CluesDownSG->Cell(0, end - 1) == QLatin1String("WordBank")) {
+        int end = Doc().clues().CluesDownSG->RowCount();
+        if (end > 1 && Doc().clues().CluesDownSG->Cell(0, end - 1) == QLatin1String("WordBank")) {
             --end;
-            if (end > 1 && CluesDownSG->Cell(0, end - 1).isEmpty() && CluesDownSG->Cell(1, end - 1).isEmpty())
+            if (end > 1 && Doc().clues().CluesDownSG->Cell(0, end - 1).isEmpty() &&
+                Doc().clues().CluesDownSG->Cell(1, end - 1).isEmpty())
                 --end;
         }
         for (int r = 1; r < end; ++r)
-            list << key("CWD", StraightenQuotes(CluesDownSG->Cell(1, r)));
+            list << key("CWD", StraightenQuotes(Doc().clues().CluesDownSG->Cell(1, r)));
     }
     return list;
 }
@@ -166,7 +169,7 @@ QStringList BuildAppletPage(const QString &dataFileName, bool ownSite, const TPu
     list << QStringLiteral("Java must be enabled to use the <b>Tarvel Live</b> brand of on-screen "
                            "interactive crossword puzzle solving applet.");
     list << QStringLiteral("</applet>");
-    if (DocControls.WordBankCB) {
+    if (Doc().controls().WordBankCB) {
         list << QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\">");
         list << QStringLiteral("<tr>");
         list << QStringLiteral("<td width=\"10%\">&nbsp;</td>");

@@ -56,7 +56,7 @@ QStringList BuildPuzzleData(const TPublishInputs &inputs, const TPlayerPrefs &pr
 /** The web page that embeds the applet. ownSite: the user's own site or a local test (the
  *  archives beside the page); otherwise the hosted page ("/applet-bin/"). The title, the word
  *  bank header, the word bank and the data file name are HTML-escaped (non-ASCII as &#N;); the
- *  data file name is percent-encoded first. Reads DocControls.WordBankCB and WordBankHeader. */
+ *  data file name is percent-encoded first. Reads Doc().controls().WordBankCB and WordBankHeader. */
 QStringList BuildAppletPage(const QString &dataFileName, bool ownSite, const TPublishInputs &inputs,
                             const TPlayerPrefs &prefs);
 

@@ -2,8 +2,13 @@
 #include "cluesview.h"
 
 #include "cluesedit.h"
+#include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docevents.h"
+#include "document.h"
 #include "hourglass.h"
+#include "pendingstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +21,9 @@ void editorWordChanged(int entry, int) { emit TDocumentEvents::Instance().Editor
 
 void editorClueChanged(int entry, int kind)
 {
-    if (kind == kEntryChanged && CluesAcrossSG && CluesDownSG && CluesAlternateSG)
+    const TClueState &clues = Doc().clues();
+    if (kind == kEntryChanged && clues.CluesAcrossSG && clues.CluesDownSG &&
+        clues.CluesAlternateSG)
         ApplyThemeWordClue(entry);
 }
 
@@ -42,7 +49,7 @@ void TCluesEditWordList::UpdateScrollBar() { m_editor->UpdateScrollBar(); }
 
 void ToggleAlternateCluesView()
 {
-    EraseFixedLettersNext = false;
+    Doc().pending().EraseFixedLettersNext = false;
     THourglass busy;
     auto visible = [](int grid) { return DocHooks.VisibleClueRows ? DocHooks.VisibleClueRows(grid) : 0; };
     auto scroll = [](int grid, int top) {
@@ -51,11 +58,11 @@ void ToggleAlternateCluesView()
     };
     int grid = -1, row = 0;
     bool selected = DocHooks.GetSelectedClueRow && DocHooks.GetSelectedClueRow(grid, row);
-    if (DocControls.ShowAlternates) {
+    if (Doc().controls().ShowAlternates) {
         FillAlternateCluesGrid();
         int b = 1;
         if (selected && (grid == 0 || grid == 1)) {
-            TClueGrid *g = grid == 0 ? CluesAcrossSG : CluesDownSG;
+            TClueGrid *g = grid == 0 ? Doc().clues().CluesAcrossSG : Doc().clues().CluesDownSG;
             bool ok = false;
             int v = g->Cell(2, row).toInt(&ok);
             if (ok && v > 0)
@@ -63,16 +70,16 @@ void ToggleAlternateCluesView()
         }
         scroll(2, b - visible(2) / 2);
     } else if (const int a = DocHooks.SelectedAlternateRow ? DocHooks.SelectedAlternateRow() : 0;
-               a > 0 && a < CluesAlternateSG->RowCount()) {
-        const int d = AlternateDownRow;
+               a > 0 && a < Doc().clues().CluesAlternateSG->RowCount()) {
+        const int d = Doc().clues().AlternateDownRow;
         if (d > 0 && a < d) {
-            int target = int(std::lround(double(CluesAcrossSG->RowCount() - 1) * a / d));
-            target = std::min(target, CluesAcrossSG->RowCount() - 1);
+            int target = int(std::lround(double(Doc().clues().CluesAcrossSG->RowCount() - 1) * a / d));
+            target = std::min(target, Doc().clues().CluesAcrossSG->RowCount() - 1);
             scroll(0, target - visible(0) / 2);
-        } else if (CluesAlternateSG->RowCount() > d) {
-            int target = int(std::lround(double(CluesDownSG->RowCount() - 1) * (a - d) /
-                                         (CluesAlternateSG->RowCount() - d)));
-            target = std::min(target, CluesDownSG->RowCount() - 1);
+        } else if (Doc().clues().CluesAlternateSG->RowCount() > d) {
+            int target = int(std::lround(double(Doc().clues().CluesDownSG->RowCount() - 1) * (a - d) /
+                                         (Doc().clues().CluesAlternateSG->RowCount() - d)));
+            target = std::min(target, Doc().clues().CluesDownSG->RowCount() - 1);
             scroll(1, target - visible(1) / 2);
         }
     }

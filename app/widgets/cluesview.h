@@ -3,7 +3,7 @@
 // shown or hidden.
 #pragma once
 
-#include "cluespg.h"
+#include "wordlistaccess.h"
 
 class TCluesEdit;
 

@@ -5,6 +5,7 @@
 #include "docevents.h"
 #include "document.h"
 #include "pataux.h"
+#include "puzzleinfo.h"
 #include "valuetext.h"
 #include "windowstate.h"
 
@@ -22,14 +23,14 @@ namespace {
 void showAlphabet()
 {
     if (AlphabetControls.Dict_AlphabetLbl)
-        AlphabetControls.Dict_AlphabetLbl->setText(CustomAlphabet);
+        AlphabetControls.Dict_AlphabetLbl->setText(Doc().puzzle().CustomAlphabet);
     for (int n = 27; n <= 31; ++n) {
         QAbstractButton *button = AlphabetControls.SpecialCharSB[n - 27];
         if (!button)
             continue;
         QString caption;
-        if (CustomAlphabet.size() >= n) {
-            caption = CustomAlphabet[n - 1];
+        if (Doc().puzzle().CustomAlphabet.size() >= n) {
+            caption = Doc().puzzle().CustomAlphabet[n - 1];
             if (caption == "&")
                 caption = "&&";
         }

@@ -1,7 +1,9 @@
 // The puzzle file commands' boxes and cursors around the document's readers and writer.
 #include "puzzlefiles.h"
 
+#include "document.h"
 #include "hourglass.h"
+#include "pendingstate.h"
 #include "prompter.h"
 
 #include <QCursor>
@@ -56,10 +58,10 @@ bool OpenPuzzleFile(const QString &fileName, bool *partial)
 
 void OpenPendingPuzzleFile()
 {
-    if (PendingPuzzleFileName.isEmpty())
+    if (Doc().pending().PendingPuzzleFileName.isEmpty())
         return;
-    const QString name = PendingPuzzleFileName;
-    PendingPuzzleFileName.clear();
+    const QString name = Doc().pending().PendingPuzzleFileName;
+    Doc().pending().PendingPuzzleFileName.clear();
     OpenPuzzleFile(name);
 }
 

@@ -9,6 +9,8 @@
 #include "autolayout.h"
 #include "bench_pagemodel.h"
 #include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -21,6 +23,7 @@
 #include "puzzlefiles.h"
 #include "trv600.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 #include "wysiwyg.h"
 
 #include <QApplication>
@@ -49,11 +52,11 @@ struct Case {
 void Load(const QString &fileName, TPlainWordList &words)
 {
     InitGlobals();
-    DocControls = TDocumentControls{};
+    Doc().controls() = TDocumentControls{};
     FreeClueGrids();
     CreateClueGrids();
     words.Clear();
-    WordList = &words;
+    Doc().clues().WordList = &words;
     DocHooks = TDocumentHooks{};
     FileHooks = TPuzzleFileHooks{};
     LayoutHooks = TLayoutHooks{};
@@ -136,7 +139,7 @@ Result Measure(const Case &c, bool cache, int runs, TPlainWordList &words)
 void EightfoldClues()
 {
     Doc().settings().AutoLayoutPageChoice = 2;
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
         for (int r = 1; r < grid->RowCount(); ++r) {
             const QString clue = grid->Cell(1, r);
             QStringList copies;
@@ -197,6 +200,6 @@ int main(int argc, char **argv)
         ok = ok && same && met;
     }
     Doc().window().MainFormReady = false;
-    WordList = nullptr;
+    Doc().clues().WordList = nullptr;
     return ok ? 0 : 1;
 }

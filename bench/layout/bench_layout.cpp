@@ -9,6 +9,8 @@
 //   temporary folder.
 #include "bench_pagemodel.h"
 #include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "document.h"
 #include "fileio.h"
 #include "initglobals.h"
@@ -20,6 +22,7 @@
 #include "puzzlefiles.h"
 #include "puzzleinfo.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 #include "wysiwyg.h"
 
 #include <QDir>
@@ -78,11 +81,11 @@ void LoadPuzzle(const QString &fileName, TPlainWordList &words)
 {
     SetPrinterForTesting(nullptr);
     InitGlobals();
-    DocControls = TDocumentControls{};
+    Doc().controls() = TDocumentControls{};
     FreeClueGrids();
     CreateClueGrids();
     words.Clear();
-    WordList = &words;
+    Doc().clues().WordList = &words;
     DocHooks = TDocumentHooks{};
     FileHooks = TPuzzleFileHooks{};
     FollowThisLoadsDocument();
@@ -103,7 +106,7 @@ bool BenchPuzzle(const char *name, int runs, const QString &outputFolder, bool k
         return false;
     }
     LoadPuzzle(fileName, words);
-    const int clues = CluesAcrossSG->RowCount() - 1 + CluesDownSG->RowCount() - 1;
+    const int clues = Doc().clues().CluesAcrossSG->RowCount() - 1 + Doc().clues().CluesDownSG->RowCount() - 1;
     std::printf("%-12s %d x %d, %d clues, %d pages\n", name, Doc().puzzle().Columns, Doc().puzzle().Rows,
                 clues, Doc().page().PageCount);
 
@@ -117,14 +120,14 @@ bool BenchPuzzle(const char *name, int runs, const QString &outputFolder, bool k
 
     // A clue in the middle of the across list that gains and loses a few lines in turn, so
     // that the clues after it move every time.
-    const int row = std::max(1, (CluesAcrossSG->RowCount() - 1) / 2);
-    const QString original = CluesAcrossSG->Cell(1, row);
+    const int row = std::max(1, (Doc().clues().CluesAcrossSG->RowCount() - 1) / 2);
+    const QString original = Doc().clues().CluesAcrossSG->Cell(1, row);
     const QString longer = original + QStringLiteral(", and a good deal more said about it so that the clue "
                                                      "takes a few more lines in its column");
     // Each timed edit is followed by the untimed opposite one.
     auto edit = [row](const QString &text) {
-        CluesAcrossSG->SetCell(1, row, text);
-        ClueFlow_ClueWasChanged(CluesAcrossSG, row);
+        Doc().clues().CluesAcrossSG->SetCell(1, row, text);
+        ClueFlow_ClueWasChanged(Doc().clues().CluesAcrossSG, row);
     };
     const double longerMs = MedianMs(
         runs, [&] { edit(longer); }, [&] { edit(original); });
@@ -190,6 +193,6 @@ int main(int argc, char **argv)
     for (const auto &box : quiet.boxes)
         std::fprintf(stderr, "message: %s\n", qPrintable(box.text));
     Doc().window().MainFormReady = false;
-    WordList = nullptr;
+    Doc().clues().WordList = nullptr;
     return ok ? 0 : 1;
 }

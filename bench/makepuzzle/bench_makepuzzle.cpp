@@ -15,6 +15,7 @@
 
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "constructingdlg.h"
 #include "docstatus.h"
 #include "document.h"
@@ -25,6 +26,7 @@
 #include "trv600.h"
 #include "uidialogs.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -261,9 +263,9 @@ int main(int argc, char **argv)
         });
         LoadBenchPattern(p);
         Doc().puzzle().Columns = Doc().puzzle().Rows = 15;
-        WordList->Clear();
+        Doc().clues().WordList->Clear();
         for (const auto &w : p.themeWords)
-            WordList->AddEntry(QString::fromStdString(w) + QStringLiteral("\tclue"));
+            Doc().clues().WordList->AddEntry(QString::fromStdString(w) + QStringLiteral("\tclue"));
         window.ViewPortPaint();
         t.start();
         window.ConstructSpBtnClick();

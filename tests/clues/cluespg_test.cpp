@@ -1,5 +1,8 @@
 // Clue grids: answer keys, rebuilds that keep or forget clues, letter updates, word banks.
+#include "cluespg.h"
+#include "cluestate.h"
 #include "cluesview.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
@@ -40,11 +43,11 @@ TEST_F(CluesPgTest, RebuildFindsRunsOfTwoOrMoreWithNumbersAndBlankClues)
 {
     setGrid({"ANT*B", "*****", "-O***"});
     RebuildClueGrids();
-    ASSERT_EQ(CluesAcrossSG->RowCount(), 3);
-    EXPECT_EQ(CluesAcrossSG->Cell(0, 1), QStringLiteral(" 1 ANT"));
-    EXPECT_EQ(CluesAcrossSG->Cell(0, 2), QStringLiteral(" 2 ") + kOpen + QStringLiteral("O"));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
-    EXPECT_EQ(CluesDownSG->RowCount(), 1) << "single cells are no answers";
+    ASSERT_EQ(Doc().clues().CluesAcrossSG->RowCount(), 3);
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(0, 1), QStringLiteral(" 1 ANT"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(0, 2), QStringLiteral(" 2 ") + kOpen + QStringLiteral("O"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
+    EXPECT_EQ(Doc().clues().CluesDownSG->RowCount(), 1) << "single cells are no answers";
     EXPECT_FALSE(Doc().status().CluesNeedRebuild);
 }
 
@@ -52,39 +55,41 @@ TEST_F(CluesPgTest, ClueMemorySurvivesAGridChange)
 {
     setGrid({"ANT", "***", "BEE"});
     RebuildClueGrids();
-    CluesAcrossSG->SetCell(1, 1, QStringLiteral("Small worker"));
-    StoreClueForAnswer(CluesAcrossSG->Cell(0, 1), QStringLiteral("Small worker"));
-    CluesAcrossSG->EnsureAlternates(1) << QStringLiteral("Insect");
+    Doc().clues().CluesAcrossSG->SetCell(1, 1, QStringLiteral("Small worker"));
+    StoreClueForAnswer(Doc().clues().CluesAcrossSG->Cell(0, 1), QStringLiteral("Small worker"));
+    Doc().clues().CluesAcrossSG->EnsureAlternates(1) << QStringLiteral("Insect");
 
     // Another answer changes: ANT keeps its clue and its alternates.
     SetCellLetter(1, 3, 'S');
     RebuildClueGrids();
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral("Small worker"));
-    ASSERT_TRUE(CluesAcrossSG->Row(1).Alternates);
-    EXPECT_EQ(CluesAcrossSG->Row(1).Alternates->value(0), QStringLiteral("Insect"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral("Small worker"));
+    ASSERT_TRUE(Doc().clues().CluesAcrossSG->Row(1).Alternates);
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Row(1).Alternates->value(0), QStringLiteral("Insect"));
 
     // ANT becomes ART: the clue goes; it comes back with ANT.
     SetCellLetter(2, 1, 'R');
     RebuildClueGrids();
-    EXPECT_EQ(CluesAcrossSG->Cell(0, 1), QStringLiteral(" 1 ART"));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
-    EXPECT_FALSE(CluesAcrossSG->Row(1).Alternates);
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(0, 1), QStringLiteral(" 1 ART"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
+    EXPECT_FALSE(Doc().clues().CluesAcrossSG->Row(1).Alternates);
     SetCellLetter(2, 1, 'N');
     Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral("Small worker"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral("Small worker"));
 }
 
 TEST_F(CluesPgTest, AnswerWithAnOpenCellHasNoClueAndIsNotRemembered)
 {
     setGrid({"AN-"});
-    CurrentCluesSL->SetValue(QStringLiteral("AN"), QStringLiteral("Indefinite article"));
+    Doc().clues().CurrentCluesSL->SetValue(QStringLiteral("AN"), QStringLiteral("Indefinite article"));
     RebuildClueGrids();
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" ")) << "the open cell is not the end of the word";
-    StoreClueForAnswer(CluesAcrossSG->Cell(0, 1), QStringLiteral("Something"));
-    EXPECT_EQ(CurrentCluesSL->Value(QStringLiteral("AN")), QStringLiteral("Indefinite article"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral(" "))
+        << "the open cell is not the end of the word";
+    StoreClueForAnswer(Doc().clues().CluesAcrossSG->Cell(0, 1), QStringLiteral("Something"));
+    EXPECT_EQ(Doc().clues().CurrentCluesSL->Value(QStringLiteral("AN")),
+              QStringLiteral("Indefinite article"));
     StoreClueForAnswer(QStringLiteral(" 1 ANT"), QStringLiteral(" "));
-    EXPECT_TRUE(CurrentCluesSL->Value(QStringLiteral("ANT")).isEmpty());
+    EXPECT_TRUE(Doc().clues().CurrentCluesSL->Value(QStringLiteral("ANT")).isEmpty());
 }
 
 TEST_F(CluesPgTest, UpdateAnswersAtCellPatchesThreeDigitKeys)
@@ -97,23 +102,23 @@ TEST_F(CluesPgTest, UpdateAnswersAtCellPatchesThreeDigitKeys)
     ASSERT_EQ(TRVGetCellNumber(1, 7), 105);
     RebuildClueGrids();
     const QString oldKey = MakeAnswerKey(105, QString(51, kOpen));
-    const int across = findRow(CluesAcrossSG, oldKey);
+    const int across = findRow(Doc().clues().CluesAcrossSG, oldKey);
     ASSERT_GT(across, 0);
-    CluesAcrossSG->SetCell(1, across, QStringLiteral("A clue"));
+    Doc().clues().CluesAcrossSG->SetCell(1, across, QStringLiteral("A clue"));
     FillAlternateCluesGrid();
-    const int alt = CluesAcrossSG->Cell(2, across).toInt();
+    const int alt = Doc().clues().CluesAcrossSG->Cell(2, across).toInt();
     ASSERT_GT(alt, 0);
 
     SetCellLetter(3, 7, 'Q');
     UpdateAnswersAtCell(3, 7);
     QString expected = oldKey;
     expected[6] = QLatin1Char('Q'); // position 7: three digits, a blank, the third letter
-    EXPECT_EQ(CluesAcrossSG->Cell(0, across), expected);
-    EXPECT_EQ(CluesAcrossSG->Cell(1, across), QStringLiteral(" "));
-    EXPECT_EQ(CluesAlternateSG->Cell(0, alt), expected);
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(0, across), expected);
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, across), QStringLiteral(" "));
+    EXPECT_EQ(Doc().clues().CluesAlternateSG->Cell(0, alt), expected);
     const int number = TRVGetCellNumber(3, 7);
-    EXPECT_GE(CluesDownSG->RowCount(), 2);
-    EXPECT_GE(findRow(CluesDownSG, MakeAnswerKey(number, QStringLiteral("Q") + kOpen)), 1);
+    EXPECT_GE(Doc().clues().CluesDownSG->RowCount(), 2);
+    EXPECT_GE(findRow(Doc().clues().CluesDownSG, MakeAnswerKey(number, QStringLiteral("Q") + kOpen)), 1);
 }
 
 TEST_F(CluesPgTest, UpdateAnswersAtCellPatchesKeysOfEveryNumberWidth)
@@ -132,11 +137,11 @@ TEST_F(CluesPgTest, UpdateAnswersAtCellPatchesKeysOfEveryNumberWidth)
     for (int low : lows) {
         // The first across answer numbered at least low.
         int at = 0;
-        for (int i = 1; i < CluesAcrossSG->RowCount() && !at; ++i)
-            if (ExtractDigitRun(CluesAcrossSG->Cell(0, i)).toInt() >= low)
+        for (int i = 1; i < Doc().clues().CluesAcrossSG->RowCount() && !at; ++i)
+            if (ExtractDigitRun(Doc().clues().CluesAcrossSG->Cell(0, i)).toInt() >= low)
                 at = i;
         ASSERT_GT(at, 0) << low;
-        const int number = ExtractDigitRun(CluesAcrossSG->Cell(0, at)).toInt();
+        const int number = ExtractDigitRun(Doc().clues().CluesAcrossSG->Cell(0, at)).toInt();
         int col = 0, row = 0;
         for (int r = 1; r <= 51 && !col; ++r)
             for (int c = 1; c < 51 && !col; ++c)
@@ -146,7 +151,8 @@ TEST_F(CluesPgTest, UpdateAnswersAtCellPatchesKeysOfEveryNumberWidth)
         ASSERT_GT(col, 0) << low;
         SetCellLetter(col + 1, row, 'Q');
         UpdateAnswersAtCell(col + 1, row);
-        EXPECT_EQ(CluesAcrossSG->Cell(0, at), MakeAnswerKey(number, QString(kOpen) + QLatin1Char('Q')))
+        EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(0, at),
+                  MakeAnswerKey(number, QString(kOpen) + QLatin1Char('Q')))
             << number;
     }
 }
@@ -187,8 +193,8 @@ TEST_F(CluesPgTest, SpecialLettersAreUpperCaseInKeysAndLowerCaseInTheWordBank)
     setGrid({QStringLiteral("A") + enyeSmall + QStringLiteral("OS"), "****",
              QStringLiteral("B") + enye + QStringLiteral("O*")});
     RebuildClueGrids();
-    EXPECT_EQ(CluesAcrossSG->Cell(0, 1), QStringLiteral(" 1 A") + enye + QStringLiteral("OS"));
-    EXPECT_EQ(CluesAcrossSG->Cell(0, 2), QStringLiteral(" 2 B") + enye + QStringLiteral("O"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(0, 1), QStringLiteral(" 1 A") + enye + QStringLiteral("OS"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(0, 2), QStringLiteral(" 2 B") + enye + QStringLiteral("O"));
     Doc().settings().WordBankSort = 0;
     EXPECT_EQ(BuildWordBankText(),
               QStringLiteral("A") + enyeSmall + QStringLiteral("os, b") + enyeSmall + QStringLiteral("o."));
@@ -197,40 +203,42 @@ TEST_F(CluesPgTest, SpecialLettersAreUpperCaseInKeysAndLowerCaseInTheWordBank)
 TEST_F(CluesPgTest, WordBankRowEndsTheDownGridAndIsNotAClue)
 {
     setGrid({"AB", "CD"});
-    DocControls.WordBankCB = true;
+    Doc().controls().WordBankCB = true;
     Doc().settings().WordBankMode = 0;
     Doc().settings().WordBankHeader = QStringLiteral("Words:");
     RebuildClueGrids();
-    const int last = CluesDownSG->RowCount() - 1;
-    EXPECT_EQ(CluesDownSG->Cell(0, last), QStringLiteral("WordBank"));
-    EXPECT_EQ(CluesDownSG->Cell(1, last), QStringLiteral("Words:  Ab, ac, bd, cd."));
-    EXPECT_EQ(CluesDownSG->Cell(0, last - 1), QString());
+    const int last = Doc().clues().CluesDownSG->RowCount() - 1;
+    EXPECT_EQ(Doc().clues().CluesDownSG->Cell(0, last), QStringLiteral("WordBank"));
+    EXPECT_EQ(Doc().clues().CluesDownSG->Cell(1, last), QStringLiteral("Words:  Ab, ac, bd, cd."));
+    EXPECT_EQ(Doc().clues().CluesDownSG->Cell(0, last - 1), QString());
     RebuildClueGrids();
-    EXPECT_EQ(CluesDownSG->RowCount() - 1, last) << "a second rebuild adds no second bank";
+    EXPECT_EQ(Doc().clues().CluesDownSG->RowCount() - 1, last) << "a second rebuild adds no second bank";
 }
 
 TEST_F(CluesPgTest, AlternateGridListsAcrossThenDownWithCandidates)
 {
     setGrid({"AB", "CD"});
     RebuildClueGrids();
-    CluesAcrossSG->EnsureAlternates(1) << QStringLiteral("First") << QStringLiteral("Second");
+    Doc().clues().CluesAcrossSG->EnsureAlternates(1) << QStringLiteral("First") << QStringLiteral("Second");
     FillAlternateCluesGrid();
     // Across 1 with its two candidates and a blank row, across 3, then the DOWN heading.
-    EXPECT_EQ(CluesAlternateSG->Cell(0, 1), QStringLiteral(" 1 AB"));
-    EXPECT_EQ(CluesAlternateSG->Cell(2, 1), QStringLiteral("A1"));
-    EXPECT_EQ(CluesAlternateSG->Cell(1, 2), QStringLiteral("First"));
-    EXPECT_EQ(CluesAlternateSG->Cell(1, 3), QStringLiteral("Second"));
-    EXPECT_EQ(CluesAlternateSG->Cell(0, 5), QStringLiteral(" 3 CD"));
-    EXPECT_EQ(CluesAlternateSG->Cell(0, AlternateDownRow), QStringLiteral("DOWN"));
-    EXPECT_EQ(CluesAlternateSG->Cell(2, AlternateDownRow + 2), QStringLiteral("D1"));
-    EXPECT_EQ(CluesDownSG->Cell(2, 1), QString::number(AlternateDownRow + 2));
+    EXPECT_EQ(Doc().clues().CluesAlternateSG->Cell(0, 1), QStringLiteral(" 1 AB"));
+    EXPECT_EQ(Doc().clues().CluesAlternateSG->Cell(2, 1), QStringLiteral("A1"));
+    EXPECT_EQ(Doc().clues().CluesAlternateSG->Cell(1, 2), QStringLiteral("First"));
+    EXPECT_EQ(Doc().clues().CluesAlternateSG->Cell(1, 3), QStringLiteral("Second"));
+    EXPECT_EQ(Doc().clues().CluesAlternateSG->Cell(0, 5), QStringLiteral(" 3 CD"));
+    EXPECT_EQ(Doc().clues().CluesAlternateSG->Cell(0, Doc().clues().AlternateDownRow),
+              QStringLiteral("DOWN"));
+    EXPECT_EQ(Doc().clues().CluesAlternateSG->Cell(2, Doc().clues().AlternateDownRow + 2),
+              QStringLiteral("D1"));
+    EXPECT_EQ(Doc().clues().CluesDownSG->Cell(2, 1), QString::number(Doc().clues().AlternateDownRow + 2));
 }
 
 TEST_F(CluesPgTest, AdoptAndUnadoptMoveAnAnswerIntoTheWordList)
 {
     setGrid({"ANT"});
     RebuildClueGrids();
-    CluesAcrossSG->SetCell(1, 1, QStringLiteral("Worker"));
+    Doc().clues().CluesAcrossSG->SetCell(1, 1, QStringLiteral("Worker"));
     int modified = 0;
     QObject receiver;
     QObject::connect(&TDocumentEvents::Instance(), &TDocumentEvents::Modified, &receiver,
@@ -246,19 +254,19 @@ TEST_F(CluesPgTest, AdoptAndUnadoptMoveAnAnswerIntoTheWordList)
     ASSERT_EQ(words.EntryCount(), 2);
     EXPECT_EQ(words.GetWord(0), QStringLiteral("ANT"));
     EXPECT_EQ(words.GetClue(0), QStringLiteral("Worker"));
-    EXPECT_TRUE(CluesAcrossSG->Row(1).ThemeWord);
+    EXPECT_TRUE(Doc().clues().CluesAcrossSG->Row(1).ThemeWord);
     EXPECT_EQ(UndoRedoState().UndoCaption, QStringLiteral("Undo adopt theme word"));
     UnadoptThemeWord();
     EXPECT_EQ(words.EntryCount(), 1);
-    EXPECT_FALSE(CluesAcrossSG->Row(1).ThemeWord);
+    EXPECT_FALSE(Doc().clues().CluesAcrossSG->Row(1).ThemeWord);
     EXPECT_EQ(modified, 2);
     FreeCheckPointPool();
 }
 
 TEST_F(CluesPgTest, RebuildWithoutTheAnswerListIsRefused)
 {
-    delete CurrentCluesSL;
-    CurrentCluesSL = nullptr;
+    delete Doc().clues().CurrentCluesSL;
+    Doc().clues().CurrentCluesSL = nullptr;
     RebuildClueGrids();
     EXPECT_EQ(prompter->lastText(), QStringLiteral("CurrentCluesSL is nil"));
 }
@@ -274,11 +282,11 @@ TEST_F(CluesPgTest, RebuildResetsAttachedViewsOnce)
         rows << QString(15, QLatin1Char('-'));
     setGrid(rows);
     int resets = 0, changes = 0;
-    QObject::connect(CluesAcrossSG, &QAbstractItemModel::modelReset, [&] { ++resets; });
-    QObject::connect(CluesAcrossSG, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    QObject::connect(Doc().clues().CluesAcrossSG, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(Doc().clues().CluesAcrossSG, &QAbstractItemModel::dataChanged, [&] { ++changes; });
     RebuildClueGrids();
-    EXPECT_EQ(CluesAcrossSG->rowCount(), 16);
-    EXPECT_EQ(CluesAcrossSG->data(CluesAcrossSG->index(1, 0)).toString(),
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->rowCount(), 16);
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->data(Doc().clues().CluesAcrossSG->index(1, 0)).toString(),
               MakeAnswerKey(1, QString(15, kOpen)));
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(changes, 0);
@@ -299,10 +307,11 @@ TEST_F(CluesPgTest, PlacedThemeWordsLendTheirCluesToTheGrid)
     words.setLabel(0, QStringLiteral("1 A"));
     words.setLabel(1, QStringLiteral("2 D")); // no down answer 2: nothing happens
     ApplyThemeWordClues();
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral("Worker"));
-    EXPECT_EQ(CluesAlternateSG->Cell(1, CluesAcrossSG->Cell(2, 1).toInt()), QStringLiteral("Worker"));
-    EXPECT_EQ(CurrentCluesSL->Value(QStringLiteral("ANT")), QStringLiteral("Worker"));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 2), QStringLiteral(" "));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral("Worker"));
+    EXPECT_EQ(Doc().clues().CluesAlternateSG->Cell(1, Doc().clues().CluesAcrossSG->Cell(2, 1).toInt()),
+              QStringLiteral("Worker"));
+    EXPECT_EQ(Doc().clues().CurrentCluesSL->Value(QStringLiteral("ANT")), QStringLiteral("Worker"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 2), QStringLiteral(" "));
 }
 
 TEST_F(CluesPgTest, ToggleScrollsTheAlternateGridToTheSelectedAnswer)
@@ -323,10 +332,10 @@ TEST_F(CluesPgTest, ToggleScrollsTheAlternateGridToTheSelectedAnswer)
         scrolledGrid = grid;
         top = t;
     };
-    DocControls.ShowAlternates = true;
+    Doc().controls().ShowAlternates = true;
     ToggleAlternateCluesView();
     EXPECT_EQ(scrolledGrid, 2);
-    EXPECT_EQ(top, CluesAcrossSG->Cell(2, 9).toInt() - 3);
+    EXPECT_EQ(top, Doc().clues().CluesAcrossSG->Cell(2, 9).toInt() - 3);
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "puzzlefiles.h"
 #include "testdoc.h"
 
+#include "cluespg.h"
+#include "cluestate.h"
 #include "cp1252.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "puzzleinfo.h"
@@ -35,14 +38,14 @@ protected:
         setGrid({QStringLiteral("CAT*") + QChar(0xF1) + QStringLiteral("u"), QStringLiteral("o*|-~*"),
                  QStringLiteral("wing*-")});
         TRVSetSymMode(2);
-        DocControls.PuzzleTitle = QStringLiteral("Caf") + QChar(0xE9) + QStringLiteral(" animals");
-        DocControls.PuzzleSubtitle = QStringLiteral("A \"quoted\" subtitle = with equals");
-        DocControls.LooseAutoSize = false;
-        DocControls.EveryPuzzleDifferent = true;
-        DocControls.FlagTwoLetterSlots = true;
-        DocControls.Exchanged = true;
-        DocControls.WordBankCB = true;
-        DocControls.AutoLayout = false;
+        Doc().controls().PuzzleTitle = QStringLiteral("Caf") + QChar(0xE9) + QStringLiteral(" animals");
+        Doc().controls().PuzzleSubtitle = QStringLiteral("A \"quoted\" subtitle = with equals");
+        Doc().controls().LooseAutoSize = false;
+        Doc().controls().EveryPuzzleDifferent = true;
+        Doc().controls().FlagTwoLetterSlots = true;
+        Doc().controls().Exchanged = true;
+        Doc().controls().WordBankCB = true;
+        Doc().controls().AutoLayout = false;
         Doc().puzzle().CreatedBy = QStringLiteral("Tester");
         Doc().settings().CreditsLine = QStringLiteral("Made with care");
         Doc().settings().PaperWidth = 8.25;
@@ -76,8 +79,8 @@ protected:
         words.AddEntry(QStringLiteral("CAT\tFeline friend"));
         words.AddEntry(QStringLiteral("WING\tIt has feathers | and a bar"));
         RebuildClueGrids();
-        CluesAcrossSG->SetCell(1, 1, QStringLiteral("Feline friend"));
-        CluesDownSG->SetCell(1, 1, QStringLiteral("Moo-maker"));
+        Doc().clues().CluesAcrossSG->SetCell(1, 1, QStringLiteral("Feline friend"));
+        Doc().clues().CluesDownSG->SetCell(1, 1, QStringLiteral("Moo-maker"));
     }
 
     QStringList write()
@@ -101,7 +104,7 @@ TEST_F(PuzzleFileTest, RichPuzzleRoundTripIsByteIdentical)
     EXPECT_EQ(words.EntryCount(), 3) << "no blank entry is added by a read";
 
     // The state itself came back, not just the text.
-    EXPECT_EQ(CustomAlphabet, DefaultAlphabet + QChar(0xD1) + QLatin1Char('|'));
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet, DefaultAlphabet + QChar(0xD1) + QLatin1Char('|'));
     EXPECT_EQ(TRVGetSymMode(), 2);
     EXPECT_TRUE(TRVIsCellFixed(1, 1));
     EXPECT_FALSE(TRVIsCellFixed(1, 2));
@@ -111,9 +114,9 @@ TEST_F(PuzzleFileTest, RichPuzzleRoundTripIsByteIdentical)
     EXPECT_EQ(Doc().settings().BlockedCellColor, 3);
     EXPECT_EQ(Doc().settings().WordBankPage, 2);
     EXPECT_DOUBLE_EQ(Doc().settings().SubtitleExtraSpacing, 0.125);
-    EXPECT_EQ(DocControls.PuzzleTitle, QStringLiteral("Caf") + QChar(0xE9) + QStringLiteral(" animals"));
-    EXPECT_EQ(CluesDownSG->Cell(1, 1), QStringLiteral("Moo-maker"));
-    EXPECT_EQ(CurrentCluesSL->Value(QStringLiteral("COW")), QStringLiteral("Moo-maker"));
+    EXPECT_EQ(Doc().controls().PuzzleTitle, QStringLiteral("Caf") + QChar(0xE9) + QStringLiteral(" animals"));
+    EXPECT_EQ(Doc().clues().CluesDownSG->Cell(1, 1), QStringLiteral("Moo-maker"));
+    EXPECT_EQ(Doc().clues().CurrentCluesSL->Value(QStringLiteral("COW")), QStringLiteral("Moo-maker"));
     EXPECT_EQ(words.GetClue(1), QStringLiteral("It has feathers | and a bar"));
 
     // Lines the format fixes.
@@ -201,14 +204,14 @@ TEST_F(PuzzleFileTest, MissingKeysTakeTheirDefaults)
     ReadPuzzleFromStrings({QStringLiteral("TRVFileFormat=2.0"), QStringLiteral("GRID:")});
     EXPECT_EQ(TRVGetWidth(), 51);
     EXPECT_EQ(TRVGetHeight(), 51);
-    EXPECT_EQ(CustomAlphabet, DefaultAlphabet);
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet, DefaultAlphabet);
     EXPECT_DOUBLE_EQ(Doc().settings().PaperWidth, 8.5);
     EXPECT_DOUBLE_EQ(Doc().settings().FrameOutside.Bottom, 0.63);
     EXPECT_EQ(Doc().settings().PutFrameOnCode, 7);
     EXPECT_EQ(Doc().settings().FrameStyle, QStringLiteral("None = None 0, None 12632256, None 0"));
     EXPECT_EQ(Doc().settings().AcrossText, QStringLiteral("Across"));
     EXPECT_EQ(Doc().settings().TitleFontSize, 36);
-    EXPECT_TRUE(DocControls.AutoLayout) << "the auto-layout keys are true unless \"F\"";
+    EXPECT_TRUE(Doc().controls().AutoLayout) << "the auto-layout keys are true unless \"F\"";
     EXPECT_FALSE(Doc().settings().AutoCellShape);
     EXPECT_FALSE(Doc().settings().AlignSolution);
     EXPECT_FALSE(Doc().puzzle().FreeformMode);
@@ -249,7 +252,7 @@ TEST_F(PuzzleFileTest, OutOfRangeValuesTakeTheirDefaults)
     EXPECT_EQ(Doc().settings().SubtitleFontSize, 16);
     EXPECT_EQ(Doc().settings().AutoLayoutPageChoice, 1) << "other values leave the setting";
     EXPECT_TRUE(Doc().puzzle().FreeformMode);
-    EXPECT_TRUE(DocControls.WordBankCB);
+    EXPECT_TRUE(Doc().controls().WordBankCB);
     EXPECT_EQ(Doc().settings().WordBankPage, 3);
     EXPECT_EQ(Doc().settings().WordBankMode, 1);
     EXPECT_TRUE(prompter->boxes.isEmpty());
@@ -345,7 +348,7 @@ TEST_F(PuzzleFileTest, CluesThatNoLongerFitTheGridAreCountedAsLost)
 {
     setGrid({"AB", "CD"});
     RebuildClueGrids();
-    CluesAcrossSG->SetCell(1, 1, QStringLiteral("First"));
+    Doc().clues().CluesAcrossSG->SetCell(1, 1, QStringLiteral("First"));
     QStringList text = write();
     text.replace(text.indexOf(QStringLiteral("\t 1 AB\t|First")), QStringLiteral("\t 1 XY\t|First"));
     text << QStringLiteral("FileName=x.trv");
@@ -353,7 +356,7 @@ TEST_F(PuzzleFileTest, CluesThatNoLongerFitTheGridAreCountedAsLost)
     EXPECT_EQ(prompter->lastText(),
               QStringLiteral("x.trv contains inconsistencies between the solution and the "
                              "clues. The solution was kept, possibly losing up to 1 current clues."));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
 }
 
 TEST_F(PuzzleFileTest, FailedSaveWarnsAndKeepsTheDocumentModified)
@@ -379,7 +382,7 @@ TEST_F(PuzzleFileTest, RoundTripThroughTheRealEditorKeepsItsEntries)
 {
     TCluesEdit editor;
     TCluesEditWordList list(&editor);
-    WordList = &list;
+    Doc().clues().WordList = &list;
     editor.AddEntry(QStringLiteral("ANT\tWorker"));
     editor.AddEntry(QStringLiteral("BEE\tBuzzer"));
     setGrid({"ANT"});
@@ -394,7 +397,7 @@ TEST_F(PuzzleFileTest, RoundTripThroughTheRealEditorKeepsItsEntries)
     EXPECT_EQ(editor.EntryCount(), entries);
     EXPECT_EQ(editor.GetWord(1), QStringLiteral("BEE"));
     EXPECT_EQ(editor.GetClue(1), QStringLiteral("Buzzer"));
-    WordList = &words;
+    Doc().clues().WordList = &words;
 }
 
 } // namespace

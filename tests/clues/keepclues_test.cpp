@@ -1,5 +1,7 @@
 // Clues kept through saving, reopening, undo and redo: answers with special, fixed and unfixed
 // letters, blank and empty clues, clues holding a "|".
+#include "cluespg.h"
+#include "cluestate.h"
 #include "docstatus.h"
 #include "document.h"
 #include "preferences.h"
@@ -92,15 +94,15 @@ protected:
         setGrid(c.rows);
         Doc().status().CluesNeedRebuild = true;
         RebuildClueGrids();
-        CluesAcrossSG->SetCell(1, 1, c.across);
-        CluesDownSG->SetCell(1, 1, c.down);
+        Doc().clues().CluesAcrossSG->SetCell(1, 1, c.across);
+        Doc().clues().CluesDownSG->SetCell(1, 1, c.down);
         Doc().window().MainFormReady = true;
     }
     static void expectClues(const KeepCase &c, const char *step)
     {
-        EXPECT_EQ(CluesAcrossSG->Cell(0, 1), c.acrossKey) << c.name << ", " << step;
-        EXPECT_EQ(CluesAcrossSG->Cell(1, 1), c.across) << c.name << ", " << step;
-        EXPECT_EQ(CluesDownSG->Cell(1, 1), c.down) << c.name << ", " << step;
+        EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(0, 1), c.acrossKey) << c.name << ", " << step;
+        EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), c.across) << c.name << ", " << step;
+        EXPECT_EQ(Doc().clues().CluesDownSG->Cell(1, 1), c.down) << c.name << ", " << step;
     }
     void expectNoBox(const KeepCase &c, const char *step)
     {
@@ -140,7 +142,7 @@ TEST_F(KeepCluesTest, UndoAndRedoGiveBackEachStepExactly)
         CreateCheckPointPool(30);
         QList<QStringList> steps{puzzleText()};
         TakeCheckPoint(TCheckPointKind::Clues, QStringLiteral("clue change"));
-        CluesAcrossSG->SetCell(1, 1, QStringLiteral("Changed across"));
+        Doc().clues().CluesAcrossSG->SetCell(1, 1, QStringLiteral("Changed across"));
         steps << puzzleText();
         // Typing over the shared cell patches both keys and clears both clues.
         TakeCheckPoint(TCheckPointKind::Typing, QStringLiteral("typing of fixed letters"));
@@ -148,7 +150,7 @@ TEST_F(KeepCluesTest, UndoAndRedoGiveBackEachStepExactly)
         UpdateAnswersAtCell(1, 1);
         steps << puzzleText();
         TakeCheckPoint(TCheckPointKind::Clues, QStringLiteral("clue change"));
-        CluesDownSG->SetCell(1, 1, QStringLiteral("Changed down"));
+        Doc().clues().CluesDownSG->SetCell(1, 1, QStringLiteral("Changed down"));
         steps << puzzleText();
 
         for (int s = 2; s >= 0; --s) {
@@ -160,8 +162,8 @@ TEST_F(KeepCluesTest, UndoAndRedoGiveBackEachStepExactly)
             RedoCheckPoint();
             EXPECT_EQ(puzzleText(), steps[s]) << c.name << ", redo to step " << s;
         }
-        EXPECT_EQ(CluesAcrossSG->Cell(0, 1).at(3), UpperCaseChar(c.edit)) << c.name;
-        EXPECT_EQ(CluesDownSG->Cell(1, 1), QStringLiteral("Changed down")) << c.name;
+        EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(0, 1).at(3), UpperCaseChar(c.edit)) << c.name;
+        EXPECT_EQ(Doc().clues().CluesDownSG->Cell(1, 1), QStringLiteral("Changed down")) << c.name;
         expectNoBox(c, "undo and redo");
     }
 }
@@ -180,7 +182,8 @@ TEST_F(KeepCluesTest, KeysWithALowerCaseSpecialLetterKeepTheirClues)
     ReadPuzzleFromStrings(text);
     expectClues(c, "read");
     expectNoBox(c, "read");
-    EXPECT_EQ(CurrentCluesSL->Value(kEnye + QStringLiteral("AS")), QStringLiteral("Across clue"));
+    EXPECT_EQ(Doc().clues().CurrentCluesSL->Value(kEnye + QStringLiteral("AS")),
+              QStringLiteral("Across clue"));
     EXPECT_TRUE(puzzleText().contains(QStringLiteral("\t 1 ") + kEnye + QStringLiteral("AS\t|Across clue")));
 }
 

@@ -5,9 +5,13 @@
 #include "puzzlefiles.h"
 #include "testdoc.h"
 
+#include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "pataux.h"
+#include "pendingstate.h"
 #include "preferences.h"
 #include "puzzleinfo.h"
 #include "windowstate.h"
@@ -104,12 +108,12 @@ TEST_F(OpenTest, FileChosenDuringStartUpOpensWhenTheWindowIsReady)
     const QString path = writeFile(QStringLiteral("p.trv"), QByteArray("TRVFileFormat=2.0") + kPuzzleBody);
     Doc().window().MainFormReady = false;
     OpenPuzzleFile(path);
-    EXPECT_EQ(PendingPuzzleFileName, path);
+    EXPECT_EQ(Doc().pending().PendingPuzzleFileName, path);
     EXPECT_EQ(TRVGetWidth(), 15);
     Doc().window().MainFormReady = true;
     OpenPendingPuzzleFile();
     EXPECT_EQ(TRVGetWidth(), 2);
-    EXPECT_TRUE(PendingPuzzleFileName.isEmpty());
+    EXPECT_TRUE(Doc().pending().PendingPuzzleFileName.isEmpty());
 }
 
 // A 3 x 3 older-format puzzle: across CAT (1) and DOG (3), down CUD (1) and TAG (2).
@@ -130,7 +134,7 @@ TEST_F(OpenTest, OlderFormatTakesCluesFromItsCompanionWhateverItsCase)
     for (const auto &c : cases) {
         const QString folder = QString::fromUtf8(c.folder);
         ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
-        DocControls.WordBankCB = c.wordBank;
+        Doc().controls().WordBankCB = c.wordBank;
         Doc().settings().WordBankMode = 0;
         prompter->boxes.clear();
         const QString puzzle = writeFile(folder + QStringLiteral("/old.OWT"), kOldPuzzle);
@@ -141,14 +145,14 @@ TEST_F(OpenTest, OlderFormatTakesCluesFromItsCompanionWhateverItsCase)
         OpenPuzzleFile(puzzle);
         EXPECT_TRUE(prompter->boxes.isEmpty()) << c.folder << prompter->lastText().toStdString();
         EXPECT_EQ(TRVGetWidth(), 3) << c.folder;
-        ASSERT_EQ(CluesAcrossSG->RowCount(), 3) << c.folder;
-        EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral("Pet that purrs"));
-        EXPECT_EQ(CluesAcrossSG->Cell(1, 2), QStringLiteral("Pet that barks"));
-        EXPECT_EQ(CluesDownSG->Cell(1, 1), QStringLiteral("Chewed again"));
-        EXPECT_EQ(CluesDownSG->Cell(1, 2), QStringLiteral("Label"));
-        EXPECT_EQ(CluesDownSG->Cell(0, CluesDownSG->RowCount() - 1),
+        ASSERT_EQ(Doc().clues().CluesAcrossSG->RowCount(), 3) << c.folder;
+        EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral("Pet that purrs"));
+        EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 2), QStringLiteral("Pet that barks"));
+        EXPECT_EQ(Doc().clues().CluesDownSG->Cell(1, 1), QStringLiteral("Chewed again"));
+        EXPECT_EQ(Doc().clues().CluesDownSG->Cell(1, 2), QStringLiteral("Label"));
+        EXPECT_EQ(Doc().clues().CluesDownSG->Cell(0, Doc().clues().CluesDownSG->RowCount() - 1),
                   c.wordBank ? QStringLiteral("WordBank") : QStringLiteral(" 2 TAG"));
-        EXPECT_EQ(CurrentCluesSL->Value(QStringLiteral("TAG")), QStringLiteral("Label"));
+        EXPECT_EQ(Doc().clues().CurrentCluesSL->Value(QStringLiteral("TAG")), QStringLiteral("Label"));
         EXPECT_EQ(ClueCompanionName(puzzle), dir.filePath(folder + QStringLiteral("/old.clu")));
     }
 }
@@ -172,7 +176,7 @@ TEST_F(OpenTest, OlderFormatCompanionProblems)
     OpenPuzzleFile(puzzle);
     EXPECT_EQ(prompter->lastText(), QStringLiteral("File \"%1\" is missing some clue information. ")
                                         .arg(dir.filePath(QStringLiteral("old.CLU"))));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral("Pet that purrs"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral("Pet that purrs"));
 
     writeFile(QStringLiteral("old.CLU"),
               " 1 CAT\r\nPet\r\n 3 DIG\r\nDug\r\n 1 CUD\r\nCud\r\n 2 TAG\r\nTag\r\n");
@@ -198,25 +202,25 @@ TEST_F(OpenTest, OlderFormatLeavesABlankClueBlank)
     for (int pass = 0; pass < 2; ++pass) {
         OpenPuzzleFile(puzzle);
         EXPECT_TRUE(prompter->boxes.isEmpty()) << prompter->lastText().toStdString();
-        ASSERT_EQ(CluesAcrossSG->Cell(0, 2), QStringLiteral(" 3 DOG"));
-        EXPECT_EQ(CluesAcrossSG->Cell(1, 2), QString()) << pass;
-        EXPECT_TRUE(CurrentCluesSL->Value(QStringLiteral("DOG")).isEmpty()) << pass;
+        ASSERT_EQ(Doc().clues().CluesAcrossSG->Cell(0, 2), QStringLiteral(" 3 DOG"));
+        EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 2), QString()) << pass;
+        EXPECT_TRUE(Doc().clues().CurrentCluesSL->Value(QStringLiteral("DOG")).isEmpty()) << pass;
     }
     EXPECT_EQ(draws, 0);
     // No stock clue was remembered to come back with a later rebuild.
     Doc().window().MainFormReady = false;
     RebuildClueGrids();
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 2), QString());
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 2), QString());
 }
 
 TEST_F(OpenTest, OlderFormatErrorPutsHotSpotsBack)
 {
-    DocControls.ShowHotSpots = true;
+    Doc().controls().ShowHotSpots = true;
     const QString puzzle = writeFile(QStringLiteral("bad.owt"), "CROSSWORD no size here\n");
     ReadOldPuzzleFile(puzzle);
     EXPECT_EQ(prompter->boxes.first().text,
               QStringLiteral("TRV file error number 2 while reading from file."));
-    EXPECT_TRUE(DocControls.ShowHotSpots);
+    EXPECT_TRUE(Doc().controls().ShowHotSpots);
     EXPECT_EQ(TRVGetShowHotSpots(), 1);
 }
 
@@ -278,8 +282,8 @@ protected:
         EXPECT_EQ(now, m_garden);
         EXPECT_EQ(Doc().puzzle().Columns, 5);
         EXPECT_EQ(Doc().puzzle().Rows, 5);
-        EXPECT_EQ(DocControls.PuzzleTitle, QStringLiteral("Garden Friends"));
-        EXPECT_TRUE(DocControls.ShowHotSpots);
+        EXPECT_EQ(Doc().controls().PuzzleTitle, QStringLiteral("Garden Friends"));
+        EXPECT_TRUE(Doc().controls().ShowHotSpots);
         EXPECT_EQ(TRVGetShowHotSpots(), 1);
         EXPECT_TRUE(Doc().status().PuzzleModified);
         EXPECT_FALSE(words.saved);
@@ -364,7 +368,7 @@ TEST_F(OpenTest, BothReadersSetTheSizeControls)
 TEST_F(OpenTest, NewPuzzleDefaults)
 {
     Doc().settings().ClueColumns = 9;
-    DocControls.PuzzleTitle = QStringLiteral("Old");
+    Doc().controls().PuzzleTitle = QStringLiteral("Old");
     Doc().puzzle().FreeformMode = true;
     SetDefaultLayout();
     EXPECT_EQ(Doc().settings().ClueColumns, 4);
@@ -372,7 +376,7 @@ TEST_F(OpenTest, NewPuzzleDefaults)
     EXPECT_EQ(Doc().settings().LeadingPercentage, 115);
     EXPECT_EQ(Doc().settings().TitleFont, QStringLiteral("Times New Roman"));
     EXPECT_EQ(Doc().settings().ClueThemeStyle, DefaultClueThemeStyle);
-    EXPECT_TRUE(DocControls.PuzzleTitle.isEmpty());
+    EXPECT_TRUE(Doc().controls().PuzzleTitle.isEmpty());
     Doc().puzzle().FreeformMode = false;
     SetDefaultLayout();
     EXPECT_DOUBLE_EQ(Doc().settings().CellWidth, 0.25);

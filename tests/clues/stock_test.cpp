@@ -1,5 +1,8 @@
 // Stock clues: the clue files made by mkclues, the merge join, the choice of a clue and the
 // unclued count.
+#include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
@@ -77,18 +80,18 @@ TEST_F(StockClueTest, SameAnswerAcrossAndDownBothJoinTheSameLine)
 {
     setGrid({"DOG", "o**", "g**"});
     RebuildClueGrids();
-    ASSERT_EQ(CluesAcrossSG->Cell(0, 1), QStringLiteral(" 1 DOG"));
-    ASSERT_EQ(CluesDownSG->Cell(0, 1), QStringLiteral(" 1 DOG"));
+    ASSERT_EQ(Doc().clues().CluesAcrossSG->Cell(0, 1), QStringLiteral(" 1 DOG"));
+    ASSERT_EQ(Doc().clues().CluesDownSG->Cell(0, 1), QStringLiteral(" 1 DOG"));
     AssignStockClues(false);
-    for (TClueGrid *g : {CluesAcrossSG, CluesDownSG}) {
+    for (TClueGrid *g : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG}) {
         ASSERT_TRUE(g->Row(1).Alternates);
         EXPECT_EQ(g->Row(1).Alternates->size(), 3);
         EXPECT_EQ(g->Row(1).Alternates->value(0), QStringLiteral("A member of the genus Canis"));
         EXPECT_NE(g->Cell(1, 1), QStringLiteral(" "));
     }
     // The down answer takes the clue the across one was given, and the count says so.
-    EXPECT_EQ(CluesDownSG->Cell(1, 1), CluesAcrossSG->Cell(1, 1));
-    EXPECT_EQ(UncluedCount, 0);
+    EXPECT_EQ(Doc().clues().CluesDownSG->Cell(1, 1), Doc().clues().CluesAcrossSG->Cell(1, 1));
+    EXPECT_EQ(Doc().clues().UncluedCount, 0);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), 2);
     EXPECT_TRUE(prompter->boxes.isEmpty());
@@ -98,21 +101,23 @@ TEST_F(StockClueTest, ExistingClueThenStoredClueThenRandomCandidate)
 {
     setGrid({"DOG*", "****", "CAT*", "****", "BEE*"});
     RebuildClueGrids();
-    CluesAcrossSG->SetCell(1, 1, QStringLiteral("Man's best friend"));
-    CurrentCluesSL->SetValue(QStringLiteral("CAT"), QStringLiteral("Mouser"));
+    Doc().clues().CluesAcrossSG->SetCell(1, 1, QStringLiteral("Man's best friend"));
+    Doc().clues().CurrentCluesSL->SetValue(QStringLiteral("CAT"), QStringLiteral("Mouser"));
     int asked = -1;
     StockClueRandom = [&](int n) {
         asked = n;
         return n - 1;
     };
     AssignStockClues(false);
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral("Man's best friend"));
-    EXPECT_TRUE(CluesAcrossSG->Row(1).Alternates) << "a clued row still gets candidates";
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 2), QStringLiteral("Mouser"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral("Man's best friend"));
+    EXPECT_TRUE(Doc().clues().CluesAcrossSG->Row(1).Alternates) << "a clued row still gets candidates";
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 2), QStringLiteral("Mouser"));
     EXPECT_EQ(asked, 2) << "only BEE drew a random candidate";
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 3), QStringLiteral("Any of numerous hairy-bodied insects"));
-    EXPECT_EQ(CurrentCluesSL->Value(QStringLiteral("BEE")), CluesAcrossSG->Cell(1, 3));
-    EXPECT_EQ(UncluedCount, 0);
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 3),
+              QStringLiteral("Any of numerous hairy-bodied insects"));
+    EXPECT_EQ(Doc().clues().CurrentCluesSL->Value(QStringLiteral("BEE")),
+              Doc().clues().CluesAcrossSG->Cell(1, 3));
+    EXPECT_EQ(Doc().clues().UncluedCount, 0);
 }
 
 TEST_F(StockClueTest, AnswersThatAreNotLookedUp)
@@ -121,27 +126,27 @@ TEST_F(StockClueTest, AnswersThatAreNotLookedUp)
     setGrid({"DO-*", "****", "XYZ*"});
     RebuildClueGrids();
     AssignStockClues(false);
-    EXPECT_FALSE(CluesAcrossSG->Row(1).Alternates);
-    EXPECT_FALSE(CluesAcrossSG->Row(2).Alternates);
-    EXPECT_EQ(UncluedCount, 1) << "XYZ stays unclued; the open answer is not counted";
+    EXPECT_FALSE(Doc().clues().CluesAcrossSG->Row(1).Alternates);
+    EXPECT_FALSE(Doc().clues().CluesAcrossSG->Row(2).Alternates);
+    EXPECT_EQ(Doc().clues().UncluedCount, 1) << "XYZ stays unclued; the open answer is not counted";
     setGrid({QString(18, QLatin1Char('a'))});
     Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
     AssignStockClues(false);
-    EXPECT_EQ(UncluedCount, 0);
+    EXPECT_EQ(Doc().clues().UncluedCount, 0);
 }
 
 TEST_F(StockClueTest, RowBeyondTheGridIsRefusedBeforeAnythingChanges)
 {
     setGrid({"DOG"});
     RebuildClueGrids();
-    const int rows = CluesAcrossSG->RowCount();
+    const int rows = Doc().clues().CluesAcrossSG->RowCount();
     PickStockClue(QStringLiteral("DOG A7"), QStringLiteral("dog|a clue"));
     EXPECT_EQ(prompter->lastText(), QStringLiteral("ZZZ Index error"));
-    EXPECT_EQ(CluesAcrossSG->RowCount(), rows);
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->RowCount(), rows);
     PickStockClue(QStringLiteral("DOG A"), QStringLiteral("dog|a clue"));
     EXPECT_EQ(prompter->boxes.size(), 1) << "a row that is no number is skipped silently";
-    EXPECT_FALSE(CluesAcrossSG->Row(1).Alternates);
+    EXPECT_FALSE(Doc().clues().CluesAcrossSG->Row(1).Alternates);
 }
 
 TEST_F(StockClueTest, MissingClueFileIsReportedOncePerRun)
@@ -157,7 +162,7 @@ TEST_F(StockClueTest, MissingClueFileIsReportedOncePerRun)
         prompter->lastText(),
         QStringLiteral("The Clues file, ZEDAVIV/Clues.03 is missing or corrupted. This means you must assign "
                        "your own clues for words with 3 letters."));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
 }
 
 TEST_F(StockClueTest, WordBankRowsAreNoAnswers)
@@ -169,18 +174,18 @@ TEST_F(StockClueTest, WordBankRowsAreNoAnswers)
     ASSERT_TRUE(QFile::copy(QStringLiteral(TRV_CLUE_FIXTURE_DIR "/ZEDAVIV/Clues.03"),
                             folder.path() + QStringLiteral("/ZEDAVIV/Clues.03")));
     SetProgramFolderForTesting(folder.path() + QLatin1Char('/'));
-    DocControls.WordBankCB = true;
+    Doc().controls().WordBankCB = true;
     Doc().settings().WordBankMode = 0;
     Doc().settings().WordBankHeader = QStringLiteral("WORD BANK:");
     setGrid({"DOG"});
     RebuildClueGrids();
-    const int bank = CluesDownSG->RowCount() - 1;
-    ASSERT_EQ(CluesDownSG->Cell(0, bank), QStringLiteral("WordBank"));
-    const QString text = CluesDownSG->Cell(1, bank);
+    const int bank = Doc().clues().CluesDownSG->RowCount() - 1;
+    ASSERT_EQ(Doc().clues().CluesDownSG->Cell(0, bank), QStringLiteral("WordBank"));
+    const QString text = Doc().clues().CluesDownSG->Cell(1, bank);
     AssignStockClues(false);
     EXPECT_TRUE(prompter->boxes.isEmpty()) << prompter->lastText().toStdString();
-    EXPECT_EQ(CluesDownSG->Cell(1, bank), text);
-    EXPECT_NE(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
+    EXPECT_EQ(Doc().clues().CluesDownSG->Cell(1, bank), text);
+    EXPECT_NE(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
 }
 
 TEST_F(StockClueTest, SpecialLettersJoinInTheFilesByteOrder)
@@ -196,8 +201,8 @@ TEST_F(StockClueTest, SpecialLettersJoinInTheFilesByteOrder)
     setGrid({QStringLiteral("A") + QChar(0xD1) + QStringLiteral("OS"), "****", "AZUL"});
     RebuildClueGrids();
     AssignStockClues(false);
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral("Years in Madrid"));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 2), QStringLiteral("Blue in Madrid"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral("Years in Madrid"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 2), QStringLiteral("Blue in Madrid"));
 }
 
 TEST_F(StockClueTest, AutomaticAssignmentFollowsThePreferenceOfThePuzzleType)
@@ -207,10 +212,10 @@ TEST_F(StockClueTest, AutomaticAssignmentFollowsThePreferenceOfThePuzzleType)
     Doc().prefs().AutoClueFreeform = false;
     Doc().window().MainFormReady = true;
     RebuildClueGrids();
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
     EXPECT_TRUE(shown.empty()) << "the unclued label stays hidden";
     AssignStockClues(false);
-    EXPECT_NE(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
+    EXPECT_NE(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
     Doc().window().MainFormReady = false;
 }
 
@@ -226,8 +231,9 @@ TEST_F(StockClueTest, ReadingAPuzzleLeavesItsMissingCluesMissing)
         Doc().status().PuzzleModified = true;
         ReadTextPuzzleFile(QStringLiteral(TRV_TEST_DATA "/clues/unclued.trv"));
         QStringList rows;
-        for (int r = 1; r < CluesAcrossSG->RowCount(); ++r)
-            rows << CluesAcrossSG->Cell(0, r) + QLatin1Char('|') + CluesAcrossSG->Cell(1, r);
+        for (int r = 1; r < Doc().clues().CluesAcrossSG->RowCount(); ++r)
+            rows << Doc().clues().CluesAcrossSG->Cell(0, r) + QLatin1Char('|') +
+                        Doc().clues().CluesAcrossSG->Cell(1, r);
         if (pass == 0)
             firstOpen = rows;
         else
@@ -235,24 +241,24 @@ TEST_F(StockClueTest, ReadingAPuzzleLeavesItsMissingCluesMissing)
         EXPECT_FALSE(Doc().status().PuzzleModified) << pass;
     }
     Doc().window().MainFormReady = false;
-    ASSERT_EQ(CluesAcrossSG->RowCount(), 4);
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 2), QStringLiteral("Kept from the file"));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 3), QString()) << "an empty clue stays empty, not blank";
+    ASSERT_EQ(Doc().clues().CluesAcrossSG->RowCount(), 4);
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 2), QStringLiteral("Kept from the file"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 3), QString()) << "an empty clue stays empty, not blank";
     EXPECT_EQ(draws, 0);
     EXPECT_TRUE(prompter->boxes.isEmpty()) << prompter->lastText().toStdString();
 
     // Nothing was remembered for them either: a later rebuild keeps them missing.
     RebuildClueGrids();
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 3), QString());
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 3), QString());
 
     // Asked for, they come.
     AssignStockClues(false);
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral("Nocturnal bird of prey"));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 2), QStringLiteral("Kept from the file"));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 3), QStringLiteral("A member of the genus Canis"));
-    EXPECT_EQ(UncluedCount, 0);
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral("Nocturnal bird of prey"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 2), QStringLiteral("Kept from the file"));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 3), QStringLiteral("A member of the genus Canis"));
+    EXPECT_EQ(Doc().clues().UncluedCount, 0);
 }
 
 TEST_F(StockClueTest, BuiltClueFilesGiveWordNetClues)
@@ -265,8 +271,8 @@ TEST_F(StockClueTest, BuiltClueFilesGiveWordNetClues)
     RebuildClueGrids();
     AssignStockClues(false);
     for (int r = 1; r <= 2; ++r) {
-        EXPECT_NE(CluesAcrossSG->Cell(1, r), QStringLiteral(" ")) << r;
-        EXPECT_FALSE(CluesAcrossSG->Cell(1, r).contains(QLatin1Char('|')));
+        EXPECT_NE(Doc().clues().CluesAcrossSG->Cell(1, r), QStringLiteral(" ")) << r;
+        EXPECT_FALSE(Doc().clues().CluesAcrossSG->Cell(1, r).contains(QLatin1Char('|')));
     }
 }
 

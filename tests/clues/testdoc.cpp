@@ -2,6 +2,10 @@
 // file depends on the start-up and path declarations.
 #include "testdoc.h"
 
+#include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
+#include "document.h"
 #include "initglobals.h"
 #include "paths.h"
 
@@ -9,13 +13,13 @@ void DocTest::SetUp()
 {
     InitGlobals();
     SetAlphabet(DefaultAlphabet);
-    DocControls = TDocumentControls{};
+    Doc().controls() = TDocumentControls{};
     DocHooks = TDocumentHooks{};
     FileHooks = TPuzzleFileHooks{};
     CheckPointHooks = TCheckPointHooks{};
     FreeClueGrids();
     CreateClueGrids();
-    WordList = &words;
+    Doc().clues().WordList = &words;
     ResetStockClueReports();
     StockClueRandom = [](int) { return 0; };
     SetProgramFolderForTesting(QStringLiteral(TRV_CLUE_FIXTURE_DIR) + QLatin1Char('/'));
@@ -28,6 +32,6 @@ void DocTest::SetUp()
 void DocTest::TearDown()
 {
     prompter.reset();
-    WordList = nullptr;
+    Doc().clues().WordList = nullptr;
     SetProgramFolderForTesting(QString());
 }

@@ -4,7 +4,6 @@
 
 #include "alphabet.h"
 #include "checkpts.h"
-#include "cluespg.h"
 #include "fileio.h"
 #include "prompter.h"
 #include "trv600.h"
@@ -12,6 +11,7 @@
 #include "docstatus.h"
 #include "document.h"
 #include "testgrid.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,11 @@
 #include "testdoc.h"
 
 #include "cluesedit.h"
+#include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docevents.h"
+#include "document.h"
 
 namespace {
 
@@ -16,7 +20,7 @@ TEST_F(WordListHooksTest, TheEditorReportsWordsToTheWindowAndCluesToTheGrids)
 {
     TCluesEdit editor;
     TCluesEditWordList list(&editor);
-    WordList = &list;
+    Doc().clues().WordList = &list;
     QList<int> changed;
     QObject receiver;
     QObject::connect(&TDocumentEvents::Instance(), &TDocumentEvents::EditorWordChanged, &receiver,
@@ -36,26 +40,31 @@ TEST_F(WordListHooksTest, TheEditorReportsWordsToTheWindowAndCluesToTheGrids)
     changed.clear();
     editor.TypeText(QStringLiteral("\tWorker"));
     EXPECT_TRUE(changed.isEmpty()) << "only the clue changed";
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral(" "));
 
     // Back to ANT: the placed word's clue reaches its row and the answer memory.
     editor.SetAllText(QStringLiteral("ANT"));
     editor.SetSlotLabel(0, QStringLiteral("1 A"));
     editor.SetCaret(0, 4);
     editor.TypeText(QStringLiteral("\tWorker"));
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), QStringLiteral("Worker"));
-    EXPECT_EQ(CurrentCluesSL->Value(QStringLiteral("ANT")), QStringLiteral("Worker"));
-    WordList = &words;
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), QStringLiteral("Worker"));
+    EXPECT_EQ(Doc().clues().CurrentCluesSL->Value(QStringLiteral("ANT")), QStringLiteral("Worker"));
+    Doc().clues().WordList = &words;
 }
 
 TEST_F(WordListHooksTest, OnlyTheClueColumnOfAnswerRowsIsEditable)
 {
     setGrid({"ANT"});
     RebuildClueGrids();
-    EXPECT_TRUE(CluesAcrossSG->flags(CluesAcrossSG->index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(Doc().clues().CluesAcrossSG->flags(Doc().clues().CluesAcrossSG->index(1, 1)) &
+                Qt::ItemIsEditable);
     for (int column : {0, 2, 3, 4})
-        EXPECT_FALSE(CluesAcrossSG->flags(CluesAcrossSG->index(1, column)) & Qt::ItemIsEditable) << column;
-    EXPECT_FALSE(CluesAcrossSG->flags(CluesAcrossSG->index(0, 1)) & Qt::ItemIsEditable) << "the header row";
+        EXPECT_FALSE(Doc().clues().CluesAcrossSG->flags(Doc().clues().CluesAcrossSG->index(1, column)) &
+                     Qt::ItemIsEditable)
+            << column;
+    EXPECT_FALSE(Doc().clues().CluesAcrossSG->flags(Doc().clues().CluesAcrossSG->index(0, 1)) &
+                 Qt::ItemIsEditable)
+        << "the header row";
 }
 
 TEST_F(WordListHooksTest, UntickingTheAlternatesScrollsToTheSelectedAlternatesAnswer)
@@ -77,9 +86,9 @@ TEST_F(WordListHooksTest, UntickingTheAlternatesScrollsToTheSelectedAlternatesAn
         row = 1;
         return true;
     };
-    const int downRow = AlternateDownRow + 2;
+    const int downRow = Doc().clues().AlternateDownRow + 2;
     DocHooks.SelectedAlternateRow = [downRow] { return downRow; };
-    DocControls.ShowAlternates = false;
+    Doc().controls().ShowAlternates = false;
     ToggleAlternateCluesView();
     EXPECT_EQ(scrolledGrid, 1) << "a row below the DOWN heading scrolls the down grid";
     EXPECT_GE(top, 1);

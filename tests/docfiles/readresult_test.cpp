@@ -2,6 +2,7 @@
 #include "document.h"
 #include "fileio.h"
 #include "notices.h"
+#include "pendingstate.h"
 #include "windowstate.h"
 
 #include <QFile>
@@ -117,8 +118,8 @@ TEST_F(ReadResultTest, APuzzleRememberedForLaterIsNotReadAndSaysNothing)
     const TFileResult result = LoadPuzzleFile(m_dir.filePath(QStringLiteral("later.trv")));
     EXPECT_FALSE(result);
     EXPECT_TRUE(result.Messages.isEmpty());
-    EXPECT_EQ(PendingPuzzleFileName, m_dir.filePath(QStringLiteral("later.trv")));
-    PendingPuzzleFileName.clear();
+    EXPECT_EQ(Doc().pending().PendingPuzzleFileName, m_dir.filePath(QStringLiteral("later.trv")));
+    Doc().pending().PendingPuzzleFileName.clear();
 }
 
 } // namespace

@@ -110,7 +110,7 @@ TEST_F(AlphabetTest, EngineBytesToDisplayLetters)
         {DefaultAlphabet, true, 0xD1, ch(0xD1)},
     };
     for (const auto &c : cases) {
-        CustomAlphabet = c.alphabet;
+        Doc().puzzle().CustomAlphabet = c.alphabet;
         Doc().puzzle().FreeformMode = c.freeform;
         EXPECT_EQ(EngineToDisplayLetter(char(c.engine)), c.display)
             << "byte " << int(c.engine) << " freeform " << c.freeform;
@@ -139,7 +139,7 @@ TEST_F(AlphabetTest, DisplayLettersToEngineBytes)
         {DefaultAlphabet, true, '3', '3'},
     };
     for (const auto &c : cases) {
-        CustomAlphabet = c.alphabet;
+        Doc().puzzle().CustomAlphabet = c.alphabet;
         Doc().puzzle().FreeformMode = c.freeform;
         EXPECT_EQ(static_cast<unsigned char>(DisplayToEngineLetter(c.display)), c.engine)
             << "char " << int(c.display.unicode()) << " freeform " << c.freeform;
@@ -212,7 +212,7 @@ TEST_F(AlphabetTest, Scanners)
         EXPECT_EQ(ExtractDigitRun(c.text), c.digits) << c.text;
         EXPECT_EQ(ExtractEntryWord(c.text), c.entryWord) << c.text;
     }
-    CustomAlphabet = DefaultAlphabet + QString::fromUtf8("É");
+    Doc().puzzle().CustomAlphabet = DefaultAlphabet + QString::fromUtf8("É");
     EXPECT_EQ(CountAlphabetChars(QString::fromUtf8("abc É é 1")), 4); // ASCII upper-casing only
 }
 
@@ -227,13 +227,13 @@ TEST_F(AlphabetTest, SetAlphabetShowsTheSpecialCharacters)
         AlphabetControls.SpecialCharSB[i] = buttons[i].get();
     }
     SetAlphabet("abc");
-    EXPECT_EQ(CustomAlphabet, "ABC");
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet, "ABC");
     EXPECT_EQ(label->text(), "ABC");
     for (auto &b : buttons)
         EXPECT_EQ(b->text(), "");
 
     SetAlphabet(DefaultAlphabet + QString::fromUtf8("ñ&"));
-    EXPECT_EQ(CustomAlphabet, DefaultAlphabet + QString::fromUtf8("Ñ&"));
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet, DefaultAlphabet + QString::fromUtf8("Ñ&"));
     EXPECT_EQ(buttons[0]->text(), QString::fromUtf8("Ñ"));
     EXPECT_EQ(buttons[1]->text(), "&&");
     EXPECT_EQ(buttons[2]->text(), "");
@@ -246,13 +246,13 @@ TEST_F(AlphabetTest, AddSpecialCharactersKeepsFiveInSymmetricalMode)
     OpenCustomizeAlphabetDialog = [&] { ++dialogs; };
 
     AddSpecialCharacters(QString::fromUtf8("ÑA B-É"));
-    EXPECT_EQ(CustomAlphabet, DefaultAlphabet + QString::fromUtf8("Ñ-É"));
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet, DefaultAlphabet + QString::fromUtf8("Ñ-É"));
     AddSpecialCharacters(QString::fromUtf8("ñé")); // already letters, either case
-    EXPECT_EQ(CustomAlphabet.size(), 29);
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet.size(), 29);
     EXPECT_TRUE(script.boxes.isEmpty());
 
     AddSpecialCharacters(QString::fromUtf8("ÜÖÄß"));
-    EXPECT_EQ(CustomAlphabet, DefaultAlphabet + QString::fromUtf8("Ñ-ÉÜÖ"));
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet, DefaultAlphabet + QString::fromUtf8("Ñ-ÉÜÖ"));
     ASSERT_EQ(script.boxes.size(), 2); // one message for each refused character
     EXPECT_TRUE(script.boxes[0].text.contains(QString::fromUtf8("add, Ä, makes")));
     EXPECT_TRUE(script.boxes[1].text.contains(QString::fromUtf8("add, ß, makes")));
@@ -260,7 +260,7 @@ TEST_F(AlphabetTest, AddSpecialCharactersKeepsFiveInSymmetricalMode)
 
     Doc().puzzle().FreeformMode = true;
     AddSpecialCharacters(QString::fromUtf8("Äß"));
-    EXPECT_EQ(CustomAlphabet.size(), 33);
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet.size(), 33);
     EXPECT_EQ(script.boxes.size(), 2);
 }
 

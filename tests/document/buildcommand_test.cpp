@@ -6,7 +6,9 @@
 #include "alphabet.h"
 #include "buildcommand.h"
 #include "constructportfolio.h"
+#include "document.h"
 #include "ngin_fixture.h"
+#include "puzzleinfo.h"
 #include "trv600.h"
 
 #include <QElapsedTimer>
@@ -49,7 +51,7 @@ enum class CancelAt {
 
 TEST(BuildCommandTest, SymmetricalBuildReportsProgressStopsOnCancelAndNamesWordsLeftOut)
 {
-    CustomAlphabet = DefaultAlphabet;
+    Doc().puzzle().CustomAlphabet = DefaultAlphabet;
     BuildCaseTables();
     const struct {
         CancelAt cancel;
@@ -101,7 +103,7 @@ TEST(BuildCommandTest, SymmetricalBuildReportsProgressStopsOnCancelAndNamesWords
 
 TEST(BuildCommandTest, FreeformBuildRunsFromTheRequestAndStopsOnCancel)
 {
-    CustomAlphabet = DefaultAlphabet;
+    Doc().puzzle().CustomAlphabet = DefaultAlphabet;
     BuildCaseTables();
     for (const bool cancel : {false, true}) {
         TBuildRequest request;

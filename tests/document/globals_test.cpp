@@ -313,7 +313,7 @@ TEST_F(GlobalsTest, StartUpValues)
     EXPECT_TRUE(Doc().window().FirstIdle);
     EXPECT_EQ(Doc().view().WordSizeRowHeight, 7);
     EXPECT_EQ(Doc().view().WordSizeChartTop, 18);
-    EXPECT_EQ(CustomAlphabet, DefaultAlphabet);
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet, DefaultAlphabet);
     EXPECT_EQ(ParagraphBreak, "\r\n\r\n");
     EXPECT_EQ(ConnectionHelpText(),
               "Please make sure you are connected to the Internet. Also, it may be necessary for "

@@ -3,8 +3,10 @@
 // otherwise come back at every keystroke.
 #include "alphabet.h"
 #include "cp1252.h"
+#include "document.h"
 #include "initglobals.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "testcp1252.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +37,7 @@ TEST(SpecialCharacters, ARefusalIsExplainedOnceUntilTheAlphabetChanges)
         EXPECT_EQ(script.boxes.size(), s.boxes) << s.word.toStdString();
         EXPECT_EQ(dialogs, s.boxes);
     }
-    EXPECT_EQ(CustomAlphabet.size(), 31);
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet.size(), 31);
 
     // The user made room and filled it again: the alphabet changed, the refusal is news.
     SetAlphabet(DefaultAlphabet + cp({0xC0, 0xC4, 0xC7, 0xD1}));

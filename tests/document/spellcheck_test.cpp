@@ -5,8 +5,10 @@
 #include "alphabet.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "cp1252.h"
 #include "cutwrites.h"
+#include "doccontrols.h"
 #include "docevents.h"
 #include "document.h"
 #include "initglobals.h"
@@ -79,7 +81,7 @@ protected:
     {
         InitGlobals();
         SetAlphabet(DefaultAlphabet);
-        DocControls = TDocumentControls{};
+        Doc().controls() = TDocumentControls{};
         DocHooks = TDocumentHooks{};
         TDocumentEvents &events = TDocumentEvents::Instance();
         m_receiver = std::make_unique<QObject>();
@@ -95,8 +97,8 @@ protected:
         QDir().mkpath(m_dir.path() + "/user");
 
         // The fixture puzzle: every text the check walks, with a few words not known.
-        DocControls.PuzzleTitle = "A Blorp puzzle";
-        DocControls.PuzzleSubtitle = "I don't go; it's the dog's";
+        Doc().controls().PuzzleTitle = "A Blorp puzzle";
+        Doc().controls().PuzzleSubtitle = "I don't go; it's the dog's";
         Doc().settings().CreditsLine = "made with care";
         m_editor = std::make_unique<TCluesEdit>();
         m_editor->SetChangeCallbacks(wordChanged, clueChanged);
@@ -107,14 +109,14 @@ protected:
         m_editor->SetSlotLabel(2, "3 A");
         g_wordChanges.clear();
         g_clueChanges.clear();
-        CluesAcrossSG->SetRowCount(2);
-        CluesAcrossSG->SetCell(0, 1, " 3 DOGG");
-        CluesAcrossSG->SetCell(1, 1, "Canine pett");
-        CluesDownSG->SetRowCount(3);
-        CluesDownSG->SetCell(0, 1, "12 CATT");
-        CluesDownSG->SetCell(1, 1, "Feline blorp");
-        CluesDownSG->SetCell(0, 2, "WordBank");
-        CluesDownSG->SetCell(1, 2, "Word Bank:  CATT  DOGG  ZYX");
+        Doc().clues().CluesAcrossSG->SetRowCount(2);
+        Doc().clues().CluesAcrossSG->SetCell(0, 1, " 3 DOGG");
+        Doc().clues().CluesAcrossSG->SetCell(1, 1, "Canine pett");
+        Doc().clues().CluesDownSG->SetRowCount(3);
+        Doc().clues().CluesDownSG->SetCell(0, 1, "12 CATT");
+        Doc().clues().CluesDownSG->SetCell(1, 1, "Feline blorp");
+        Doc().clues().CluesDownSG->SetCell(0, 2, "WordBank");
+        Doc().clues().CluesDownSG->SetCell(1, 2, "Word Bank:  CATT  DOGG  ZYX");
 
         m_dictionary.Known = {"puzzle", "go",     "it",  "the",    "made",
                               "with",   "feline", "pet", "canine", "friend"};
@@ -225,7 +227,7 @@ TEST_F(SpellCheckTest, ReportsEachUnknownWordWhereItStandsThroughEveryText)
 // The default credits line names the program, which no dictionary holds.
 TEST_F(SpellCheckTest, TheProgramsOwnNameIsKnownInAnyCase)
 {
-    DocControls.PuzzleTitle = "TARVEL puzzle";
+    Doc().controls().PuzzleTitle = "TARVEL puzzle";
     Doc().settings().CreditsLine = "Made with Tarvel";
     start();
     EXPECT_EQ(next().word, "CATT");
@@ -234,7 +236,7 @@ TEST_F(SpellCheckTest, TheProgramsOwnNameIsKnownInAnyCase)
 
 TEST_F(SpellCheckTest, QuotedWordsAreLookedUpWithoutTheirQuotes)
 {
-    DocControls.PuzzleTitle = "'Blorp' and 'the pet's'";
+    Doc().controls().PuzzleTitle = "'Blorp' and 'the pet's'";
     start();
     EXPECT_EQ(next().word, "Blorp");
     m_check.IgnoreWord();
@@ -249,14 +251,14 @@ TEST_F(SpellCheckTest, ChangeStoresTheTextWhereItCameFromAndMarksTheDocumentModi
     start();
     expectReport("Blorp");
     m_check.ChangeWord("Bold");
-    EXPECT_EQ(DocControls.PuzzleTitle, "A Bold puzzle");
+    EXPECT_EQ(Doc().controls().PuzzleTitle, "A Bold puzzle");
     EXPECT_EQ(m_modified, 1);
     // The replacement is looked up again at once: still unknown, it is reported again.
     const Report again = next();
     EXPECT_EQ(again.word, "Bold");
     EXPECT_EQ(again.location, "Title");
     m_check.ChangeWord("puzzle");
-    EXPECT_EQ(DocControls.PuzzleTitle, "A puzzle puzzle");
+    EXPECT_EQ(Doc().controls().PuzzleTitle, "A puzzle puzzle");
 
     expectReport("care");
     m_check.ChangeWord("pet");
@@ -278,10 +280,10 @@ TEST_F(SpellCheckTest, ChangeStoresTheTextWhereItCameFromAndMarksTheDocumentModi
 
     expectReport("pett");
     m_check.ChangeWord("pet");
-    EXPECT_EQ(CluesAcrossSG->Cell(1, 1), "Canine pet");
-    EXPECT_EQ(CurrentCluesSL->Value("DOGG"), "Canine pet");
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), "Canine pet");
+    EXPECT_EQ(Doc().clues().CurrentCluesSL->Value("DOGG"), "Canine pet");
     ASSERT_EQ(m_reflowed.size(), 1);
-    EXPECT_EQ(m_reflowed[0], qMakePair(CluesAcrossSG, 1));
+    EXPECT_EQ(m_reflowed[0], qMakePair(Doc().clues().CluesAcrossSG, 1));
     EXPECT_EQ(m_modified, 6);
     const Report down = next();
     EXPECT_EQ(down.word, "blorp");

@@ -2,7 +2,9 @@
 // fit score and the candidate window, and the rules every pattern of the built StockPat keeps.
 #include "alphabet.h"
 #include "checkpts.h"
+#include "document.h"
 #include "prompter.h"
+#include "puzzleinfo.h"
 #include "stockpat.h"
 #include "trv600.h"
 
@@ -119,7 +121,7 @@ TEST(StockPatParse, FileReadWithCrLfOrLfAndMissingFile)
 
 TEST(StockPatLoad, BadCellsAreRefusedWithColumnAndRow)
 {
-    CustomAlphabet = DefaultAlphabet;
+    Doc().puzzle().CustomAlphabet = DefaultAlphabet;
     TStockPatterns sp;
     ASSERT_TRUE(sp.ParseStockPatLines(Wrap({"(3*2) Pipe", "--|", "---",      // "|"
                                             "(3*2) Tick", "---", "-`-",      // "`"
@@ -174,7 +176,7 @@ TStockPatterns OnePattern(const QStringList &rows)
 
 TEST(StockPatScore, FormulaWithAndWithoutWords)
 {
-    CustomAlphabet = DefaultAlphabet;
+    Doc().puzzle().CustomAlphabet = DefaultAlphabet;
     const QStringList open3{"---", "---", "---"};
     struct {
         const char *what;
@@ -210,7 +212,7 @@ TEST(StockPatScore, FormulaWithAndWithoutWords)
 
 TEST(StockPatScore, WordListChangeClearsTheTally)
 {
-    CustomAlphabet = DefaultAlphabet;
+    Doc().puzzle().CustomAlphabet = DefaultAlphabet;
     TStockPatterns sp = OnePattern({"---", "---", "---"});
     sp.SetThemeWords({"AB"});
     EXPECT_FALSE(sp.TallyValid());
@@ -261,7 +263,7 @@ TEST(StockPatPick, WindowKeepsThePatternsThatLeaveFewestWordsOut)
 
 TEST(StockPatPick, LongWordsGetAPatternWithTheirSlots)
 {
-    CustomAlphabet = DefaultAlphabet;
+    Doc().puzzle().CustomAlphabet = DefaultAlphabet;
     // 9 x 9: an open 9-slot in row 5 or none, and 7-slots elsewhere.
     const QStringList without{"---*-----", "---*-----", "---*-----", "*******--", "---*-----",
                               "--*******", "-----*---", "-----*---", "-----*---"};

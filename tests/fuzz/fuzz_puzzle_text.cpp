@@ -2,12 +2,16 @@
 // read past the text.
 #include "alphabet.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "cp1252.h"
+#include "doccontrols.h"
+#include "document.h"
 #include "fileio.h"
 #include "initglobals.h"
 #include "prompter.h"
 #include "puzzlefiles.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +25,7 @@ struct Setup {
     {
         InitGlobals();
         CreateClueGrids();
-        WordList = &words;
+        Doc().clues().WordList = &words;
         TRVCreateRenumGrid(15, 15);
     }
     TPlainWordList words;
@@ -38,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Every input starts from the same document, so that a finding reproduces alone.
     InitGlobals();
     SetAlphabet(DefaultAlphabet);
-    DocControls = TDocumentControls{};
+    Doc().controls() = TDocumentControls{};
     setup.words.Clear();
-    CurrentCluesSL->Clear();
+    Doc().clues().CurrentCluesSL->Clear();
     TRVCreateRenumGrid(15, 15);
     TRVSetSymMode(1);
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));

@@ -7,7 +7,9 @@
 
 #include "autolayout.h"
 #include "checkpts.h"
+#include "cluestate.h"
 #include "constructingdlg.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "inputguard.h"
@@ -93,7 +95,7 @@ constexpr double kBorderBands = 0.05 + 0.0125 + 0.03;
 /** Every clue written eight times over: no candidate puts the clues on one page. */
 void eightfoldClues()
 {
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
         for (int r = 1; r < grid->RowCount(); ++r) {
             QStringList copies;
             for (int i = 0; i < 8; ++i)
@@ -126,7 +128,7 @@ protected:
     void open(const char *file)
     {
         load(QString::fromLatin1(file));
-        DocControls.AutoLayout = true;
+        Doc().controls().AutoLayout = true;
         Doc().settings().AskBeforeUsingTwoPages = false;
     }
     /** The page model of the values as they stand (as the window has it before a run). */
@@ -162,7 +164,7 @@ TEST_F(AutoLayoutTest, CachedAndUncachedSearchesAgree)
          TAutoLayoutOutcome::Fitted},
         {"21 x 21, word bank at the bottom", kPuzzle21,
          [] {
-             DocControls.WordBankCB = true;
+             Doc().controls().WordBankCB = true;
              Doc().settings().WordBankMode = 1;
          },
          TAutoLayoutOutcome::Fitted},
@@ -220,7 +222,7 @@ TEST_F(AutoLayoutTest, CancelPutsEverythingBackAndALeftoverFlagIsNotObeyed)
         EXPECT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::Canceled);
         EXPECT_EQ(LayoutValues::now(), before);
         EXPECT_FALSE(Doc().status().ConstructCanceled);
-        EXPECT_TRUE(DocControls.AutoLayout);
+        EXPECT_TRUE(Doc().controls().AutoLayout);
     }
 
     // A cancelled build leaves the flag set when it runs the expert: the run still lays out.
@@ -257,7 +259,7 @@ TEST_F(AutoLayoutTest, GiveUpPutsTheLayoutBackAndSaysHowManyPages)
         RunAutoLayout(0);
         EXPECT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::GaveUp);
         EXPECT_EQ(LayoutValues::now(), before);
-        EXPECT_FALSE(DocControls.AutoLayout);
+        EXPECT_FALSE(Doc().controls().AutoLayout);
         EXPECT_EQ(unticked, 1);
         // The trials overflow the pages, but no box shows before the give-up's.
         EXPECT_EQ(boxesDuringRun, 0);
@@ -540,7 +542,7 @@ TEST_F(AutoLayoutTest, ThePageModelAfterARunIsTheKeptLayouts)
         {"13 x 13, word bank at the bottom", kPuzzle13,
          [] {
              Doc().settings().AutoCenter = false;
-             DocControls.WordBankCB = true;
+             Doc().controls().WordBankCB = true;
              Doc().settings().WordBankMode = 1;
          }},
         {"15 x 15 with a border", kPuzzle15, [] { Doc().settings().FrameStyle = kBorder; }},

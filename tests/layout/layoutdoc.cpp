@@ -2,6 +2,9 @@
 // file depends on the start-up declarations.
 #include "layoutdoc.h"
 
+#include "cluestate.h"
+#include "doccontrols.h"
+#include "document.h"
 #include "initglobals.h"
 
 void LayoutDocTest::SetUp()
@@ -9,14 +12,14 @@ void LayoutDocTest::SetUp()
     InitGlobals();
     Doc().prefs().AutoClueSymmetrical = Doc().prefs().AutoClueFreeform = false;
     SetAlphabet(DefaultAlphabet);
-    DocControls = TDocumentControls{};
+    Doc().controls() = TDocumentControls{};
     DocHooks = TDocumentHooks{};
     FileHooks = TPuzzleFileHooks{};
     LayoutHooks = TLayoutHooks{};
     PrintHooks = TPrintHooks{};
     FreeClueGrids();
     CreateClueGrids();
-    WordList = &words;
+    Doc().clues().WordList = &words;
     prompter = std::make_unique<ScriptedPrompter>();
     ASSERT_TRUE(dir.isValid());
     printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -32,5 +35,5 @@ void LayoutDocTest::TearDown()
     SetPrintDialogs(nullptr);
     SetPrinterForTesting(nullptr);
     prompter.reset();
-    WordList = nullptr;
+    Doc().clues().WordList = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -13,6 +14,7 @@
 #include "prompter.h"
 #include "puzzlefiles.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 #include "wysiwyg.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +72,7 @@ protected:
         Doc().status().LoadingPuzzle = false;
         Doc().status().CluesNeedRebuild = true;
         RebuildClueGrids();
-        for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+        for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
             for (int r = 1; r < grid->RowCount(); ++r)
                 if (grid->Cell(1, r).trimmed().isEmpty())
                     grid->SetCell(1, r, QStringLiteral("Clue for ") + AnswerOfKey(grid->Cell(0, r)));

@@ -2,7 +2,9 @@
 // fitting to the paper, overflow, the word bank and re-flow counting.
 #include "ascanvas.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "devicemetrics.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "initglobals.h"
@@ -17,6 +19,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "viewstate.h"
+#include "wordlistaccess.h"
 #include "wysiwyg.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +87,7 @@ protected:
     void SetUp() override
     {
         InitGlobals();
-        DocControls = TDocumentControls{};
+        Doc().controls() = TDocumentControls{};
         DocHooks = TDocumentHooks{};
         LayoutHooks = TLayoutHooks{};
         FreeClueGrids();
@@ -94,7 +97,7 @@ protected:
         TRVCreateRenumGrid(1, 1);
         TRVSetCell(1, 1, TRV_BLOCK);
         TRVRenumberGrid();
-        WordList = &words;
+        Doc().clues().WordList = &words;
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setPageSize(QPageSize(QPageSize::Letter));
@@ -113,7 +116,7 @@ protected:
     void TearDown() override
     {
         SetPrinterForTesting(nullptr);
-        WordList = nullptr;
+        Doc().clues().WordList = nullptr;
     }
 
     static void addClues(TClueGrid *grid, int count, const QString &text = QStringLiteral("A clue"))
@@ -190,7 +193,7 @@ TEST_F(PageModelTest, FindWrapPoint)
 
 TEST_F(PageModelTest, Wrapping)
 {
-    CluesAcrossSG->SetRowCount(2);
+    Doc().clues().CluesAcrossSG->SetRowCount(2);
     ClueFlow_MeasureClues();
     const QFontMetricsF fm = textMetrics();
     auto width = [&](const char *t) { return int(std::ceil(fm.horizontalAdvance(QString::fromLatin1(t)))); };
@@ -234,12 +237,12 @@ TEST_F(PageModelTest, Wrapping)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        CluesAcrossSG->SetCell(1, 1, c.text);
+        Doc().clues().CluesAcrossSG->SetCell(1, 1, c.text);
         PageModel().device().ClueWrapWidth = c.wrapWidth;
-        const int n = ClueFlow_EstablishOne(CluesAcrossSG, 1);
+        const int n = ClueFlow_EstablishOne(Doc().clues().CluesAcrossSG, 1);
         EXPECT_EQ(n, c.count);
-        EXPECT_EQ(ClueFlow_LinesOf(CluesAcrossSG, 1), c.count);
-        const QStringList lines = CluesAcrossSG->Row(1).Lines;
+        EXPECT_EQ(ClueFlow_LinesOf(Doc().clues().CluesAcrossSG, 1), c.count);
+        const QStringList lines = Doc().clues().CluesAcrossSG->Row(1).Lines;
         if (!c.lines.isEmpty()) {
             EXPECT_EQ(lines, c.lines);
         }
@@ -256,7 +259,7 @@ TEST_F(PageModelTest, Wrapping)
 TEST_F(PageModelTest, WrapWidthComesFromTheColumnWidth)
 {
     Doc().settings().ClueColumns = 3;
-    ClueNumberDigits = 2;
+    Doc().clues().ClueNumberDigits = 2;
     ClueFlow_MeasureClues();
     EXPECT_GT(PageModel().device().NumberColumnWidth, 0);
     EXPECT_EQ(PageModel().device().ClueWrapWidth,
@@ -326,8 +329,8 @@ TEST_F(PageModelTest, TitleBlockHeight)
         {"", "", 0},
     };
     for (const auto &c : cases) {
-        DocControls.PuzzleTitle = c.title;
-        DocControls.PuzzleSubtitle = c.subtitle;
+        Doc().controls().PuzzleTitle = c.title;
+        Doc().controls().PuzzleSubtitle = c.subtitle;
         ComputeTitleBlockHeight();
         EXPECT_DOUBLE_EQ(Doc().page().TitleBlockHeight, c.height) << c.title << "/" << c.subtitle;
         // The grid moves down by it on the title's page.
@@ -361,7 +364,7 @@ TEST_F(PageModelTest, TitleBlockFitsThePageWidth)
     Doc().settings().SubtitleFontSize = 16;
     Doc().settings().SubtitleExtraSpacing = 0.05;
     Doc().settings().MarginLeft = Doc().settings().MarginRight = Doc().settings().MarginTop = 1;
-    DocControls.PuzzleSubtitle = QStringLiteral("Look under the stones");
+    Doc().controls().PuzzleSubtitle = QStringLiteral("Look under the stones");
     for (const auto &paper : papers) {
         printer->setPageSize(QPageSize(paper.id));
         SetPrinterForTesting(printer.get()); // its metrics are read again
@@ -369,7 +372,7 @@ TEST_F(PageModelTest, TitleBlockFitsThePageWidth)
         ASSERT_NEAR(Doc().settings().PaperWidth, paper.width, 0.01) << paper.name;
         for (const QString &title : titles) {
             SCOPED_TRACE(std::string(paper.name) + ", " + std::to_string(title.size()) + " characters");
-            DocControls.PuzzleTitle = title;
+            Doc().controls().PuzzleTitle = title;
             ClueBoxes_Setup();
             const TTitleBlock block = ComposeTitleBlock();
             EXPECT_DOUBLE_EQ(Doc().page().TitleBlockHeight, block.Height);
@@ -477,7 +480,7 @@ TEST_F(PageModelTest, BoxesAndPlacement)
          }},
         {"word bank at the bottom",
          [] {
-             DocControls.WordBankCB = true;
+             Doc().controls().WordBankCB = true;
              Doc().settings().WordBankMode = 1;
              Doc().settings().WordBankPage = 2;
          },
@@ -497,11 +500,11 @@ TEST_F(PageModelTest, BoxesAndPlacement)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         InitGlobals();
-        DocControls = TDocumentControls{};
-        CluesAcrossSG->SetRowCount(1);
-        CluesDownSG->SetRowCount(1);
-        addClues(CluesAcrossSG, 5);
-        addClues(CluesDownSG, 5);
+        Doc().controls() = TDocumentControls{};
+        Doc().clues().CluesAcrossSG->SetRowCount(1);
+        Doc().clues().CluesDownSG->SetRowCount(1);
+        addClues(Doc().clues().CluesAcrossSG, 5);
+        addClues(Doc().clues().CluesDownSG, 5);
         c.setup();
         runWithTimeout(flow, c.name);
         c.check();
@@ -511,12 +514,12 @@ TEST_F(PageModelTest, BoxesAndPlacement)
 TEST_F(PageModelTest, NewColumnDownStartsTheDownHeadingInTheNextColumn)
 {
     Doc().settings().NewColumnDown = true;
-    addClues(CluesAcrossSG, 3);
-    addClues(CluesDownSG, 4);
+    addClues(Doc().clues().CluesAcrossSG, 3);
+    addClues(Doc().clues().CluesDownSG, 4);
     runWithTimeout(flow, "new column down");
     // Across: heading lines 1 and 2, clues 3, 4, 5; then a blank, the down heading, a blank.
-    EXPECT_EQ(firstLine(CluesAcrossSG, 1), 3);
-    EXPECT_EQ(firstLine(CluesDownSG, 1), 9);
+    EXPECT_EQ(firstLine(Doc().clues().CluesAcrossSG, 1), 3);
+    EXPECT_EQ(firstLine(Doc().clues().CluesDownSG, 1), 9);
     EXPECT_EQ(DownHeadingLine(), 7);
     EXPECT_EQ(PageModel().composition().NewColumnSkip, PageModel().composition().LineMap[1][1] - 7 + 1);
     int page = 0;
@@ -554,10 +557,10 @@ TEST_F(PageModelTest, StreamsWithoutAcrossOrDownClues)
     for (const Case &c : cases) {
         for (bool newColumn : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (newColumn ? " new column" : ""));
-            CluesAcrossSG->SetRowCount(1);
-            CluesDownSG->SetRowCount(1);
-            addClues(CluesAcrossSG, c.across);
-            addClues(CluesDownSG, c.down);
+            Doc().clues().CluesAcrossSG->SetRowCount(1);
+            Doc().clues().CluesDownSG->SetRowCount(1);
+            addClues(Doc().clues().CluesAcrossSG, c.across);
+            addClues(Doc().clues().CluesDownSG, c.down);
             Doc().settings().NewColumnDown = newColumn;
             Doc().puzzle().FreeformMode = c.freeform;
             {
@@ -569,7 +572,7 @@ TEST_F(PageModelTest, StreamsWithoutAcrossOrDownClues)
             EXPECT_EQ(LastClueLine(), c.last);
             EXPECT_EQ(PageModel().composition().NewColumnSkip, 0);
             if (c.down) {
-                EXPECT_EQ(firstLine(CluesDownSG, 1), c.firstDown);
+                EXPECT_EQ(firstLine(Doc().clues().CluesDownSG, 1), c.firstDown);
             }
             EXPECT_EQ(Doc().page().PageCount, c.pages);
             bool widows = true;
@@ -584,8 +587,8 @@ TEST_F(PageModelTest, DownHeadingOnTheLastLineOfAllBoxes)
     Doc().settings().NewColumnDown = true;
     ClueFlow_MeasureClues();
     // Down heading H = across lines + 4; put it on the last line the boxes hold.
-    addClues(CluesAcrossSG, capacity() - 4);
-    addClues(CluesDownSG, 2);
+    addClues(Doc().clues().CluesAcrossSG, capacity() - 4);
+    addClues(Doc().clues().CluesDownSG, 2);
     {
         ScriptedPrompter quiet;
         runWithTimeout(flow, "heading on the last line");
@@ -615,10 +618,10 @@ TEST_F(PageModelTest, NoWidows)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        CluesAcrossSG->SetRowCount(1);
-        CluesDownSG->SetRowCount(1);
-        addClues(CluesAcrossSG, c.across);
-        addClues(CluesDownSG, c.down);
+        Doc().clues().CluesAcrossSG->SetRowCount(1);
+        Doc().clues().CluesDownSG->SetRowCount(1);
+        addClues(Doc().clues().CluesAcrossSG, c.across);
+        addClues(Doc().clues().CluesDownSG, c.down);
         flow();
         EXPECT_EQ(NoWidows(), c.result)
             << "heading " << DownHeadingLine() << " last " << LastClueLine() << " box " << box;
@@ -709,7 +712,7 @@ TEST_F(PageModelTest, HostileLayoutValuesAreClampedForComposingOnly)
          }},
         {"word bank taller than the page",
          [] {
-             DocControls.WordBankCB = true;
+             Doc().controls().WordBankCB = true;
              Doc().settings().WordBankMode = 1;
              Doc().settings().WordBankPage = 1;
              Doc().settings().ClueTextFontSize = 400;
@@ -719,11 +722,11 @@ TEST_F(PageModelTest, HostileLayoutValuesAreClampedForComposingOnly)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         InitGlobals();
-        DocControls = TDocumentControls{};
-        CluesAcrossSG->SetRowCount(1);
-        CluesDownSG->SetRowCount(1);
-        addClues(CluesAcrossSG, 20);
-        addClues(CluesDownSG, 20);
+        Doc().controls() = TDocumentControls{};
+        Doc().clues().CluesAcrossSG->SetRowCount(1);
+        Doc().clues().CluesDownSG->SetRowCount(1);
+        addClues(Doc().clues().CluesAcrossSG, 20);
+        addClues(Doc().clues().CluesDownSG, 20);
         c.setup();
         const int columns = Doc().settings().ClueColumns, leading = Doc().settings().LeadingPercentage,
                   size = Doc().settings().ClueTextFontSize;
@@ -755,7 +758,7 @@ TEST_F(PageModelTest, OverflowIsCountedAndReportedOnce)
     Doc().settings().ClueColumns = 1;
     Doc().settings().MarginTop = 1;
     Doc().settings().MarginBottom = 8;
-    addClues(CluesAcrossSG, 100);
+    addClues(Doc().clues().CluesAcrossSG, 100);
     ScriptedPrompter script;
     flow();
     ASSERT_EQ(capacity(), 80);
@@ -780,11 +783,11 @@ TEST_F(PageModelTest, OverflowIsCountedAndReportedOnce)
     flow(); // still overflowing: nothing new
     EXPECT_FALSE(HasPendingLayoutMessages());
 
-    CluesAcrossSG->SetRowCount(50); // fits: re-armed
+    Doc().clues().CluesAcrossSG->SetRowCount(50); // fits: re-armed
     flow();
     EXPECT_EQ(PageModel().composition().OverflowLineCount, 0);
     EXPECT_FALSE(HasPendingLayoutMessages());
-    addClues(CluesAcrossSG, 60);
+    addClues(Doc().clues().CluesAcrossSG, 60);
     flow();
     EXPECT_GT(PageModel().composition().OverflowLineCount, 0);
     EXPECT_TRUE(HasPendingLayoutMessages());
@@ -798,7 +801,7 @@ TEST_F(PageModelTest, OverflowWithdrawnWhenTheLayoutFitsBeforeItIsShown)
     Doc().settings().ClueColumns = 1;
     Doc().settings().MarginTop = 1;
     Doc().settings().MarginBottom = 8;
-    addClues(CluesAcrossSG, 100);
+    addClues(Doc().clues().CluesAcrossSG, 100);
     ScriptedPrompter script;
     flow();
     EXPECT_TRUE(HasPendingLayoutMessages());
@@ -841,7 +844,7 @@ TEST_F(PageModelTest, NoClueLinesAtAll)
 
 TEST_F(PageModelTest, WordBankBreakStyles)
 {
-    DocControls.WordBankCB = true;
+    Doc().controls().WordBankCB = true;
     Doc().settings().WordBankMode = 1;
     Doc().settings().WordBankHeader = QString();
     words.Words = {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
@@ -871,10 +874,10 @@ TEST_F(PageModelTest, WordBankBreakStyles)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Doc().settings().WordBankSort = c.sort;
-        CluesAcrossSG->SetRowCount(1);
+        Doc().clues().CluesAcrossSG->SetRowCount(1);
         for (int i = 0; i < c.grid.size(); ++i) {
-            CluesAcrossSG->SetRowCount(i + 2);
-            CluesAcrossSG->SetCell(0, i + 1, MakeAnswerKey(i + 1, c.grid[i]));
+            Doc().clues().CluesAcrossSG->SetRowCount(i + 2);
+            Doc().clues().CluesAcrossSG->SetCell(0, i + 1, MakeAnswerKey(i + 1, c.grid[i]));
         }
         // Room for the widest line (and the two blanks of the heading), not for two items.
         double widest = 0;
@@ -898,19 +901,19 @@ TEST_F(PageModelTest, WordBankBreakStyles)
 
 TEST_F(PageModelTest, WordBankInATooNarrowAreaLosesNothing)
 {
-    DocControls.WordBankCB = true;
+    Doc().controls().WordBankCB = true;
     Doc().settings().WordBankMode = 1;
     WYSIWYGChange();
     for (int sort : {0, 2}) {
         SCOPED_TRACE(sort);
         Doc().settings().WordBankSort = sort;
         words.Words = {QStringLiteral("elephant"), QStringLiteral("giraffe"), QStringLiteral("ox")};
-        CluesAcrossSG->SetRowCount(1);
-        addClues(CluesAcrossSG, 0);
-        CluesAcrossSG->SetRowCount(4);
-        CluesAcrossSG->SetCell(0, 1, MakeAnswerKey(1, QStringLiteral("ELEPHANT")));
-        CluesAcrossSG->SetCell(0, 2, MakeAnswerKey(2, QStringLiteral("GIRAFFE")));
-        CluesAcrossSG->SetCell(0, 3, MakeAnswerKey(3, QStringLiteral("OX")));
+        Doc().clues().CluesAcrossSG->SetRowCount(1);
+        addClues(Doc().clues().CluesAcrossSG, 0);
+        Doc().clues().CluesAcrossSG->SetRowCount(4);
+        Doc().clues().CluesAcrossSG->SetCell(0, 1, MakeAnswerKey(1, QStringLiteral("ELEPHANT")));
+        Doc().clues().CluesAcrossSG->SetCell(0, 2, MakeAnswerKey(2, QStringLiteral("GIRAFFE")));
+        Doc().clues().CluesAcrossSG->SetCell(0, 3, MakeAnswerKey(3, QStringLiteral("OX")));
         for (double area : {0.0, 0.02, 0.3}) {
             SCOPED_TRACE(area);
             Doc().settings().MarginLeft = 1;
@@ -931,8 +934,8 @@ TEST_F(PageModelTest, WordBankInATooNarrowAreaLosesNothing)
 
 TEST_F(PageModelTest, EnsureCurrentReflowsOnlyWhenSomethingChanged)
 {
-    addClues(CluesAcrossSG, 6);
-    addClues(CluesDownSG, 4);
+    addClues(Doc().clues().CluesAcrossSG, 6);
+    addClues(Doc().clues().CluesDownSG, 4);
     const int clues = 10;
     ClueFlow_EnsureCurrent();
     EXPECT_EQ(PageModel().composition().ClueWrapCount, clues);
@@ -946,14 +949,15 @@ TEST_F(PageModelTest, EnsureCurrentReflowsOnlyWhenSomethingChanged)
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"a clue text", [] { CluesAcrossSG->SetCell(1, 2, QStringLiteral("Changed")); }},
-        {"a clue text edited in place", [] { CluesDownSG->Row(1).Cells[1] = QStringLiteral("In place"); }},
-        {"a theme word", [] { CluesDownSG->Row(2).ThemeWord = true; }},
-        {"a row more", [] { addClues(CluesDownSG, 1); }},
+        {"a clue text", [] { Doc().clues().CluesAcrossSG->SetCell(1, 2, QStringLiteral("Changed")); }},
+        {"a clue text edited in place",
+         [] { Doc().clues().CluesDownSG->Row(1).Cells[1] = QStringLiteral("In place"); }},
+        {"a theme word", [] { Doc().clues().CluesDownSG->Row(2).ThemeWord = true; }},
+        {"a row more", [] { addClues(Doc().clues().CluesDownSG, 1); }},
         {"the clue size", [] { Doc().settings().ClueTextFontSize = 10; }},
         {"the clue columns", [] { Doc().settings().ClueColumns = 3; }},
-        {"the title", [] { DocControls.PuzzleTitle = QStringLiteral("Title"); }},
-        {"the word bank box", [] { DocControls.WordBankCB = true; }},
+        {"the title", [] { Doc().controls().PuzzleTitle = QStringLiteral("Title"); }},
+        {"the word bank box", [] { Doc().controls().WordBankCB = true; }},
         {"the puzzle type", [] { Doc().puzzle().FreeformMode = true; }},
         {"the layout marked dirty", [] { Doc().status().ClueLayoutDirty = true; }},
         {"the sequence invalidated", [] { ClueFlow_InvalidateAll(); }},
@@ -964,7 +968,7 @@ TEST_F(PageModelTest, EnsureCurrentReflowsOnlyWhenSomethingChanged)
         const int before = PageModel().composition().ClueWrapCount;
         ClueFlow_EnsureCurrent();
         EXPECT_EQ(PageModel().composition().ClueWrapCount - before,
-                  CluesAcrossSG->RowCount() + CluesDownSG->RowCount() - 2);
+                  Doc().clues().CluesAcrossSG->RowCount() + Doc().clues().CluesDownSG->RowCount() - 2);
         EXPECT_FALSE(Doc().status().ClueLayoutDirty);
         const int after = PageModel().composition().ClueWrapCount;
         ClueFlow_EnsureCurrent();
@@ -974,17 +978,17 @@ TEST_F(PageModelTest, EnsureCurrentReflowsOnlyWhenSomethingChanged)
 
 TEST_F(PageModelTest, ClueWasChangedRewrapsOneClue)
 {
-    addClues(CluesAcrossSG, 3);
-    addClues(CluesDownSG, 3);
+    addClues(Doc().clues().CluesAcrossSG, 3);
+    addClues(Doc().clues().CluesDownSG, 3);
     ClueFlow_EnsureCurrent();
     QList<int> painted, drawn;
     LayoutHooks.PaintCluesStartingFrom = [&](TClueGrid *, int row) { painted.append(row); };
     LayoutHooks.DrawOneClue = [&](TClueGrid *, int row) { drawn.append(row); };
 
     // Same number of lines: only this clue is drawn again.
-    CluesAcrossSG->SetCell(1, 2, QStringLiteral("Other"));
+    Doc().clues().CluesAcrossSG->SetCell(1, 2, QStringLiteral("Other"));
     int before = PageModel().composition().ClueWrapCount;
-    ClueFlow_ClueWasChanged(CluesAcrossSG, 2);
+    ClueFlow_ClueWasChanged(Doc().clues().CluesAcrossSG, 2);
     EXPECT_EQ(PageModel().composition().ClueWrapCount - before, 1);
     EXPECT_EQ(drawn, QList<int>{2});
     EXPECT_TRUE(painted.isEmpty());
@@ -994,19 +998,19 @@ TEST_F(PageModelTest, ClueWasChangedRewrapsOneClue)
     EXPECT_EQ(PageModel().composition().ClueWrapCount, before);
 
     // More lines: renumbered, and painted from this clue on.
-    const int downFirst = firstLine(CluesDownSG, 1);
-    CluesAcrossSG->SetCell(1, 2, QString(QStringLiteral("long clue text ")).repeated(30));
-    ClueFlow_ClueWasChanged(CluesAcrossSG, 2);
+    const int downFirst = firstLine(Doc().clues().CluesDownSG, 1);
+    Doc().clues().CluesAcrossSG->SetCell(1, 2, QString(QStringLiteral("long clue text ")).repeated(30));
+    ClueFlow_ClueWasChanged(Doc().clues().CluesAcrossSG, 2);
     EXPECT_EQ(painted, QList<int>{2});
-    const int lines = ClueFlow_LinesOf(CluesAcrossSG, 2);
+    const int lines = ClueFlow_LinesOf(Doc().clues().CluesAcrossSG, 2);
     EXPECT_GT(lines, 1);
-    EXPECT_EQ(firstLine(CluesAcrossSG, 3), firstLine(CluesAcrossSG, 2) + lines);
-    EXPECT_EQ(firstLine(CluesDownSG, 1), downFirst + lines - 1);
+    EXPECT_EQ(firstLine(Doc().clues().CluesAcrossSG, 3), firstLine(Doc().clues().CluesAcrossSG, 2) + lines);
+    EXPECT_EQ(firstLine(Doc().clues().CluesDownSG, 1), downFirst + lines - 1);
 
     // While the grid is updating nothing is painted.
     Doc().status().GridUpdating = true;
-    CluesAcrossSG->SetCell(1, 2, QStringLiteral("Short"));
-    ClueFlow_ClueWasChanged(CluesAcrossSG, 2);
+    Doc().clues().CluesAcrossSG->SetCell(1, 2, QStringLiteral("Short"));
+    ClueFlow_ClueWasChanged(Doc().clues().CluesAcrossSG, 2);
     Doc().status().GridUpdating = false;
     EXPECT_EQ(painted.size(), 1);
     EXPECT_EQ(drawn.size(), 1);
@@ -1017,7 +1021,7 @@ TEST_F(PageModelTest, PageCountAndCurrentPage)
     QList<int> counts, pages;
     LayoutHooks.PageCountChanged = [&](int n) { counts.append(n); };
     LayoutHooks.CurrentPageChanged = [&](int n) { pages.append(n); };
-    addClues(CluesAcrossSG, 5);
+    addClues(Doc().clues().CluesAcrossSG, 5);
     flow();
     EXPECT_EQ(Doc().page().PageCount, 2);
     EXPECT_EQ(Doc().page().SolutionPage, 2);

@@ -1,5 +1,7 @@
 // Chosen parts of a page as a metafile and on the clipboard: the area measured, the records
 // (read back by an independent walker), the names of exported files.
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "document.h"
 #include "emfwalker.h"
 #include "layoutdoc.h"
@@ -31,8 +33,8 @@ protected:
     {
         LayoutDocTest::SetUp();
         load(QStringLiteral(TRV_TEST_DATA "/main/filled15.trv"));
-        DocControls.PuzzleTitle = QStringLiteral("Parts Title");
-        DocControls.PuzzleSubtitle = QStringLiteral("Parts Subtitle");
+        Doc().controls().PuzzleTitle = QStringLiteral("Parts Title");
+        Doc().controls().PuzzleSubtitle = QStringLiteral("Parts Subtitle");
         Doc().settings().CreditsLine = QStringLiteral("Made with Tarvel");
         Doc().settings().PutTitleOnCode = 1; // titles on the grid page only
         flow();
@@ -101,7 +103,7 @@ TEST_F(PagePartsTest, BoundsTakeInEachPartWhereItIsDrawn)
 TEST_F(PagePartsTest, AWordBankAtTheFootOfALegalPageIsMeasured)
 {
     Doc().settings().PaperHeight = 14;
-    DocControls.WordBankCB = true;
+    Doc().controls().WordBankCB = true;
     Doc().settings().WordBankMode = 1;
     Doc().settings().WordBankPage = Doc().settings().PuzzlePage;
     PageModel().composition().WordBankRect = {1, 12.5, 7.5, 13.2};
@@ -163,13 +165,13 @@ TEST_F(PagePartsTest, MetafilesOfTheCopySetsAreSoundAndHoldTheirTexts)
             EXPECT_GE(across, 0);
             EXPECT_GT(down, across);
             int at = across;
-            for (int r = 1; r < CluesAcrossSG->RowCount(); ++r) {
+            for (int r = 1; r < Doc().clues().CluesAcrossSG->RowCount(); ++r) {
                 int page = 0;
                 TPageRect rect;
-                if (!ClueFlow_GetPlacement(CluesAcrossSG->Cell(3, r).toInt(), &page, &rect) ||
+                if (!ClueFlow_GetPlacement(Doc().clues().CluesAcrossSG->Cell(3, r).toInt(), &page, &rect) ||
                     page != set.page)
                     continue;
-                const QString first = CluesAcrossSG->Row(r).Lines.value(0);
+                const QString first = Doc().clues().CluesAcrossSG->Row(r).Lines.value(0);
                 const int found = int(words.indexOf(first, at + 1));
                 EXPECT_GT(found, at) << first.toStdString();
                 at = std::max(at, found);

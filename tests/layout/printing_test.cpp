@@ -1,5 +1,7 @@
 // Printing to a PDF-file printer: pages, ranges, tiles, copies, and where the text lands.
+#include "cluestate.h"
 #include "devicemetrics.h"
+#include "doccontrols.h"
 #include "document.h"
 #include "layoutdoc.h"
 #include "layoutsettings.h"
@@ -101,7 +103,7 @@ protected:
 TEST_F(PrintingTest, EveryPageGoesToThePdfWithEachClueInItsPlace)
 {
     ASSERT_GE(Doc().page().PageCount, 2);
-    ASSERT_GT(CluesAcrossSG->RowCount(), 10);
+    ASSERT_GT(Doc().clues().CluesAcrossSG->RowCount(), 10);
     ShowFileResult(PrintPuzzle());
     EXPECT_EQ(dialogs.Shown, 1);
     EXPECT_EQ(pdfPageCount(pdfPath()), Doc().page().PageCount);
@@ -119,7 +121,7 @@ TEST_F(PrintingTest, EveryPageGoesToThePdfWithEachClueInItsPlace)
     EXPECT_TRUE(findWordIn(pages[size_t(page - 1)], Doc().settings().DownText, rect));
     // Every cached line of every clue starts in its own line's rectangle.
     int checked = 0;
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
         for (int r = 1; r < grid->RowCount(); ++r) {
             const int first = grid->Cell(3, r).toInt();
             const QStringList &lines = grid->Row(r).Lines;
@@ -295,7 +297,7 @@ TEST_F(PrintingTest, TheAutoLayoutOfferFollowsThePageChoice)
 
 TEST_F(PrintingTest, ScreenAndPrinterDrawTheSameInchOperations)
 {
-    DocControls.PuzzleTitle = QStringLiteral("Same Everywhere");
+    Doc().controls().PuzzleTitle = QStringLiteral("Same Everywhere");
     Doc().settings().CreditsLine = QStringLiteral("Credits");
     flow();
     for (int page : {Doc().settings().PuzzlePage, Doc().page().PageCount}) {
@@ -326,7 +328,7 @@ TEST_F(PrintingTest, ScreenAndPrinterDrawTheSameInchOperations)
 
 TEST_F(PrintingTest, WithoutAcrossCluesTheDownHeadingStandsWhereTheScreenPutsIt)
 {
-    CluesAcrossSG->SetRowCount(1);
+    Doc().clues().CluesAcrossSG->SetRowCount(1);
     flow();
     ShowFileResult(PrintPuzzle());
     const auto pages = readWords(pdfPath());
@@ -427,7 +429,7 @@ TEST_F(PrintingTest, PdfsAreTitledByThePuzzleNotByAPath)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        DocControls.PuzzleTitle = c.title;
+        Doc().controls().PuzzleTitle = c.title;
         ASSERT_TRUE(TRaveCanvas::SaveToPdf(exported, TPdfPages::Solution));
         EXPECT_EQ(titleOf(exported), c.exportTitle);
         QFile::remove(pdfPath());

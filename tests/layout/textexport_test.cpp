@@ -1,5 +1,6 @@
 // The plain-text export: the clue text with each spacing, the compact solution by direction and
 // by number, compared byte for byte with the expected files (Windows-1252, CR LF).
+#include "cluestate.h"
 #include "cluetextgrids.h"
 #include "document.h"
 #include "layoutsettings.h"
@@ -115,7 +116,7 @@ TEST_F(TextExportTest, NoAcrossCluesStillGiveTheAcrossHeading)
     EXPECT_EQ(cp1252FileBytes({BuildSolutionTextByDirection(false)}),
               layoutFixture("text-noacross-solution.txt"));
     // Grids not made yet read as grids without answers.
-    CluesAcrossSG = nullptr;
+    Doc().clues().CluesAcrossSG = nullptr;
     EXPECT_EQ(cp1252FileBytes(clues(false, QStringLiteral(" "))), layoutFixture("text-noacross-clues.txt"));
     EXPECT_EQ(cp1252FileBytes({BuildSolutionTextByDirection(false)}),
               layoutFixture("text-noacross-solution.txt"));

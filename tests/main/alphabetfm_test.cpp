@@ -4,7 +4,9 @@
 
 #include "alphabet.h"
 #include "cp1252.h"
+#include "document.h"
 #include "initglobals.h"
+#include "puzzleinfo.h"
 #include "testcp1252.h"
 
 #include <QComboBox>
@@ -144,12 +146,12 @@ TEST_F(AlphabetFmTest, TheEditRewritesItselfKeepingTheCaret)
     EXPECT_TRUE(form.OtherInfo2Lbl->isVisible());
 
     form.CancelBtn->click();
-    EXPECT_EQ(CustomAlphabet, DefaultAlphabet);
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet, DefaultAlphabet);
     form.show();
     form.OtherEd->setText(cp({0xFE}));
     form.OtherEdChange(form.OtherEd->text());
     form.OkBtn->click();
-    EXPECT_EQ(CustomAlphabet, DefaultAlphabet + cp({0xDE}));
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet, DefaultAlphabet + cp({0xDE}));
 }
 
 } // namespace

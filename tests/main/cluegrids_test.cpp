@@ -4,6 +4,7 @@
 
 #include "cluegrids.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "docstatus.h"
 #include "document.h"
 #include "trv600.h"
@@ -163,8 +164,8 @@ TEST_F(ClueGridsTest, AnEditedClueIsStoredAndEnterGoesToTheNextRow)
     ASSERT_NE(editor, nullptr);
     editor->setText("Purring pets");
     pressKey(editor, Qt::Key_Return);
-    EXPECT_EQ(::CluesAcrossSG->Cell(1, 1), "Purring pets");
-    EXPECT_EQ(CurrentCluesSL->Value("CATS"), "Purring pets");
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), "Purring pets");
+    EXPECT_EQ(Doc().clues().CurrentCluesSL->Value("CATS"), "Purring pets");
     EXPECT_TRUE(Doc().status().PuzzleModified);
     EXPECT_EQ(across->currentIndex().row(), 2);
     EXPECT_EQ(window->ClueGrids->SelectedClueRow, 2);
@@ -175,7 +176,7 @@ TEST_F(ClueGridsTest, TheDividerDragsTheAnswerColumnOfAllThreeGrids)
     TMainFm *window = gardenOnCluesPage();
     QTableView *across = window->CluesAcrossSG;
     const int before = across->columnWidth(0);
-    const QString clue = ::CluesAcrossSG->Cell(1, 1);
+    const QString clue = Doc().clues().CluesAcrossSG->Cell(1, 1);
     QWidget *port = across->viewport();
     sendMouse(port, QEvent::MouseMove, QPoint(before + 1, 5), Qt::NoButton);
     EXPECT_EQ(port->cursor().shape(), Qt::SplitHCursor);
@@ -185,7 +186,7 @@ TEST_F(ClueGridsTest, TheDividerDragsTheAnswerColumnOfAllThreeGrids)
     for (QTableView *view : {window->CluesAcrossSG, window->CluesDownSG, window->CluesAlternateSG})
         EXPECT_EQ(view->columnWidth(0), before + 31) << view->objectName().toStdString();
     EXPECT_EQ(across->columnWidth(0) + across->columnWidth(1) + 1, port->width());
-    EXPECT_EQ(::CluesAcrossSG->Cell(1, 1), clue) << "no cell was edited";
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), clue) << "no cell was edited";
     EXPECT_FALSE(across->indexWidget(across->currentIndex())) << "no edit was started";
 }
 
@@ -193,7 +194,7 @@ TEST_F(ClueGridsTest, AdoptAndUnadoptFollowTheSelectedRow)
 {
     TMainFm *window = gardenOnCluesPage();
     TClueGridsController *c = window->ClueGrids;
-    ::CluesAcrossSG->SetCell(0, 2, QStringLiteral(" 3 WI") + QChar(TRV_EMPTY) + "GS");
+    Doc().clues().CluesAcrossSG->SetCell(0, 2, QStringLiteral(" 3 WI") + QChar(TRV_EMPTY) + "GS");
     struct Case {
         const char *name;
         int grid;
@@ -226,9 +227,10 @@ TEST_F(ClueGridsTest, AdoptAndUnadoptFollowTheSelectedRow)
 TEST_F(ClueGridsTest, AlternatesAreAdoptedByDoubleClickAndTheHeadingFollowsTheScroll)
 {
     TMainFm *window = gardenOnCluesPage();
-    QStringList &alternates = ::CluesAcrossSG->EnsureAlternates(1);
+    QStringList &alternates = Doc().clues().CluesAcrossSG->EnsureAlternates(1);
     alternates << "Feline friends";
-    QStringList &downAlternates = ::CluesDownSG->EnsureAlternates(::CluesDownSG->RowCount() - 1);
+    QStringList &downAlternates =
+        Doc().clues().CluesDownSG->EnsureAlternates(Doc().clues().CluesDownSG->RowCount() - 1);
     for (int i = 0; i < 60; ++i) {
         alternates << QStringLiteral("Alternate %1").arg(i);
         downAlternates << QStringLiteral("Down alternate %1").arg(i);
@@ -253,9 +255,9 @@ TEST_F(ClueGridsTest, AlternatesAreAdoptedByDoubleClickAndTheHeadingFollowsTheSc
     sendMouse(view->viewport(), QEvent::MouseButtonRelease, cellCentre(view, 2, 1));
     EXPECT_FALSE(window->GetSelectedClueRow(grid, row));
     sendMouse(view->viewport(), QEvent::MouseButtonDblClick, cellCentre(view, 2, 1));
-    EXPECT_EQ(::CluesAcrossSG->Cell(1, 1), "Feline friends");
-    EXPECT_EQ(::CluesAlternateSG->Cell(1, 1), "Feline friends");
-    EXPECT_EQ(CurrentCluesSL->Value("CATS"), "Feline friends");
+    EXPECT_EQ(Doc().clues().CluesAcrossSG->Cell(1, 1), "Feline friends");
+    EXPECT_EQ(Doc().clues().CluesAlternateSG->Cell(1, 1), "Feline friends");
+    EXPECT_EQ(Doc().clues().CurrentCluesSL->Value("CATS"), "Feline friends");
 
     EXPECT_EQ(window->AcrossLbl->text(), "ACROSS");
     view->scrollToBottom();

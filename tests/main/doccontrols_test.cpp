@@ -8,8 +8,8 @@
 
 #include "checkpts.h"
 #include "cluesedit.h"
-#include "cluespg.h"
 #include "cp1252.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -137,7 +137,7 @@ TEST_F(DocumentControlsTest, TypedTitleIsSavedAndUndoRedoBringItBack)
     ScriptedPrompter prompter;
     TMainFm *window = openGarden();
     typeText(window->TitleEd, "Birds");
-    EXPECT_EQ(DocControls.PuzzleTitle, "Birds");
+    EXPECT_EQ(Doc().controls().PuzzleTitle, "Birds");
     EXPECT_TRUE(window->IsModified());
 
     const QString saved = TestHome() + "/birds.trv";

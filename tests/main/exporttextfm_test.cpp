@@ -1,6 +1,8 @@
 // The Export As Text dialog: which controls each choice enables, the preview of each choice, and
 // the exact text copied to the clipboard and written to a file.
+#include "cluestate.h"
 #include "cluetextgrids.h"
+#include "document.h"
 #include "exporttextfm.h"
 #include "paths.h"
 #include "prompter.h"
@@ -135,8 +137,8 @@ TEST_F(ExportTextFmTest, ThePreviewShowsEachChoice)
 TEST_F(ExportTextFmTest, RefreshPreviewFollowsThePuzzle)
 {
     m_form->ExportSolutionRB->click();
-    CluesDownSG->SetRowCount(1);
-    CluesAcrossSG->SetRowCount(2);
+    Doc().clues().CluesDownSG->SetRowCount(1);
+    Doc().clues().CluesAcrossSG->SetRowCount(2);
     m_form->RefreshPreview();
     EXPECT_EQ(m_form->PreviewLines(), QStringList{"SOLUTION  ACROSS:  1 cat;  DOWN"});
     m_form->ExportCluesRB->click();

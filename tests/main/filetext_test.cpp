@@ -3,8 +3,9 @@
 #include "mainwindowtest.h"
 
 #include "cluesedit.h"
-#include "cluespg.h"
 #include "cp1252.h"
+#include "doccontrols.h"
+#include "document.h"
 #include "filetext.h"
 #include "layoutdlg.h"
 #include "uidialogs.h"
@@ -119,7 +120,7 @@ TEST_F(FileTextTest, WhatTheTitleKeptComesBackFromTheFile)
               TFileTextField::Message(QStringLiteral("title"), kCheck + QStringLiteral("\u65e5\u672c")));
     const QString kept = QStringLiteral("Caf\u00e9 \u2013 \u201cZo\u00eb\u201d  ");
     EXPECT_EQ(window->TitleEd->text(), kept);
-    EXPECT_EQ(DocControls.PuzzleTitle, kept);
+    EXPECT_EQ(Doc().controls().PuzzleTitle, kept);
 
     QTemporaryDir dir;
     const QString file = dir.filePath("cafe.trv");

@@ -7,7 +7,8 @@
 
 #include "checkpts.h"
 #include "cluesedit.h"
-#include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "myoverrides.h"
@@ -18,6 +19,7 @@
 #include "symmetrymodesdlg.h"
 #include "trv600.h"
 #include "uidialogs.h"
+#include "wordlistaccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +74,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        DocControls = TDocumentControls(); // no display flags left over from an earlier window
+        Doc().controls() = TDocumentControls(); // no display flags left over from an earlier window
     }
 
     /** A ready window of the start-up type, a new 15 x 15 puzzle. */
@@ -204,8 +206,8 @@ TEST_F(GridPageTest, FreeformAndBackRestoresTheSymmetricalModeAndFlags)
 TEST_F(GridPageTest, ASwitchThatKeepsTheWordsLeavesThemUnsaved)
 {
     TMainFm *window = startWith(true);
-    WordList->AddEntry(QStringLiteral("MOUSE\tA small rodent"));
-    WordList->MarkSaved();
+    Doc().clues().WordList->AddEntry(QStringLiteral("MOUSE\tA small rodent"));
+    Doc().clues().WordList->MarkSaved();
     Doc().status().PuzzleModified = false;
     ASSERT_FALSE(window->IsModified());
     window->LooseRB->click();
@@ -384,9 +386,9 @@ TEST_F(GridPageTest, ViewMenuFlagItemsFollowAndToggleTheirBoxes)
         QCheckBox *box;
         const bool *flag;
     } flags[] = {
-        {window->mViewBlindCells, window->CheckBoxUncrossed, &DocControls.FlagOneLetterSlots},
-        {window->mViewTwoLetterWords, window->CheckBoxTwoLetter, &DocControls.FlagTwoLetterSlots},
-        {window->mViewHotSpots, window->ShowHotSpotsCB, &DocControls.ShowHotSpots},
+        {window->mViewBlindCells, window->CheckBoxUncrossed, &Doc().controls().FlagOneLetterSlots},
+        {window->mViewTwoLetterWords, window->CheckBoxTwoLetter, &Doc().controls().FlagTwoLetterSlots},
+        {window->mViewHotSpots, window->ShowHotSpotsCB, &Doc().controls().ShowHotSpots},
     };
     for (const auto &f : flags) {
         SCOPED_TRACE(f.item->objectName().toStdString());
@@ -479,7 +481,7 @@ TEST_F(GridPageTest, ClearGridOpensEveryCellTurnsHotSpotsOffAndUndoesAsClearPatt
         for (int c = 1; c <= TRVGetWidth(); ++c)
             ASSERT_EQ(TRVGetCell(c, r), 2) << c << "," << r;
     EXPECT_FALSE(window->ShowHotSpotsCB->isChecked());
-    EXPECT_FALSE(DocControls.ShowHotSpots);
+    EXPECT_FALSE(Doc().controls().ShowHotSpots);
     EXPECT_EQ(TRVGetShowHotSpots(), 0);
     EXPECT_EQ(UndoCount(), undo + 1);
     EXPECT_TRUE(UndoRedoState().UndoCaption.contains(QStringLiteral("clear pattern")))

@@ -7,6 +7,8 @@
 
 #include "checkpts.h"
 #include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "document.h"
 #include "initglobals.h"
 #include "layoutentries.h"
@@ -15,6 +17,7 @@
 #include "prompter.h"
 #include "registry.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,7 +51,8 @@ QStringList settingsSnapshot()
     d("PaperWidth", Doc().settings().PaperWidth), d("PaperHeight", Doc().settings().PaperHeight);
     d("MarginLeft", Doc().settings().MarginLeft), d("MarginTop", Doc().settings().MarginTop),
         d("MarginRight", Doc().settings().MarginRight), d("MarginBottom", Doc().settings().MarginBottom);
-    i("AutoLayout", DocControls.AutoLayout), i("AutoLayoutPageChoice", Doc().settings().AutoLayoutPageChoice);
+    i("AutoLayout", Doc().controls().AutoLayout),
+        i("AutoLayoutPageChoice", Doc().settings().AutoLayoutPageChoice);
     i("AskBeforeUsingTwoPages", Doc().settings().AskBeforeUsingTwoPages);
     for (const bool *b :
          {&Doc().settings().AutoMargins, &Doc().settings().AutoCellSize, &Doc().settings().AutoCellShape,
@@ -97,11 +101,11 @@ QStringList settingsSnapshot()
     i("clClues", Doc().settings().clClues), i("ClueThemeStyle", Doc().settings().ClueThemeStyle),
         i("ClueThemeInColor", Doc().settings().ClueThemeInColor);
     i("ClueThemeAllCaps", Doc().settings().ClueThemeAllCaps);
-    t("Title", DocControls.PuzzleTitle), t("TitleFont", Doc().settings().TitleFont),
+    t("Title", Doc().controls().PuzzleTitle), t("TitleFont", Doc().settings().TitleFont),
         i("TitleFontSize", Doc().settings().TitleFontSize);
     i("TitleColor", Doc().settings().TitleColor), i("TitleStyle", Doc().settings().TitleStyle),
         i("PutTitleOnCode", Doc().settings().PutTitleOnCode);
-    t("Subtitle", DocControls.PuzzleSubtitle), t("SubtitleFont", Doc().settings().SubtitleFont),
+    t("Subtitle", Doc().controls().PuzzleSubtitle), t("SubtitleFont", Doc().settings().SubtitleFont),
         i("SubtitleFontSize", Doc().settings().SubtitleFontSize);
     i("SubtitleColor", Doc().settings().SubtitleColor), i("SubtitleStyle", Doc().settings().SubtitleStyle),
         d("SubtitleExtraSpacing", Doc().settings().SubtitleExtraSpacing);
@@ -112,7 +116,7 @@ QStringList settingsSnapshot()
         i("WorksheetFontSize", Doc().settings().WorksheetFontSize);
     i("WordBankMode", Doc().settings().WordBankMode), i("WordBankSort", Doc().settings().WordBankSort),
         t("WordBankHeader", Doc().settings().WordBankHeader);
-    i("WordBankPage", Doc().settings().WordBankPage), i("WordBankCB", DocControls.WordBankCB),
+    i("WordBankPage", Doc().settings().WordBankPage), i("WordBankCB", Doc().controls().WordBankCB),
         i("clWordBank", Doc().settings().clWordBank);
     return s;
 }
@@ -144,13 +148,13 @@ protected:
     void SetUp() override
     {
         InitGlobals();
-        DocControls = TDocumentControls{};
+        Doc().controls() = TDocumentControls{};
         DocHooks = TDocumentHooks{};
         CheckPointHooks = TCheckPointHooks{};
         TRVCreateRenumGrid(15, 15);
         FreeClueGrids();
         CreateClueGrids();
-        WordList = &words;
+        Doc().clues().WordList = &words;
         CreateCheckPointPool(10);
         makeDialog();
     }
@@ -158,7 +162,7 @@ protected:
     {
         dlg.reset();
         FreeCheckPointPool();
-        WordList = nullptr;
+        Doc().clues().WordList = nullptr;
     }
     void makeDialog()
     {
@@ -234,8 +238,8 @@ TEST_F(LayoutDlgTest, LoadThenStoreChangesNoSetting)
     Doc().settings().SolutionHeaderStyle = fsItalic;
     Doc().settings().CreditsLine = "Puzzle by Ann";
     Doc().settings().WorksheetLine = "Name ________________________";
-    DocControls.PuzzleTitle = "Birds", DocControls.PuzzleSubtitle = "of the garden";
-    DocControls.WordBankCB = true;
+    Doc().controls().PuzzleTitle = "Birds", Doc().controls().PuzzleSubtitle = "of the garden";
+    Doc().controls().WordBankCB = true;
     Doc().settings().WordBankMode = 0, Doc().settings().WordBankSort = 2,
     Doc().settings().WordBankHeader = "HINTS: ";
     Doc().settings().AutoLayoutPageChoice = 3, Doc().settings().WordBankPage = 1;
@@ -393,8 +397,8 @@ TEST_F(LayoutDlgTest, TitlesAreStoredWithoutTheTitleEditPath)
     edit("PuzzleTitleEd")->setText("Birds");
     edit("PuzzleSubtitleEd")->setText("and their songs");
     dlg->StoreToSettings();
-    EXPECT_EQ(DocControls.PuzzleTitle, "Birds");
-    EXPECT_EQ(DocControls.PuzzleSubtitle, "and their songs");
+    EXPECT_EQ(Doc().controls().PuzzleTitle, "Birds");
+    EXPECT_EQ(Doc().controls().PuzzleSubtitle, "and their songs");
     EXPECT_EQ(titlesShown, QStringList{"Birds|and their songs"}) << "the window is told once, quietly";
     EXPECT_GT(Doc().page().TitleBlockHeight, 0) << "the store sets the title block up itself";
     EXPECT_TRUE(expertFlags.isEmpty()) << "no relayout by the expert in the middle of storing";
@@ -530,7 +534,7 @@ TEST_F(LayoutDlgTest, ShadingFollowsTheSwitches)
         {false, true, Qt::white},
     };
     for (const auto &c : cases) {
-        DocControls.AutoLayout = c.autoLayout;
+        Doc().controls().AutoLayout = c.autoLayout;
         Doc().settings().AutoMargins = c.autoMargins;
         dlg->LoadFromSettings();
         EXPECT_EQ(edit("MarginTopEdit")->palette().color(QPalette::Base), c.margin);
@@ -545,7 +549,7 @@ TEST_F(LayoutDlgTest, ShadingFollowsTheSwitches)
         EXPECT_EQ(ctl<QLabel>("ShadingKeyPnl")->isVisibleTo(dlg.get()), keyed) << tab;
     }
     // Choosing a column count takes the columns from the expert.
-    DocControls.AutoLayout = true;
+    Doc().controls().AutoLayout = true;
     Doc().settings().AutoClueColumns = true;
     dlg->LoadFromSettings();
     emit ctl<QComboBox>("LayoutClueColumns")->activated(2);
@@ -601,8 +605,8 @@ TEST_F(LayoutDlgTest, WordBankChangeRebuildsTheClueGridsOnce)
 
 TEST_F(LayoutDlgTest, Screenshots)
 {
-    DocControls.AutoLayout = true;
-    DocControls.PuzzleTitle = "Birds";
+    Doc().controls().AutoLayout = true;
+    Doc().controls().PuzzleTitle = "Birds";
     Doc().settings().FrameStyle =
         "CUSTOM  (Specify details below) = 0.10\" Heavy*8388608, Gap, 0.04\"*16436871, Gap, "
         "0.02\" Fine*255, None*16777215, None*16777215";

@@ -3,7 +3,7 @@
 #include "mainwindowtest.h"
 
 #include "autolayout.h"
-#include "cluespg.h"
+#include "doccontrols.h"
 #include "document.h"
 #include "layoutdlg.h"
 #include "uidialogs.h"
@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, RedoAutoLayoutAsksWhileTheExpertIsOff)
     ScriptedPrompter prompter;
     ScriptedUiDialogs dialogs;
     window->AutoLayoutCB->setChecked(false);
-    DocControls.AutoLayout = false;
+    Doc().controls().AutoLayout = false;
     prompter.answers = {Prompter::No};
     window->mLayoutDoAutoLayoutNow->trigger();
     ASSERT_EQ(prompter.boxes.size(), 1);
@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, RedoAutoLayoutLaysTheOpenPuzzleOut)
     window->AfterPuzzleOpened(puzzle);
     if (!window->AutoLayoutCB->isChecked())
         window->AutoLayoutCB->click();
-    ASSERT_TRUE(DocControls.AutoLayout);
+    ASSERT_TRUE(Doc().controls().AutoLayout);
 
     window->mLayoutDoAutoLayoutNow->trigger();
     EXPECT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::Fitted);

@@ -5,10 +5,12 @@
 
 #include "alphabet.h"
 #include "cluesedit.h"
-#include "cluespg.h"
+#include "cluestate.h"
 #include "constructingdlg.h"
+#include "document.h"
 #include "lines.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 
 #include <QCheckBox>
 #include <QToolButton>
@@ -49,7 +51,7 @@ protected:
         window->ResetGridForType(false);
         window->GlueRandomCB->setChecked(false);
         for (const QString &w : words)
-            WordList->AddEntry(w + QStringLiteral("\tA clue"));
+            Doc().clues().WordList->AddEntry(w + QStringLiteral("\tA clue"));
         window->show();
         return window;
     }

@@ -73,14 +73,14 @@ class FreeformTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_alphabet = CustomAlphabet;
+        m_alphabet = Doc().puzzle().CustomAlphabet;
         m_freeform = Doc().puzzle().FreeformMode;
-        CustomAlphabet = DefaultAlphabet;
+        Doc().puzzle().CustomAlphabet = DefaultAlphabet;
         Doc().puzzle().FreeformMode = true;
     }
     void TearDown() override
     {
-        CustomAlphabet = m_alphabet;
+        Doc().puzzle().CustomAlphabet = m_alphabet;
         Doc().puzzle().FreeformMode = m_freeform;
     }
 

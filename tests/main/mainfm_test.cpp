@@ -10,6 +10,7 @@
 #include "application.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "desktopimage.h"
 #include "docstatus.h"
 #include "document.h"
@@ -30,6 +31,7 @@
 #include "startup.h"
 #include "viewstate.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -838,13 +840,13 @@ TEST_F(MainWindowTest, FrameHasItsNamedControlsAndAScreenshotShowsThem)
     EXPECT_FALSE(window->Cursors.contains(13));
     EXPECT_EQ(window->Glyphs.size(), 9);
     // The document reaches the editor and the clue grids through the window.
-    ASSERT_NE(WordList, nullptr);
-    EXPECT_EQ(WordList->EntryCount(), 1); // the empty entry that ends the list
-    EXPECT_TRUE(WordList->IsSaved());
-    ASSERT_NE(::CluesAcrossSG, nullptr);
-    EXPECT_EQ(window->CluesAcrossSG->model(), ::CluesAcrossSG);
-    EXPECT_EQ(window->CluesDownSG->model(), ::CluesDownSG);
-    EXPECT_EQ(window->CluesAlternateSG->model(), ::CluesAlternateSG);
+    ASSERT_NE(Doc().clues().WordList, nullptr);
+    EXPECT_EQ(Doc().clues().WordList->EntryCount(), 1); // the empty entry that ends the list
+    EXPECT_TRUE(Doc().clues().WordList->IsSaved());
+    ASSERT_NE(Doc().clues().CluesAcrossSG, nullptr);
+    EXPECT_EQ(window->CluesAcrossSG->model(), Doc().clues().CluesAcrossSG);
+    EXPECT_EQ(window->CluesDownSG->model(), Doc().clues().CluesDownSG);
+    EXPECT_EQ(window->CluesAlternateSG->model(), Doc().clues().CluesAlternateSG);
     for (const QPixmap &glyph : window->Glyphs)
         EXPECT_FALSE(glyph.isNull());
 
@@ -878,8 +880,8 @@ TEST_F(MainWindowTest, FrameHasItsNamedControlsAndAScreenshotShowsThem)
               window->ThemeSortPanel->y() - 8);
     EXPECT_TRUE(window->grab().save(QStringLiteral(TRV_TEST_OUTPUT) + "/mainwindow-words.png"));
     m_window.reset();
-    EXPECT_EQ(WordList, nullptr);
-    EXPECT_EQ(::CluesAcrossSG, nullptr);
+    EXPECT_EQ(Doc().clues().WordList, nullptr);
+    EXPECT_EQ(Doc().clues().CluesAcrossSG, nullptr);
 }
 
 TEST_F(MainWindowTest, ControlsShowTheirCaptions)

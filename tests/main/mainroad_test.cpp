@@ -7,7 +7,9 @@
 #include "autolayout.h"
 #include "autopatconfirmdlg.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "constructingdlg.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "lines.h"
@@ -18,6 +20,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "uidialogs.h"
+#include "wordlistaccess.h"
 #include "wysiwyg.h"
 
 #include <QCheckBox>
@@ -114,11 +117,12 @@ protected:
     // Every clue row of both grids carries its first line in the flow.
     static void expectNumberedClues()
     {
-        for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+        for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
             for (int r = 1; r < grid->RowCount(); ++r) {
                 bool ok = false;
                 grid->Cell(3, r).toInt(&ok);
-                EXPECT_TRUE(ok) << "row " << r << " of " << (grid == CluesAcrossSG ? "across" : "down");
+                EXPECT_TRUE(ok) << "row " << r << " of "
+                                << (grid == Doc().clues().CluesAcrossSG ? "across" : "down");
             }
     }
 
@@ -132,9 +136,9 @@ TEST_F(MainRoadTest, FreeformBuildOfTwoHundredWordsLaysOutItsPagesQuietly)
 {
     SetupLoose = true;
     TMainFm *window = makeReadyWindow();
-    DocControls.AutoLayout = true;
+    Doc().controls().AutoLayout = true;
     for (const QString &w : madeUpWords(200))
-        WordList->AddEntry(w);
+        Doc().clues().WordList->AddEntry(w);
     window->GlueRandomCB->setChecked(false);
     window->show();
     window->ConstructSpBtn->click();
@@ -142,7 +146,7 @@ TEST_F(MainRoadTest, FreeformBuildOfTwoHundredWordsLaysOutItsPagesQuietly)
 
     expectQuietRoad();
     ASSERT_TRUE(Doc().puzzle().FreeformMode);
-    EXPECT_GT(CluesAcrossSG->RowCount() + CluesDownSG->RowCount(), 100);
+    EXPECT_GT(Doc().clues().CluesAcrossSG->RowCount() + Doc().clues().CluesDownSG->RowCount(), 100);
     expectNumberedClues();
     EXPECT_TRUE(PageModel().composition().SequenceReady);
     EXPECT_GE(LastClueLine(), 1);
@@ -155,7 +159,7 @@ TEST_F(MainRoadTest, BuildWithoutAutomaticCluesShowsTheGridAndEmptyClueColumns)
         GTEST_SKIP() << "this build made no dictionary";
     ShowAutoPatternNotice = [](QWidget *) { return TAutoPatAnswer::Ok; };
     TMainFm *window = makeReadyWindow(kFilled);
-    DocControls.AutoLayout = true;
+    Doc().controls().AutoLayout = true;
     TRVClearGridLetters(1);
     window->GlueRandomCB->setChecked(false);
     window->show();
@@ -164,8 +168,8 @@ TEST_F(MainRoadTest, BuildWithoutAutomaticCluesShowsTheGridAndEmptyClueColumns)
     paintEveryPage(window);
 
     expectQuietRoad();
-    EXPECT_GT(CluesAcrossSG->RowCount(), 1);
-    EXPECT_GT(CluesDownSG->RowCount(), 1);
+    EXPECT_GT(Doc().clues().CluesAcrossSG->RowCount(), 1);
+    EXPECT_GT(Doc().clues().CluesDownSG->RowCount(), 1);
     expectNumberedClues();
     EXPECT_GE(LastClueLine(), 1);
     EXPECT_GE(Doc().page().PageCount, 2);
@@ -177,7 +181,7 @@ TEST_F(MainRoadTest, PuzzleWithoutClueLinesComposesItsPages)
     if (!linkDictionary())
         GTEST_SKIP() << "this build made no dictionary";
     TMainFm *window = makeReadyWindow(kFilled);
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
         grid->SetRowCount(1);
     Doc().status().CluesNeedRebuild = false;
     ASSERT_GT(TRVGetWLCountTotal(), 0);
@@ -196,7 +200,7 @@ TEST_F(MainRoadTest, BuildFailingInsideReportsOnceAndMakesNoCluesOrLayout)
         GTEST_SKIP() << "this build made no dictionary";
     ShowAutoPatternNotice = [](QWidget *) { return TAutoPatAnswer::Ok; };
     TMainFm *window = makeReadyWindow(kFilled);
-    DocControls.AutoLayout = true;
+    Doc().controls().AutoLayout = true;
     TRVClearGridLetters(1);
     window->GlueRandomCB->setChecked(false);
     window->show();
@@ -209,8 +213,8 @@ TEST_F(MainRoadTest, BuildFailingInsideReportsOnceAndMakesNoCluesOrLayout)
     AutoLayoutHooks.ShowProgress = [&layouts] { ++layouts; };
     ConstructingDlg->OnProgress = [](int, int) { throw std::bad_alloc(); };
     int rebuilds = 0; // every rebuild of the clue grids ends in a reset of their models
-    const QMetaObject::Connection counting =
-        QObject::connect(CluesAcrossSG, &QAbstractItemModel::modelReset, [&rebuilds] { ++rebuilds; });
+    const QMetaObject::Connection counting = QObject::connect(
+        Doc().clues().CluesAcrossSG, &QAbstractItemModel::modelReset, [&rebuilds] { ++rebuilds; });
     window->ConstructSpBtnClick();
     QObject::disconnect(counting);
 

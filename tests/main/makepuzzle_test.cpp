@@ -6,8 +6,9 @@
 #include "autopatconfirmdlg.h"
 #include "checkpts.h"
 #include "cluesedit.h"
-#include "cluespg.h"
+#include "cluestate.h"
 #include "constructingdlg.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -18,6 +19,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -151,7 +153,7 @@ TEST_F(MakePuzzleTest, BlankGridTakesAStockPatternWithoutAsking)
     TMainFm *window = open();
     window->ResetGridForType(false);
     for (const char *w : {"OCEAN\tBig water", "ISLAND\tLand in water", "HARBOR\tPort"})
-        WordList->AddEntry(QString::fromLatin1(w));
+        Doc().clues().WordList->AddEntry(QString::fromLatin1(w));
     ASSERT_TRUE(window->IsGridBlank());
     auto blocks = [] {
         int n = 0;
@@ -167,7 +169,7 @@ TEST_F(MakePuzzleTest, BlankGridTakesAStockPatternWithoutAsking)
                 cells += TRVGetCell(c, r) == TRV_BLOCK ? QLatin1Char('#') : QLatin1Char('.');
         return cells;
     };
-    ASSERT_FALSE(DocControls.EveryPuzzleDifferent);
+    ASSERT_FALSE(Doc().controls().EveryPuzzleDifferent);
     QString first;
     for (int round = 0; round < 2; ++round) {
         // The second round starts on the full grid of the first: it is cleared, and a pattern
@@ -192,7 +194,7 @@ TEST_F(MakePuzzleTest, CommandMakesAndSavesASymmetricalPuzzle)
     TMainFm *window = open();
     window->ResetGridForType(false);
     for (const char *w : {"OCEAN\tBig water", "ISLAND\tLand in water", "HARBOR\tPort", "SAILOR\tSeaman"})
-        WordList->AddEntry(QString::fromLatin1(w));
+        Doc().clues().WordList->AddEntry(QString::fromLatin1(w));
     window->ConstructSpBtn->click();
     ASSERT_TRUE(GridHasNoOpenCells());
     const QString file = QStringLiteral(TRV_TEST_OUTPUT "/symmetrical15.trv");
@@ -330,7 +332,7 @@ TEST_F(MakePuzzleTest, MessageAfterTheBuildNamesExactlyTheWordsWithoutALocation)
     // Five Qs fit a five-letter slot of the pattern, but no crossing word fits them.
     for (const QString &w : {QStringLiteral("OCEAN\tBig water"), QStringLiteral("QQQQQ\tNever"),
                              tooLong + QStringLiteral("\tToo long")})
-        WordList->AddEntry(w);
+        Doc().clues().WordList->AddEntry(w);
     ASSERT_GT(TRVGetWLCount(5), 0);
     prompter.boxes.clear();
     window->ConstructSpBtn->click();
@@ -397,7 +399,7 @@ TEST_F(MakePuzzleTest, MakeAnotherStartsFromAClearGridAndGivesTheSamePuzzle)
     window->ResetGridForType(false);
     for (const char *w :
          {"NECTAR\tFlower juice", "COCOON\tSilk case", "PETAL\tFlower part", "POLLEN\tFlower dust"})
-        WordList->AddEntry(QString::fromLatin1(w));
+        Doc().clues().WordList->AddEntry(QString::fromLatin1(w));
     auto letters = [] {
         QString cells;
         for (int r = 1; r <= Doc().puzzle().Rows; ++r)
@@ -428,7 +430,7 @@ protected:
         SetupTight = !freeformStart;
         TMainFm *window = makeReadyWindow();
         for (const QString &w : words)
-            WordList->AddEntry(w);
+            Doc().clues().WordList->AddEntry(w);
         window->GlueRandomCB->setChecked(false);
         return window;
     }

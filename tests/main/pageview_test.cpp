@@ -6,6 +6,7 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -79,7 +80,7 @@ protected:
         TMainFm *window = makeReadyWindow(kFilled);
         window->PixelsPerInch = 96;
         window->ViewPort->resize(900, 1100);
-        for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+        for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
             for (int r = 1; r < grid->RowCount(); ++r)
                 grid->SetCell(1, r, QStringLiteral("Clue for ") + AnswerOfKey(grid->Cell(0, r)));
         Doc().status().ClueLayoutDirty = true;
@@ -117,16 +118,16 @@ TEST_F(PageViewTest, AClueEditThatDropsALineRepaintsAsAFreshPage)
     // A clue of two lines, then one: the clues after it move up and the last line goes blank.
     const QString longClue =
         QStringLiteral("A clue long enough to need a second line in its column of the page");
-    CluesAcrossSG->SetCell(1, 1, longClue);
-    ClueFlow_ClueWasChanged(CluesAcrossSG, 1);
+    Doc().clues().CluesAcrossSG->SetCell(1, 1, longClue);
+    ClueFlow_ClueWasChanged(Doc().clues().CluesAcrossSG, 1);
     compose(window);
-    const int lines = int(CluesAcrossSG->Row(1).Lines.size());
+    const int lines = int(Doc().clues().CluesAcrossSG->Row(1).Lines.size());
     ASSERT_GE(lines, 2);
     const int last = LastClueLine();
     const QImage beforeEdit = window->WorkBitmap().copy();
 
-    CluesAcrossSG->SetCell(1, 1, QStringLiteral("Short"));
-    ClueFlow_ClueWasChanged(CluesAcrossSG, 1);
+    Doc().clues().CluesAcrossSG->SetCell(1, 1, QStringLiteral("Short"));
+    ClueFlow_ClueWasChanged(Doc().clues().CluesAcrossSG, 1);
     EXPECT_EQ(LastClueLine(), last - (lines - 1));
     const QImage edited = window->WorkBitmap().copy();
     EXPECT_FALSE(edited == beforeEdit); // repainted at once, without a full compose

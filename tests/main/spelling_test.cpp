@@ -5,7 +5,7 @@
 #include "paths.h"
 
 #include "cluesedit.h"
-#include "cluespg.h"
+#include "doccontrols.h"
 #include "document.h"
 #include "spellcheck.h"
 #include "spellingdlg.h"
@@ -106,7 +106,7 @@ TEST_F(SpellingWindowTest, TheMenuCommandChecksAtIdleAndStopsOnEachUnknownWord)
         ASSERT_TRUE(m_dialog->ChangeBtn->isEnabled());
         m_dialog->ChangeBtn->click();
         EXPECT_EQ(m_main->TitleEd->text(), "A Bold puzzle");
-        EXPECT_EQ(DocControls.PuzzleTitle, "A Bold puzzle");
+        EXPECT_EQ(Doc().controls().PuzzleTitle, "A Bold puzzle");
         EXPECT_TRUE(m_main->IsModified());
 
         EXPECT_EQ(m_dialog->CurrentWordLbl->text(), "CATT");

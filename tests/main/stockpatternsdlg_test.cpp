@@ -5,12 +5,14 @@
 #include "checkpts.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "document.h"
 #include "hintfm.h"
 #include "puzzleinfo.h"
 #include "stockpatternsdlg.h"
 #include "trv600.h"
 #include "uidialogs.h"
+#include "wordlistaccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -335,7 +337,7 @@ TEST_F(StockPatternsDlgTest, AutomaticChoiceIsTheSameEachTimeForTheSameWords)
     ASSERT_TRUE(QFile::copy(QStringLiteral(TRV_BIN_DIR "/StockPat"), programFile("StockPat")));
     window->ResetGridForType(false);
     for (const char *w : {"OCEAN\tBig water", "ISLAND\tLand in water", "HARBOR\tPort", "LIGHTHOUSE\tBeacon"})
-        WordList->AddEntry(QString::fromLatin1(w));
+        Doc().clues().WordList->AddEntry(QString::fromLatin1(w));
     window->GlueRandomCB->setChecked(false);
     QStringList chosen;
     for (int round = 0; round < 3; ++round) {

@@ -4,6 +4,7 @@
 
 #include "autolayout.h"
 #include "checkpts.h"
+#include "doccontrols.h"
 #include "document.h"
 #include "layoutsettings.h"
 #include "pagemetrics.h"
@@ -39,11 +40,11 @@ protected:
             window->AfterPuzzleOpened(kPuzzle13);
         }
         window->SetTitleEditPause(kTitlePause);
-        DocControls.AutoLayout = true;
+        Doc().controls().AutoLayout = true;
         window->AutoLayoutCB->setChecked(true);
         Doc().settings().AutoLayoutPageChoice = 1;
         Doc().settings().AutoLayout_OnSpill = true;
-        DocControls.PuzzleTitle.clear();
+        Doc().controls().PuzzleTitle.clear();
         window->TitleEd->setText(QString());
         Doc().settings().AskBeforeUsingTwoPages = asked;
         chooser.Answers = {{TPageChoice::TwoPages, false}};
@@ -81,7 +82,7 @@ TEST_F(TitleEditTest, TheQuestionWaitsForTheEditAndComesOncePerPuzzle)
     QTest::qWait(kPause);
     EXPECT_EQ(chooser.Asked, 1);
     EXPECT_EQ(window->TitleEd->text(), typed);
-    EXPECT_EQ(DocControls.PuzzleTitle, typed);
+    EXPECT_EQ(Doc().controls().PuzzleTitle, typed);
 
     // Emptied and typed again, then focus leaves the field: the same answer, not a new question.
     window->TitleEd->selectAll();

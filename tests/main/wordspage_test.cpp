@@ -7,10 +7,13 @@
 #include "checkpts.h"
 #include "cluesedit.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "cp1252.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "nextstepfm.h"
+#include "puzzleinfo.h"
 #include "testcp1252.h"
 #include "trv600.h"
 #include "uidialogs.h"
@@ -54,7 +57,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        DocControls = TDocumentControls();
+        Doc().controls() = TDocumentControls();
     }
 
     TMainFm *symmetricalWindow()
@@ -78,11 +81,11 @@ TEST_F(WordsPageTest, ThemeWordReportsLabelEntriesAndMarkRows)
 {
     TMainFm *window = symmetricalWindow();
     setWords(window, {"word\tfirst", "Word\tsecond", "other\tthird"});
-    ::CluesAcrossSG->SetRowCount(3);
-    ::CluesAcrossSG->SetCell(0, 1, " 9 WORD");
-    ::CluesAcrossSG->SetCell(0, 2, "12 WORD");
-    ::CluesDownSG->SetRowCount(2);
-    ::CluesDownSG->SetCell(0, 1, " 3 OTHER");
+    Doc().clues().CluesAcrossSG->SetRowCount(3);
+    Doc().clues().CluesAcrossSG->SetCell(0, 1, " 9 WORD");
+    Doc().clues().CluesAcrossSG->SetCell(0, 2, "12 WORD");
+    Doc().clues().CluesDownSG->SetRowCount(2);
+    Doc().clues().CluesDownSG->SetCell(0, 1, " 3 OTHER");
 
     struct Report {
         char code;
@@ -109,9 +112,9 @@ TEST_F(WordsPageTest, ThemeWordReportsLabelEntriesAndMarkRows)
         EXPECT_EQ(window->PlacedThemeWordCount, r.placed) << r.code << r.number;
     }
     // One-digit boxes have their key with a leading blank, two-digit ones without.
-    EXPECT_TRUE(::CluesAcrossSG->Row(1).ThemeWord);
-    EXPECT_TRUE(::CluesAcrossSG->Row(2).ThemeWord);
-    EXPECT_TRUE(::CluesDownSG->Row(1).ThemeWord);
+    EXPECT_TRUE(Doc().clues().CluesAcrossSG->Row(1).ThemeWord);
+    EXPECT_TRUE(Doc().clues().CluesAcrossSG->Row(2).ThemeWord);
+    EXPECT_TRUE(Doc().clues().CluesDownSG->Row(1).ThemeWord);
 }
 
 TEST_F(WordsPageTest, OnlyTheFirstThousandCompatibleWordsAreSent)
@@ -201,7 +204,7 @@ TEST_F(WordsPageTest, ARefusedSixthSpecialCharacterIsExplainedOnce)
         refusals += box.text.contains("makes it one too many");
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(dialogs.Asked.count("modal: AlphabetFm"), 1);
-    EXPECT_EQ(CustomAlphabet.size(), 31);
+    EXPECT_EQ(Doc().puzzle().CustomAlphabet.size(), 31);
 }
 
 TEST_F(WordsPageTest, AlphabetOkThatChangesTheAlphabetMarksTheDocumentModified)
@@ -235,7 +238,7 @@ TEST_F(WordsPageTest, AlphabetOkThatChangesTheAlphabetMarksTheDocumentModified)
         dialogs.OnModal = [&](QDialog &dialog) { c.act(static_cast<TAlphabetFm &>(dialog)); };
         window->CustomAlphabetLnkClick();
         EXPECT_EQ(window->IsModified(), c.modified) << c.name;
-        EXPECT_EQ(CustomAlphabet, c.alphabet) << c.name;
+        EXPECT_EQ(Doc().puzzle().CustomAlphabet, c.alphabet) << c.name;
     }
 }
 

@@ -4,7 +4,10 @@
 // is written only when the user agrees.
 #include "mainwindowtest.h"
 
+#include "cluespg.h"
+#include "cluestate.h"
 #include "cutwrites.h"
+#include "doccontrols.h"
 #include "document.h"
 #include "exportgraphicfm.h"
 #include "exporttextfm.h"
@@ -94,7 +97,7 @@ TEST_F(WindowWritersTest, AFailedSaveSaysTheFileAndWhyAndTheDocumentStaysUnsaved
 TEST_F(WindowWritersTest, AFailedPdfExportSaysTheFileAndWhy)
 {
     TMainFm *window = openCopy();
-    DocControls.AutoLayout = false;
+    Doc().controls().AutoLayout = false;
     ScriptedPrompter prompter;
     ScriptedUiDialogs dialogs;
     const QString pdf = m_out.filePath(QStringLiteral("puzzle.pdf"));
@@ -169,12 +172,12 @@ TEST_F(WindowWritersTest, TheGraphicAndTextExportsAndTheRejectedWordsSayTheFileA
 TEST_F(WindowWritersTest, APdfWithCluesPastTheLastPageIsWrittenOnlyWhenTheUserAgrees)
 {
     TMainFm *window = openCopy();
-    DocControls.AutoLayout = false;
+    Doc().controls().AutoLayout = false;
     // Long clues for every answer: far more than nine pages hold.
     const QString longClue =
         QStringLiteral("A very long clue that goes on and on about its answer ").repeated(12);
     int clues = 0;
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
         for (int r = 1; r < grid->RowCount(); ++r)
             if (!grid->Cell(0, r).isEmpty() && grid->Cell(0, r) != QLatin1String("WordBank")) {
                 grid->SetCell(1, r, longClue);
@@ -226,7 +229,7 @@ TEST_F(WindowWritersTest, APdfWithCluesPastTheLastPageIsWrittenOnlyWhenTheUserAg
 TEST_F(WindowWritersTest, APdfWhoseCluesFitIsNotQuestioned)
 {
     TMainFm *window = openCopy();
-    DocControls.AutoLayout = false;
+    Doc().controls().AutoLayout = false;
     ScriptedPrompter prompter;
     ScriptedUiDialogs dialogs;
     dialogs.ModalResults = {int(QDialog::Accepted)};

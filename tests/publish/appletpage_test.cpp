@@ -13,11 +13,14 @@
 #include "trv600.h"
 #include "webtext.h"
 
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "preferences.h"
 #include "puzzleinfo.h"
 #include "testgrid.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +49,7 @@ protected:
     void TearDown() override
     {
         prompter.reset();
-        WordList = nullptr;
+        Doc().clues().WordList = nullptr;
     }
 
     /** Draws the grid from text rows (see SetTestGrid). */
@@ -78,8 +81,8 @@ protected:
 
 TEST_F(PublishTest, DataFileOfASmallGridLineForLine)
 {
-    setClues(CluesAcrossSG, {{MakeAnswerKey(2, QStringLiteral("A")), QStringLiteral("First")}});
-    setClues(CluesDownSG, {});
+    setClues(Doc().clues().CluesAcrossSG, {{MakeAnswerKey(2, QStringLiteral("A")), QStringLiteral("First")}});
+    setClues(Doc().clues().CluesDownSG, {});
     Doc().settings().RemovedCellColor = Doc().prefs().PageColor;
     const TPublishInputs in{QStringLiteral("My puzzle"), QStringLiteral("Ann"), QStringLiteral("1/2/2024")};
     const QStringList expected{
@@ -187,7 +190,7 @@ TEST_F(PublishTest, DataFileCases)
 
 TEST_F(PublishTest, DataValuesCarryNoLineBreaks)
 {
-    setClues(CluesAcrossSG,
+    setClues(Doc().clues().CluesAcrossSG,
              {{MakeAnswerKey(2, QStringLiteral("A")), QStringLiteral("\u201COne\u201D\nCWA=two")}});
     TPublishInputs in{QStringLiteral("T\r\nPuzzleAuthor=evil"), QStringLiteral("Ann\nX=1"),
                       QStringLiteral("today\r")};
@@ -254,11 +257,11 @@ TEST_F(PublishTest, RichFixtureReadsBackToTheGridAndClues)
     ASSERT_TRUE(prompter->boxes.isEmpty()) << prompter->lastText().toStdString();
     ASSERT_EQ(Doc().puzzle().Columns, 6);
     ASSERT_EQ(Doc().puzzle().Rows, 3);
-    ASSERT_GT(CluesAcrossSG->RowCount(), 1);
-    ASSERT_GT(CluesDownSG->RowCount(), 1);
-    CluesAcrossSG->SetCell(1, 2, QStringLiteral("\u2018Curly\u2019 \u201Cquotes\u201D"));
+    ASSERT_GT(Doc().clues().CluesAcrossSG->RowCount(), 1);
+    ASSERT_GT(Doc().clues().CluesDownSG->RowCount(), 1);
+    Doc().clues().CluesAcrossSG->SetCell(1, 2, QStringLiteral("\u2018Curly\u2019 \u201Cquotes\u201D"));
 
-    const TPublishInputs in{DocControls.PuzzleTitle, Doc().puzzle().CreatedBy, QStringLiteral("today")};
+    const TPublishInputs in{Doc().controls().PuzzleTitle, Doc().puzzle().CreatedBy, QStringLiteral("today")};
     const ReadBack b = readData(BuildPuzzleData(in, TPlayerPrefs{}));
 
     EXPECT_EQ(b.width, Doc().puzzle().Columns);
@@ -278,10 +281,10 @@ TEST_F(PublishTest, RichFixtureReadsBackToTheGridAndClues)
     EXPECT_TRUE(engine.contains(QStringLiteral("none")));
 
     QStringList across, down;
-    for (int r = 1; r < CluesAcrossSG->RowCount(); ++r)
-        across << StraightenQuotes(CluesAcrossSG->Cell(1, r));
-    for (int r = 1; r < CluesDownSG->RowCount(); ++r)
-        down << StraightenQuotes(CluesDownSG->Cell(1, r));
+    for (int r = 1; r < Doc().clues().CluesAcrossSG->RowCount(); ++r)
+        across << StraightenQuotes(Doc().clues().CluesAcrossSG->Cell(1, r));
+    for (int r = 1; r < Doc().clues().CluesDownSG->RowCount(); ++r)
+        down << StraightenQuotes(Doc().clues().CluesDownSG->Cell(1, r));
     EXPECT_EQ(b.across, across);
     EXPECT_EQ(b.down, down);
     EXPECT_TRUE(b.across.contains(QStringLiteral("Feline friend")));
@@ -290,13 +293,14 @@ TEST_F(PublishTest, RichFixtureReadsBackToTheGridAndClues)
     EXPECT_EQ(b.keys.count(QStringLiteral("PuzzleTitle")), 1);
 
     // The word bank in the clues ends the down grid with a blank row and its own row: no clues.
-    const int rows = CluesDownSG->RowCount();
-    CluesDownSG->SetRowCount(rows + 2);
-    CluesDownSG->SetCell(0, rows + 1, QStringLiteral("WordBank"));
-    CluesDownSG->SetCell(1, rows + 1, Doc().settings().WordBankHeader + QStringLiteral("  COW, CAT"));
+    const int rows = Doc().clues().CluesDownSG->RowCount();
+    Doc().clues().CluesDownSG->SetRowCount(rows + 2);
+    Doc().clues().CluesDownSG->SetCell(0, rows + 1, QStringLiteral("WordBank"));
+    Doc().clues().CluesDownSG->SetCell(1, rows + 1,
+                                       Doc().settings().WordBankHeader + QStringLiteral("  COW, CAT"));
     const ReadBack withBank = readData(BuildPuzzleData(in, TPlayerPrefs{}));
     EXPECT_EQ(withBank.down, down);
-    CluesDownSG->SetRowCount(rows);
+    Doc().clues().CluesDownSG->SetRowCount(rows);
 }
 
 // ---- The page -----------------------------------------------------------------------------
@@ -357,12 +361,12 @@ TEST_F(PublishTest, OwnSitePageLineForLine)
 
 TEST_F(PublishTest, HostedPageWithWordBankLineForLine)
 {
-    DocControls.WordBankCB = true;
+    Doc().controls().WordBankCB = true;
     Doc().settings().WordBankSort = 0;
     Doc().settings().WordBankHeader = QStringLiteral("Word Bank");
-    setClues(CluesAcrossSG,
+    setClues(Doc().clues().CluesAcrossSG,
              {{MakeAnswerKey(1, QStringLiteral("DOG")), {}}, {MakeAnswerKey(4, QStringLiteral("CAT")), {}}});
-    setClues(CluesDownSG, {});
+    setClues(Doc().clues().CluesDownSG, {});
     const TPublishInputs in{QStringLiteral("Pets"), {}, {}, true};
     const QStringList wordBank{
         QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\">"),
@@ -406,10 +410,10 @@ protected:
     void SetUp() override
     {
         PublishTest::SetUp();
-        WordList = &placed;
+        Doc().clues().WordList = &placed;
         placed.AddEntry(QStringLiteral("<script>w()</script>&\u00C9\tclue"));
         placed.AddEntry(QStringLiteral("Caf\u00E9\u2615\tclue"));
-        DocControls.WordBankCB = true;
+        Doc().controls().WordBankCB = true;
         Doc().settings().WordBankSort = 2;
         Doc().settings().WordBankHeader = QStringLiteral("</B><script>h()</script> \"& Caf\u00E9\" \u2615");
     }

@@ -6,7 +6,6 @@
 
 #include "alphabet.h"
 #include "checkpts.h"
-#include "cluespg.h"
 #include "fakehostingserver.h"
 #include "fileio.h"
 #include "hostingprotocol.h"
@@ -14,7 +13,10 @@
 #include "registry.h"
 #include "uidialogs.h"
 
+#include "cluestate.h"
+#include "document.h"
 #include "testgrid.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +64,7 @@ protected:
     void TearDown() override
     {
         FreeCheckPointPool();
-        WordList = nullptr;
+        Doc().clues().WordList = nullptr;
         QSettings settings(QStringLiteral("Halvard, Inc."), QStringLiteral("TRV"));
         settings.remove("Network/MakerBaseUrl");
         settings.remove("Network/HostingBaseUrl");

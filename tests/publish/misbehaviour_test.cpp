@@ -17,6 +17,8 @@
 #include "prompter.h"
 #include "uidialogs.h"
 
+#include "cluestate.h"
+#include "document.h"
 #include "testgrid.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +161,7 @@ protected:
     void TearDown() override
     {
         FreeCheckPointPool();
-        WordList = nullptr;
+        Doc().clues().WordList = nullptr;
         MainHttpClient().setTimeOutSecond(std::chrono::seconds(1));
         QSettings settings(QStringLiteral("Halvard, Inc."), QStringLiteral("TRV"));
         for (const char *key : {"Network/MakerBaseUrl", "Network/HostingBaseUrl", "Network/TimeoutSeconds",

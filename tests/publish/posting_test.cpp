@@ -5,7 +5,6 @@
 #include "publishdoc.h"
 
 #include "alphabet.h"
-#include "cluespg.h"
 #include "fakehostingserver.h"
 #include "hostingstate.h"
 #include "httpclient.h"
@@ -18,9 +17,11 @@
 #include "uidialogs.h"
 #include "webtext.h"
 
+#include "cluestate.h"
 #include "document.h"
 #include "preferences.h"
 #include "testgrid.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 
@@ -587,7 +588,7 @@ protected:
         QSettings settings(QStringLiteral("Halvard, Inc."), QStringLiteral("TRV"));
         settings.remove("Network/HostingBaseUrl");
         settings.remove("Network/HostingGroup");
-        WordList = nullptr;
+        Doc().clues().WordList = nullptr;
     }
     TPublishHooks hooks;
     TPlainWordList words;

@@ -3,6 +3,10 @@
 #include "publishdoc.h"
 
 #include "alphabet.h"
+#include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
+#include "document.h"
 #include "fileio.h"
 #include "initglobals.h"
 
@@ -11,10 +15,10 @@ void ResetPublishDocument(TWordListAccess *words, bool initGlobals)
     if (initGlobals)
         InitGlobals();
     SetAlphabet(DefaultAlphabet);
-    DocControls = TDocumentControls{};
+    Doc().controls() = TDocumentControls{};
     DocHooks = TDocumentHooks{};
     FileHooks = TPuzzleFileHooks{};
     FreeClueGrids();
     CreateClueGrids();
-    WordList = words;
+    Doc().clues().WordList = words;
 }

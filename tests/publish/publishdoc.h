@@ -2,6 +2,6 @@
 // document's controls and hooks, new clue grids, and the test's word list.
 #pragma once
 
-#include "cluespg.h"
+#include "wordlistaccess.h"
 
 void ResetPublishDocument(TWordListAccess *words, bool initGlobals = true);

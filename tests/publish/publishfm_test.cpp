@@ -4,15 +4,17 @@
 #include "publishfm.h"
 
 #include "alphabet.h"
-#include "cluespg.h"
 #include "cp1252.h"
 #include "httpclient.h"
 #include "paths.h"
 #include "prompter.h"
 #include "uidialogs.h"
 
+#include "cluestate.h"
 #include "cutwrites.h"
+#include "document.h"
 #include "testgrid.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +64,7 @@ protected:
     void TearDown() override
     {
         SetProgramFolderForTesting(QString());
-        WordList = nullptr;
+        Doc().clues().WordList = nullptr;
     }
 
     void putArchives()

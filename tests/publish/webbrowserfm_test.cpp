@@ -4,7 +4,6 @@
 #include "webbrowserfm.h"
 
 #include "alphabet.h"
-#include "cluespg.h"
 #include "cp1252.h"
 #include "fakehostingserver.h"
 #include "fileio.h"
@@ -14,10 +13,13 @@
 #include "trv600.h"
 #include "webtext.h"
 
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "puzzleinfo.h"
 #include "testgrid.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +70,7 @@ protected:
     {
         form.reset();
         prompter.reset();
-        WordList = nullptr;
+        Doc().clues().WordList = nullptr;
         Doc().status().GridUpdating = false;
     }
 
@@ -77,11 +79,11 @@ protected:
     static QByteArray puzzleBytes()
     {
         SetTestGrid({QStringLiteral("AB"), QStringLiteral("C*")});
-        DocControls.PuzzleTitle = QStringLiteral("Caf\u00e9 Day");
+        Doc().controls().PuzzleTitle = QStringLiteral("Caf\u00e9 Day");
         QStringList lines;
         WritePuzzleToStrings(lines);
         SetTestGrid({QStringLiteral("*A-")});
-        DocControls.PuzzleTitle.clear();
+        Doc().controls().PuzzleTitle.clear();
         QList<QByteArray> bytes;
         for (const QString &line : lines)
             bytes << Cp1252::fromUnicode(line);
@@ -125,7 +127,7 @@ TEST_F(WebBrowserTest, PuzzleLinkOpensThePuzzleInsteadOfThePage)
     EXPECT_EQ(Doc().puzzle().Columns, 2);
     EXPECT_EQ(Doc().puzzle().Rows, 2);
     EXPECT_EQ(GetCellLetter(2, 1).toUpper(), QLatin1Char('B'));
-    EXPECT_EQ(DocControls.PuzzleTitle, QStringLiteral("Caf\u00e9 Day")) << "read as Windows-1252";
+    EXPECT_EQ(Doc().controls().PuzzleTitle, QStringLiteral("Caf\u00e9 Day")) << "read as Windows-1252";
     EXPECT_FALSE(Doc().status().PuzzleModified);
     EXPECT_TRUE(Doc().status().GridUpdating) << "the main window finishes the opening";
     EXPECT_TRUE(prompter->boxes.isEmpty()) << prompter->lastText().toStdString();

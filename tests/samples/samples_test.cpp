@@ -2,6 +2,8 @@
 // lists" link finds it, and every puzzle opens without a message and saves back byte for byte.
 #include "alphabet.h"
 #include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "document.h"
 #include "fileio.h"
 #include "initglobals.h"
@@ -11,6 +13,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +61,7 @@ protected:
     void TearDown() override
     {
         prompter.reset();
-        WordList = nullptr;
+        Doc().clues().WordList = nullptr;
         Doc().window().MainFormReady = false;
     }
 
@@ -67,12 +70,12 @@ protected:
     {
         InitGlobals();
         SetAlphabet(DefaultAlphabet);
-        DocControls = TDocumentControls{};
+        Doc().controls() = TDocumentControls{};
         Doc().puzzle().FreeformMode = freeform;
         FreeClueGrids();
         CreateClueGrids();
         words.Clear();
-        WordList = &words;
+        Doc().clues().WordList = &words;
         SetDefaultLayout();
         TRVCreateRenumGrid(15, 15);
     }
@@ -146,11 +149,11 @@ TEST_F(SamplesTest, PuzzlesOpenWithoutAMessageAndSaveBackTheSameBytes)
         EXPECT_LE(Doc().puzzle().Columns, 21);
         EXPECT_GE(Doc().puzzle().Rows, 13);
         EXPECT_LE(Doc().puzzle().Rows, 21);
-        EXPECT_FALSE(DocControls.PuzzleTitle.trimmed().isEmpty());
-        EXPECT_TRUE(DocControls.AutoLayout);
+        EXPECT_FALSE(Doc().controls().PuzzleTitle.trimmed().isEmpty());
+        EXPECT_TRUE(Doc().controls().AutoLayout);
         EXPECT_GE(words.EntryCount(), 13);
         int clues = 0;
-        for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+        for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
             for (int r = 1; r < grid->RowCount(); ++r, ++clues)
                 EXPECT_FALSE(grid->Cell(1, r).trimmed().isEmpty()) << grid->Cell(0, r).toStdString();
         EXPECT_GE(clues, 8);

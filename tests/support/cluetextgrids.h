@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cluespg.h"
+#include "cluestate.h"
 #include "cp1252.h"
 #include "document.h"
 #include "layoutsettings.h"
@@ -33,9 +34,9 @@ class TClueTextGrids
 {
 public:
     TClueTextGrids()
-        : m_saved(CluesAcrossSG, CluesDownSG), m_savedTexts{Doc().settings().AcrossText,
-                                                            Doc().settings().DownText,
-                                                            Doc().settings().SolutionHeaderText},
+        : m_saved(Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG),
+          m_savedTexts{Doc().settings().AcrossText, Doc().settings().DownText,
+                       Doc().settings().SolutionHeaderText},
           m_savedCapitals(Doc().settings().AcrDwnCapitals)
     {
         Doc().settings().AcrossText = QStringLiteral("Across");
@@ -54,8 +55,8 @@ public:
     }
     ~TClueTextGrids()
     {
-        CluesAcrossSG = m_saved.first;
-        CluesDownSG = m_saved.second;
+        Doc().clues().CluesAcrossSG = m_saved.first;
+        Doc().clues().CluesDownSG = m_saved.second;
         Doc().settings().AcrossText = m_savedTexts[0];
         Doc().settings().DownText = m_savedTexts[1];
         Doc().settings().SolutionHeaderText = m_savedTexts[2];
@@ -68,8 +69,8 @@ public:
     {
         m_across = makeClueTextGrid(across);
         m_down = makeClueTextGrid(down);
-        CluesAcrossSG = m_across.get();
-        CluesDownSG = m_down.get();
+        Doc().clues().CluesAcrossSG = m_across.get();
+        Doc().clues().CluesDownSG = m_down.get();
     }
 
 private:

@@ -23,6 +23,8 @@
 
 #include "alphabet.h"
 #include "cluespg.h"
+#include "cluestate.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -34,6 +36,7 @@
 #include "puzzlefiles.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
+#include "wordlistaccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +126,7 @@ void LengthenClues(const QHash<QString, QStringList> &glosses, int length)
         QString clue;
     };
     std::vector<Answer> answers;
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
         for (int r = 1; r < grid->RowCount(); ++r)
             answers.push_back(
                 {grid, r, AnswerOfKey(grid->Cell(0, r)).trimmed().toUpper(), grid->Cell(1, r).trimmed()});
@@ -190,7 +193,7 @@ const BenchPattern *FindPattern(const char *name)
 int CountClues(QStringList *unclued = nullptr)
 {
     int rows = 0;
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
         for (int r = 1; r < grid->RowCount(); ++r) {
             ++rows;
             if (unclued && grid->Cell(1, r).trimmed().isEmpty())
@@ -204,11 +207,11 @@ void ResetDocument(TPlainWordList &words)
 {
     InitGlobals();
     SetAlphabet(DefaultAlphabet);
-    DocControls = TDocumentControls{};
+    Doc().controls() = TDocumentControls{};
     FreeClueGrids();
     CreateClueGrids();
     words.Clear();
-    WordList = &words;
+    Doc().clues().WordList = &words;
     SetDefaultLayout();
     // The paper is fixed so that the file does not depend on this machine's printers.
     Doc().settings().PaperWidth = 8.5;
@@ -234,8 +237,8 @@ bool MakeFixture(const Fixture &f, const QString &outputFolder, const QString &c
         return false;
     }
     SetPuzzleDimensions(TRVGetWidth(), TRVGetHeight(), false);
-    DocControls.PuzzleTitle = QString::fromLatin1(f.title);
-    DocControls.PuzzleSubtitle = QString::fromLatin1(f.subtitle);
+    Doc().controls().PuzzleTitle = QString::fromLatin1(f.title);
+    Doc().controls().PuzzleSubtitle = QString::fromLatin1(f.subtitle);
 
     // The answers, then a stock clue for each; the pick among an answer's candidates repeats.
     std::mt19937 pick(f.clueSeed);
@@ -260,8 +263,9 @@ bool MakeFixture(const Fixture &f, const QString &outputFolder, const QString &c
     const int rows = CountClues(&unclued);
     std::printf("%s: pattern %s, %d x %d, %d clues (%d across, %d down), %d without a clue%s%s\n",
                 qPrintable(fileName), f.pattern, Doc().puzzle().Columns, Doc().puzzle().Rows, rows,
-                CluesAcrossSG->RowCount() - 1, CluesDownSG->RowCount() - 1, int(unclued.size()),
-                unclued.isEmpty() ? "" : ": ", qPrintable(unclued.join(QLatin1Char(' '))));
+                Doc().clues().CluesAcrossSG->RowCount() - 1, Doc().clues().CluesDownSG->RowCount() - 1,
+                int(unclued.size()), unclued.isEmpty() ? "" : ": ",
+                qPrintable(unclued.join(QLatin1Char(' '))));
     return rows > 0 && unclued.isEmpty();
 }
 
@@ -306,7 +310,7 @@ int main(int argc, char **argv)
             ok = MakeFixture(f, output, clueFolder, words) && ok;
     for (const auto &box : quiet.boxes)
         std::fprintf(stderr, "message: %s\n", qPrintable(box.text));
-    WordList = nullptr;
+    Doc().clues().WordList = nullptr;
     QDir::setCurrent(QDir::rootPath()); // leave the temporary folder before it goes
     return ok ? 0 : 1;
 }

@@ -21,9 +21,11 @@
 #include "alphabet.h"
 #include "autolayout.h"
 #include "cluespg.h"
+#include "cluestate.h"
 #include "cluetext.h"
 #include "cp1252.h"
 #include "dictpack.h"
+#include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
@@ -40,6 +42,7 @@
 #include "stockpat.h"
 #include "trv600.h"
 #include "windowstate.h"
+#include "wordlistaccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,7 +158,7 @@ void ThemeWordPlaced(char code, int number, const char *word)
         ++PlacedThemeWords;
         break;
     }
-    TClueGrid *grid = code == 'A' ? CluesAcrossSG : CluesDownSG;
+    TClueGrid *grid = code == 'A' ? Doc().clues().CluesAcrossSG : Doc().clues().CluesDownSG;
     const QString key = MakeAnswerKey(number, upper);
     for (int r = 1; grid && r < grid->RowCount(); ++r)
         if (grid->Cell(0, r) == key)
@@ -179,13 +182,13 @@ void ResetDocument(bool freeform)
 {
     InitGlobals();
     SetAlphabet(DefaultAlphabet);
-    DocControls = TDocumentControls{};
-    DocControls.EveryPuzzleDifferent = true; // as a new puzzle has it
+    Doc().controls() = TDocumentControls{};
+    Doc().controls().EveryPuzzleDifferent = true; // as a new puzzle has it
     Doc().puzzle().FreeformMode = freeform;
     FreeClueGrids();
     CreateClueGrids();
     Words.Clear();
-    WordList = &Words;
+    Doc().clues().WordList = &Words;
     SetDefaultLayout();
     Doc().settings().PaperWidth = 8.5;
     Doc().settings().PaperHeight = 11;
@@ -287,7 +290,7 @@ bool BuildFreeform(const Sample &s)
     const TFreeformResult result = TFreeformBuilder(entries, options).BuildFreeformPuzzle();
     if (!StoreFreeformResult(result))
         return false;
-    DocControls.LooseAutoSize = false;
+    Doc().controls().LooseAutoSize = false;
     SetPuzzleDimensions(TRVGetWidth(), TRVGetHeight(), false);
     Doc().settings().PuzzleLeft =
         (Doc().settings().PaperWidth - Doc().puzzle().Columns * Doc().settings().CellWidth) / 2 -
@@ -360,7 +363,7 @@ bool BuildSymmetrical(const Sample &s, const QString &dictionary)
 QStringList Unclued()
 {
     QStringList answers;
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
         for (int r = 1; r < grid->RowCount(); ++r)
             if (grid->Cell(1, r).trimmed().isEmpty())
                 answers << grid->Cell(0, r).trimmed();
@@ -370,7 +373,7 @@ QStringList Unclued()
 int ThemeRows()
 {
     int n = 0;
-    for (TClueGrid *grid : {CluesAcrossSG, CluesDownSG})
+    for (TClueGrid *grid : {Doc().clues().CluesAcrossSG, Doc().clues().CluesDownSG})
         for (int r = 1; r < grid->RowCount(); ++r)
             n += grid->Row(r).ThemeWord;
     return n;
@@ -383,8 +386,8 @@ bool MakeSample(const Options &o, const Sample &s, const QString &dictionary, Sc
         return false;
     if (!(s.freeform ? BuildFreeform(s) : BuildSymmetrical(s, dictionary)))
         return false;
-    DocControls.PuzzleTitle = QString::fromLatin1(s.title);
-    DocControls.PuzzleSubtitle =
+    Doc().controls().PuzzleTitle = QString::fromLatin1(s.title);
+    Doc().controls().PuzzleSubtitle =
         s.freeform ? QStringLiteral("A freeform crossword") : QStringLiteral("A crossword");
     Doc().status().CluesNeedRebuild = true;
     RebuildClueGrids();
@@ -398,7 +401,7 @@ bool MakeSample(const Options &o, const Sample &s, const QString &dictionary, Sc
                      qPrintable(unclued.join(QStringLiteral(", "))));
         return false;
     }
-    DocControls.AutoLayout = true;
+    Doc().controls().AutoLayout = true;
     RunAutoLayout(0);
     if (LastAutoLayoutRun().Outcome != TAutoLayoutOutcome::Fitted) {
         std::fprintf(stderr, "mksamples: %s: the page could not be laid out\n", s.title);
@@ -433,7 +436,8 @@ bool MakeSample(const Options &o, const Sample &s, const QString &dictionary, Sc
     }
     std::printf("%s: %d x %d, %d clues, %d of them the list's, %d page(s)\n",
                 qPrintable(QFileInfo(path).fileName()), Doc().puzzle().Columns, Doc().puzzle().Rows,
-                CluesAcrossSG->RowCount() + CluesDownSG->RowCount() - 2, themeRows, Doc().page().PageCount);
+                Doc().clues().CluesAcrossSG->RowCount() + Doc().clues().CluesDownSG->RowCount() - 2,
+                themeRows, Doc().page().PageCount);
     return true;
 }
 
@@ -523,7 +527,7 @@ int main(int argc, char **argv)
         made << QFileInfo(puzzlePath(o, s)).fileName();
         prompter.boxes.clear();
     }
-    WordList = nullptr;
+    Doc().clues().WordList = nullptr;
     // Written last, so that a failed run leaves no manifest and the build runs the tool again.
     QString writeError;
     if (ok && !Cp1252::writeTextLines(q(o.manifest), made, &writeError)) {
