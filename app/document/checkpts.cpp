@@ -154,7 +154,6 @@ void UndoCheckPoint()
         InternalError(QStringLiteral("Unexpected Undo"));
         return;
     }
-    Doc().pending().ClueRedrawPending = true;
     if (!g_current) {
         g_current = GetFreeNode();
         if (!g_current)
@@ -187,7 +186,6 @@ void RedoCheckPoint()
         InternalError(QStringLiteral("Redo \"current state\" problem."));
         return;
     }
-    Doc().pending().ClueRedrawPending = true;
     g_undo.push_front(g_current);
     g_current = g_redo.front();
     g_redo.pop_front();
