@@ -72,6 +72,26 @@ TEST(ClueText, LongGlossesAreCutOnlyWhereAWholePhraseIsLeft)
         EXPECT_EQ(shortenGloss(gloss, 40), cut) << gloss;
 }
 
+TEST(ClueText, ABlankClueIsTheExampleAroundTheAnswer)
+{
+    struct Case {
+        const char *example, *answer, *clue;
+    };
+    const Case cases[] = {
+        {"Law and order", "and", "Law ___ order"},
+        // Cut to fit: the window never ends on a word that needs what follows it.
+        {"the tintinnabulation that so voluminously swells from the ringing and the dinging of the bells",
+         "voluminously", "The tintinnabulation that so ___ swells"},
+        {"Usually she was late", "she", "Usually ___ was late"},
+        // The answer first, twice, or with too little around it: no clue.
+        {"run for your life", "run", ""},
+        {"she said she would", "she", ""},
+        {"Help me", "me", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(mkclues::blankClue(c.example, c.answer, 40), c.clue) << c.example;
+}
+
 using GlossCases = std::vector<std::pair<const char *, const char *>>;
 
 // Puts each gloss of the table in the answer's form, with WordNet's parts of speech given by the

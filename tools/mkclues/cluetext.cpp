@@ -578,6 +578,23 @@ std::string blankClue(const std::string &example, const std::string &answer, std
             grew = true;
         }
     }
+    // A window cut before the sentence's end never stops on a word that needs what follows it
+    // ("... from the ringing and"); the room that frees goes to the words before the blank.
+    auto needsMore = [&](int i) {
+        const auto [b, e] = bare(tokens[static_cast<std::size_t>(i)]);
+        if (e < tokens[static_cast<std::size_t>(i)].size())
+            return false; // punctuation closes it
+        return among(lowerAscii(tokens[static_cast<std::size_t>(i)].substr(b, e - b)),
+                     {"a", "an", "the", "and", "or", "but", "nor", "of", "to", "in", "on", "at", "by", "for",
+                      "from", "with", "into", "onto", "than", "that", "as", "so", "if", "is", "are", "was",
+                      "were", "be", "his", "her", "its", "their", "my", "your", "our"});
+    };
+    if (last + 1 < count) {
+        while (last > blank && needsMore(last))
+            --last;
+        while (first > 0 && join(first - 1, last).size() <= maxLength)
+            --first;
+    }
     std::string clue = join(first, last);
     // Two words and a blank is the least that points to one answer.
     if (clue.size() > maxLength || last - first < 2)
