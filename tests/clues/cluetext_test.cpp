@@ -90,6 +90,9 @@ TEST(ClueText, ABlankClueIsTheExampleAroundTheAnswer)
     };
     for (const Case &c : cases)
         EXPECT_EQ(mkclues::blankClue(c.example, c.answer, 40), c.clue) << c.example;
+    // WordNet's `quotes' inside an example print as plain ones.
+    EXPECT_EQ(mkclues::examplesOf("utter aloud; \"`Help!' she cried\"; \"cried out\""),
+              (std::vector<std::string>{"'Help!' she cried", "cried out"}));
 }
 
 using GlossCases = std::vector<std::pair<const char *, const char *>>;

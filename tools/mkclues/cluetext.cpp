@@ -513,6 +513,8 @@ std::vector<std::string> examplesOf(const std::string &raw)
         if (end == std::string::npos)
             break;
         std::string example = trim(raw.substr(at + 1, end - at - 1));
+        // WordNet quotes inside an example as `this': the page shows 'this'.
+        std::replace(example.begin(), example.end(), '`', '\'');
         if (!example.empty())
             out.push_back(std::move(example));
         at = raw.find('"', end + 1);
