@@ -60,6 +60,8 @@ TEST(ClueText, LongGlossesAreCutOnlyWhereAWholePhraseIsLeft)
         {"similar to the giraffe but smaller with much shorter neck and stripe on the legs",
          "similar to the giraffe but smaller"},
         {"a large tree, especially one grown for its timber in the northern forests of the world", "a large tree"},
+        {"a program designed to perform such editorial functions as rearrangement or modification", ""},
+        {"a tree of tropical forests such as those of the Amazon basin in Brazil", "a tree of tropical forests"},
         // A "with" phrase inside a "having" phrase goes with it.
         {"large African antelope having a head with horns like an ox and a long tufted tail",
          "large African antelope"},

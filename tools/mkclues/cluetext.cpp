@@ -393,9 +393,12 @@ std::string shortenGloss(const std::string &gloss, std::size_t maxLength, const 
             continue;
         const std::string_view before = std::string_view(gloss).substr(0, end);
         const bool punctuation = before.back() == ',' || before.back() == ';' || before.back() == ':';
-        const bool detail = among(words[k].text, {"especially", "usually", "typically", "often", "mostly",
-                                                  "sometimes", "chiefly", "mainly", "widely", "formerly",
-                                                  "esp", "e.g.", "such", "including", "--"});
+        // "such as" brings examples; "such" alone opens a phrase of its own ("designed to perform
+        // such editorial functions as ...").
+        const bool suchAs = words[k].text == "such" && k + 1 < words.size() && words[k + 1].text == "as";
+        const bool detail = suchAs || among(words[k].text, {"especially", "usually", "typically", "often", "mostly",
+                                                            "sometimes", "chiefly", "mainly", "widely", "formerly",
+                                                            "esp", "e.g.", "including", "--"});
         // Before a relative clause or a "with" phrase a whole noun phrase remains ("Metal or
         // earthenware cooking vessel", "Similar to the giraffe but smaller"), when it says enough.
         // A clause on the noun of a prepositional phrase is what tells the meaning: "meat from
