@@ -3,6 +3,7 @@
 #include "ui_hintfm.h"
 
 #include "cluesedit.h"
+#include "forms.h"
 #include "myoverrides.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -24,7 +25,6 @@
 #include <algorithm>
 
 QString ClueEditorRestoreText;
-THintFm *HintFm = nullptr;
 
 namespace {
 constexpr int kMemoColor = 0xE1FFFF; // clInfoBk, the yellow of the balloon
@@ -100,13 +100,13 @@ THintFm::THintFm(QWidget *parent)
 
     m_designWidth = width();
     arrangeControls();
-    HintFm = this;
+    Forms().HintFm = this;
 }
 
 THintFm::~THintFm()
 {
-    if (HintFm == this)
-        HintFm = nullptr;
+    if (Forms().HintFm == this)
+        Forms().HintFm = nullptr;
 }
 
 QRect THintFm::ScreenRect() const

@@ -113,6 +113,3 @@ private:
     TSetText m_setText;
     QColor m_memoColor;
 };
-
-/** The balloon, once made (at start-up in the program; by tests as needed). */
-extern THintFm *HintFm;

@@ -23,6 +23,7 @@
 #include "fileio.h"
 #include "filetypes.h"
 #include "fonts.h"
+#include "forms.h"
 #include "globalsui.h"
 #include "hintfm.h"
 #include "layoutsettings.h"
@@ -83,7 +84,6 @@
 #include <cstdlib>
 #include <ctime>
 
-TMainFm *MainFm = nullptr;
 bool SetupLoose = false;
 bool SetupTight = false;
 
@@ -105,33 +105,33 @@ constexpr int SpeedBarHeight = 32;
 // window; until then a call has nothing to update. The draw-cell callbacks are the view's.
 void constructInfo(int steps, int percent)
 {
-    if (ConstructingDlg)
-        ConstructingDlg->ShowProgress(percent, steps);
+    if (Forms().ConstructingDlg)
+        Forms().ConstructingDlg->ShowProgress(percent, steps);
 }
 
 void sendRejectedWords()
 {
-    if (MainFm)
-        MainFm->SendRejectedWordsToEngine();
+    if (Forms().MainFm)
+        Forms().MainFm->SendRejectedWordsToEngine();
 }
 
 } // namespace
 
 void TMainFm::EngineThemeWordCallback(char code, int number, const char *word)
 {
-    if (!MainFm)
+    if (!Forms().MainFm)
         return;
     QString letters;
     for (const char *b = word; b && *b; ++b)
         letters += EngineToDisplayLetter(*b);
-    MainFm->ThemeWordPlaced(letters, number, Cp1252::toChar(static_cast<unsigned char>(code)));
+    Forms().MainFm->ThemeWordPlaced(letters, number, Cp1252::toChar(static_cast<unsigned char>(code)));
 }
 
 TMainFm::TMainFm(QWidget *parent)
     : QMainWindow(parent), SuppressedMessages(TMyExceptionFm::SuppressedMessages)
 {
     initResources();
-    MainFm = this;
+    Forms().MainFm = this;
     setObjectName(QStringLiteral("MainFm"));
     setWindowIcon(QIcon(QStringLiteral(":/TRVIcon")));
     m_idleTimer.setSingleShot(true);
@@ -149,8 +149,8 @@ TMainFm::~TMainFm()
         if (edit)
             disconnect(edit, nullptr, this, nullptr);
     FormDestroy();
-    if (MainFm == this)
-        MainFm = nullptr;
+    if (Forms().MainFm == this)
+        Forms().MainFm = nullptr;
 }
 
 // ---- Frame --------------------------------------------------------------------------------------

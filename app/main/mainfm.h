@@ -1031,6 +1031,3 @@ public slots:
     void mEditCopyCluesClick();
     void mEditCopySolutionTextClick();
 };
-
-/** The main window, created first and alive for the whole run. */
-extern TMainFm *MainFm;

@@ -5,6 +5,7 @@
 #include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
+#include "forms.h"
 #include "layoutsettings.h"
 #include "namevaluelines.h"
 #include "paths.h"
@@ -377,14 +378,14 @@ void TMainFm::LoadWordBankSettings()
 void ReadPreferenceFlags(const TNameValueLines &list)
 {
     bool conversionError = false;
-    readFirstRunList(list, 5, MainFm, true, false, &conversionError);
+    readFirstRunList(list, 5, Forms().MainFm, true, false, &conversionError);
 }
 
 void WriteRegistry()
 {
     // The preferences dialog applies its current values before this once it exists.
-    if (MainFm)
-        MainFm->RememberWindowRect();
+    if (Forms().MainFm)
+        Forms().MainFm->RememberWindowRect();
     // A settings file that could not be parsed is written over with the values below, so a
     // damaged file does not keep the preferences from being saved ever again. A file that
     // cannot be written stays as it is, silently.
@@ -393,7 +394,7 @@ void WriteRegistry()
         if (!k.Get)
             continue;
         const QString name = QString::fromLatin1(k.Name);
-        const QVariant value = k.Get(MainFm);
+        const QVariant value = k.Get(Forms().MainFm);
         switch (k.Type) {
         case TPreferenceKey::Integer: key.WriteInteger(name, value.toInt()); break;
         case TPreferenceKey::Flag: key.WriteBool(name, value.toBool()); break;

@@ -10,6 +10,7 @@
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
+#include "forms.h"
 #include "layoutsettings.h"
 #include "myoverrides.h"
 #include "pagecomposition.h"
@@ -806,22 +807,22 @@ QRect TMainFm::CellRect(int column, int row) const
 
 void TMainFm::EngineRedrawCellCallback(int row, int column)
 {
-    if (MainFm && !Doc().status().GridUpdating)
-        MainFm->RedrawCellArea(column, row);
+    if (Forms().MainFm && !Doc().status().GridUpdating)
+        Forms().MainFm->RedrawCellArea(column, row);
 }
 
 void TMainFm::EngineDrawCellColorCallback(int row, int column)
 {
-    if (MainFm && !Doc().status().GridUpdating)
-        MainFm->MarkCell(column, row, MarkWholeCell);
+    if (Forms().MainFm && !Doc().status().GridUpdating)
+        Forms().MainFm->MarkCell(column, row, MarkWholeCell);
 }
 
 void TMainFm::EngineDrawCellNumberCallback(int, int) {}
 
 void TMainFm::EngineDrawCellTextCallback(int row, int column)
 {
-    if (MainFm && !Doc().status().GridUpdating)
-        MainFm->MarkCell(column, row, MarkLetter);
+    if (Forms().MainFm && !Doc().status().GridUpdating)
+        Forms().MainFm->MarkCell(column, row, MarkLetter);
 }
 
 // ---- Connections ----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "cluesedit.h"
 #include "document.h"
+#include "forms.h"
 #include "mainfm.h"
 #include "myoverrides.h"
 #include "namevaluelines.h"
@@ -29,8 +30,6 @@
 #include <QTableView>
 
 #include <algorithm>
-
-TPreferencesDlg *PreferencesDlg = nullptr;
 
 const TColor TPreferencesDlg::PencilColors[4] = {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF};
 const int TPreferencesDlg::EditTextSizes[5] = {7, 8, 9, 10, 11};
@@ -106,13 +105,13 @@ TPreferencesDlg::TPreferencesDlg(QWidget *parent)
     DesktopColorCmBx->view()->window()->installEventFilter(this);
 
     FillFontList();
-    PreferencesDlg = this;
+    Forms().PreferencesDlg = this;
 }
 
 TPreferencesDlg::~TPreferencesDlg()
 {
-    if (PreferencesDlg == this)
-        PreferencesDlg = nullptr;
+    if (Forms().PreferencesDlg == this)
+        Forms().PreferencesDlg = nullptr;
 }
 
 TColor TPreferencesDlg::AppColorOf(int index) const
@@ -299,8 +298,8 @@ void TPreferencesDlg::HelpBtnClick()
     // The balloon is 350 pixels wide and shows for 70 seconds.
     if (Hooks.ShowBalloon)
         Hooks.ShowBalloon(HelpText, x, 70, y);
-    else if (MainFm)
-        MainFm->ShowBalloon(HelpText, x, 70, y);
+    else if (Forms().MainFm)
+        Forms().MainFm->ShowBalloon(HelpText, x, 70, y);
     else
         showInformation(HelpText);
 }

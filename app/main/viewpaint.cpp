@@ -8,6 +8,7 @@
 #include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
+#include "forms.h"
 #include "layoutsettings.h"
 #include "mainfm.h"
 #include "myoverrides.h"
@@ -69,9 +70,9 @@ bool onSolutionPage()
 
 QString currentTabCaption()
 {
-    if (!MainFm || !MainFm->ViewTabCtl || MainFm->ViewTabCtl->currentIndex() < 0)
+    if (!Forms().MainFm || !Forms().MainFm->ViewTabCtl || Forms().MainFm->ViewTabCtl->currentIndex() < 0)
         return QString();
-    return MainFm->ViewTabCtl->tabText(MainFm->ViewTabCtl->currentIndex());
+    return Forms().MainFm->ViewTabCtl->tabText(Forms().MainFm->ViewTabCtl->currentIndex());
 }
 
 QFont pixelFont(const QString &family, int pixels, bool bold = false)
@@ -96,10 +97,10 @@ char displayByte(QChar c)
 void VP_BeginPaint(QPainter &canvas, const QRect &clip)
 {
     g_titleSpans[0] = g_titleSpans[1] = g_worksheetSpan = TSpan();
-    if (Doc().view().CurrentPage > Doc().page().PageCount && MainFm)
-        MainFm->SetCurrentPage(Doc().page().PageCount);
-    if (MainFm && !MainFm->DesktopImage().isNull())
-        canvas.drawImage(clip, MainFm->DesktopImage());
+    if (Doc().view().CurrentPage > Doc().page().PageCount && Forms().MainFm)
+        Forms().MainFm->SetCurrentPage(Doc().page().PageCount);
+    if (Forms().MainFm && !Forms().MainFm->DesktopImage().isNull())
+        canvas.drawImage(clip, Forms().MainFm->DesktopImage());
     else
         canvas.fillRect(clip, ColorFromWin(Doc().prefs().DesktopColor));
     const QRect page = onGridPage() ? toQRect(ViewMetrics.AllPagesPixelRect)
@@ -142,8 +143,8 @@ void VP_BeginPaint(QPainter &canvas, const QRect &clip)
 
 void VP_UpdatePageCursor()
 {
-    if (MainFm)
-        MainFm->UpdateViewCursor();
+    if (Forms().MainFm)
+        Forms().MainFm->UpdateViewCursor();
 }
 
 namespace {
@@ -394,7 +395,7 @@ TColor ViewCellColor(TColor colour)
 
 void VP_DrawCell(QPainter &canvas, int column, int row)
 {
-    if (Doc().status().GridUpdating || !MainFm)
+    if (Doc().status().GridUpdating || !Forms().MainFm)
         return;
     const bool gridPage = onGridPage();
     const bool solutionPage = onSolutionPage();
@@ -414,7 +415,7 @@ void VP_DrawCell(QPainter &canvas, int column, int row)
         c = GetCellLetter(Doc().puzzle().Columns - column + 1, Doc().puzzle().Rows - row + 1);
     c = UpperCaseChar(c);
     const bool isLetter = IsAlphabetChar(c) || c.unicode() == TRV_EMPTY;
-    const bool isolated = MainFm->IsIsolatedRemovedCell(column, row);
+    const bool isolated = Forms().MainFm->IsIsolatedRemovedCell(column, row);
     const int w = qMax(1, Doc().view().GridLinePixelWidth);
     // The inside of the cell, within its grid lines.
     QRect box(QPoint(cell.Left + w, cell.Top + w), QPoint(cell.Right - w, cell.Bottom - w));
@@ -454,7 +455,7 @@ void VP_DrawCell(QPainter &canvas, int column, int row)
                 colour = Doc().prefs().PencilColor;
             }
             // The cell is composed in one reusable bitmap, then copied.
-            QImage &bitmap = MainFm->ViewCellBitmap;
+            QImage &bitmap = Forms().MainFm->ViewCellBitmap;
             if (box.width() >= 1000 || box.height() >= 1000)
                 return;
             if (bitmap.size() != box.size())

@@ -4,6 +4,7 @@
 #include "puzzlefiles.h"
 #include "testsupport.h"
 
+#include "forms.h"
 #include "myexceptionfm.h"
 #include "uidialogs.h"
 
@@ -94,7 +95,7 @@ TEST_F(MainWindowTest, StartUpMakesFormsInOrderAndOpensPendingFileWhenReady)
     EXPECT_TRUE(Doc().window().MainFormReady);
     EXPECT_EQ(boxesWithText(prompter, pending + " has an unknown file format."), 1);
     EXPECT_EQ(startUp.ProgressShown(), (QList<int>{3, 11, 20, 52, 58, 65, 79, 84, 87, 93, 100}));
-    EXPECT_EQ(OpeningScreen, nullptr);
+    EXPECT_EQ(Forms().OpeningScreen, nullptr);
     ASSERT_NE(startUp.MainForm(), nullptr);
     EXPECT_TRUE(startUp.MainForm()->isVisible());
 }
@@ -113,7 +114,7 @@ TEST_F(MainWindowTest, StartUpFailureStillLeavesAUsableWindow)
     startUp.Run();
     EXPECT_EQ(shown, QStringList{"no spelling"});
     EXPECT_FALSE(Doc().window().MainFormReady); // the rest of start-up was skipped
-    EXPECT_EQ(OpeningScreen, nullptr);
+    EXPECT_EQ(Forms().OpeningScreen, nullptr);
     EXPECT_TRUE(startUp.MainForm()->isVisible());
 }
 

@@ -7,6 +7,7 @@
 #include "cluesedit.h"
 #include "document.h"
 #include "fonts.h"
+#include "forms.h"
 #include "mainfm.h"
 #include "namevaluelines.h"
 #include "preferences.h"
@@ -113,8 +114,8 @@ protected:
     void SetUp() override
     {
         m_saved = TPrefValues::Current();
-        m_previousMain = MainFm;
-        MainFm = nullptr; // the dialog must not need a main window
+        m_previousMain = Forms().MainFm;
+        Forms().MainFm = nullptr; // the dialog must not need a main window
         dlg = std::make_unique<TPreferencesDlg>();
         TPreferencesHooks &h = dlg->Hooks;
         h.ApplyColorScheme = [this](int color) {
@@ -152,7 +153,7 @@ protected:
     {
         dlg.reset();
         m_saved.Install();
-        MainFm = m_previousMain;
+        Forms().MainFm = m_previousMain;
     }
 
     /** Settings far from the defaults. */

@@ -1,6 +1,7 @@
 // The help balloon (placement, height, the example list's save and restore, the design width),
 // the About box's OS line and the Next Step form's links.
 #include "aboutfm.h"
+#include "forms.h"
 #include "hintfm.h"
 #include "nextstepfm.h"
 #include "sysinfo.h"
@@ -69,7 +70,7 @@ protected:
 
 TEST_F(BalloonTest, FormHasTheNamedControlsAndAGlobal)
 {
-    EXPECT_EQ(HintFm, hint.get());
+    EXPECT_EQ(Forms().HintFm, hint.get());
     EXPECT_EQ(hint->HintTextMemo->objectName(), "HintTextMemo");
     EXPECT_EQ(hint->CloseLnk->objectName(), "CloseLnk");
     EXPECT_EQ(hint->HintTimer->objectName(), "HintTimer");
@@ -79,7 +80,7 @@ TEST_F(BalloonTest, FormHasTheNamedControlsAndAGlobal)
     EXPECT_EQ(hint->windowType(), Qt::Tool);
     EXPECT_EQ(hint->width(), hint->DesignWidth());
     hint.reset();
-    EXPECT_EQ(HintFm, nullptr);
+    EXPECT_EQ(Forms().HintFm, nullptr);
 }
 
 TEST_F(BalloonTest, PlacementKeepsTheBalloonOnTheScreen)
@@ -323,7 +324,7 @@ TEST_F(BalloonTest, DefaultScreenIsThePrimaryScreen)
     EXPECT_TRUE(other.ScreenRect().isValid());
     other.SetScreenRect(kScreen);
     EXPECT_EQ(other.ScreenRect(), kScreen);
-    EXPECT_EQ(HintFm, &other);
+    EXPECT_EQ(Forms().HintFm, &other);
 }
 
 TEST(AboutFmTest, OSLineForBothFlags)
