@@ -48,6 +48,7 @@
 #include "viewstate.h"
 #include "webbrowserfm.h"
 #include "windowstate.h"
+#include "windowview.h"
 #include "wysiwyg.h"
 
 #include <QAbstractItemModel>
@@ -83,9 +84,6 @@
 #include <QWindow>
 #include <cstdlib>
 #include <ctime>
-
-bool SetupLoose = false;
-bool SetupTight = false;
 
 static void initResources() { Q_INIT_RESOURCE(trv); }
 
@@ -574,7 +572,7 @@ void TMainFm::FormCreate()
     LoadWordBankSettings();
 
     // Puzzle type; the desktop colour.
-    if (SetupTight)
+    if (WindowView().SetupTight)
         SwitchToSymmetrical(false);
     else
         SwitchToFreeform(false);
@@ -1019,7 +1017,7 @@ void TMainFm::OnIdleEvent()
         if (Doc().window().FirstIdle) {
             Doc().window().FirstIdle = false;
             // The first run: the tour chooses the default puzzle type.
-            if (!SetupLoose && !SetupTight)
+            if (!WindowView().SetupLoose && !WindowView().SetupTight)
                 ShowQuickTour();
             const QString file = TStartUp::HandedInFile();
             if (!file.isEmpty())

@@ -65,10 +65,6 @@ struct TFileDialogState {
     QString FileName;
 };
 
-/** Start-up puzzle type, registry values "SetupLoose" and "SetupTight". */
-extern bool SetupLoose;
-extern bool SetupTight;
-
 class TMainFm : public QMainWindow
 {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include "valuetext.h"
 #include "viewstate.h"
 #include "windowstate.h"
+#include "windowview.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -164,8 +165,8 @@ const std::vector<TPreferenceKey> &TPreferenceKey::All()
         k.push_back({"BlockedCellColor", K::Integer, 0, firstRunText(QStringLiteral("0")), {}, {}, {}});
         k.push_back(prefKey("RemovedCellColor", K::Integer, 0, &TPreferences::PageColor));
         k.back().Set = nullptr;
-        k.push_back(setupKey("SetupLoose", &SetupLoose));
-        k.push_back(setupKey("SetupTight", &SetupTight));
+        k.push_back(setupKey("SetupLoose", &WindowView().SetupLoose));
+        k.push_back(setupKey("SetupTight", &WindowView().SetupTight));
         k.push_back(prefKey("EditTextSize", K::Integer, 5, &TPreferences::EditTextSize));
         // A first run shows theme words in the penciled grid in colour and bold, where a program
         // key without these values shows them plain.
@@ -284,7 +285,7 @@ bool TMainFm::LoadRegistrySettings()
     readProgramKey(key, 3, this);
     Doc().prefs().DesktopColor = Doc().prefs().ColorScheme;
     readProgramKey(key, 4, this);
-    if (!SetupLoose && !SetupTight)
+    if (!WindowView().SetupLoose && !WindowView().SetupTight)
         MaximizeOnSmallScreen();
     if (windowState() == Qt::WindowNoState)
         RestoreRememberedRect();
@@ -335,7 +336,7 @@ void TMainFm::ApplyFirstRunSettings(const TNameValueLines &list)
     ShowNotebookPage(0);
     readFirstRunList(list, 3, this, true, true, &conversionError);
     readFirstRunList(list, 4, this, true, true, &conversionError);
-    if (!SetupLoose && !SetupTight)
+    if (!WindowView().SetupLoose && !WindowView().SetupTight)
         MaximizeOnSmallScreen();
     if (windowState() == Qt::WindowNoState)
         RestoreRememberedRect();

@@ -15,6 +15,7 @@
 #include "uidialogs.h"
 #include "viewpaint.h"
 #include "windowstate.h"
+#include "windowview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -164,7 +165,7 @@ void TPreferencesDlg::LoadFromSettings()
     PrefThemeInColorCB->setChecked(Doc().prefs().PencilThemeColor);
     PrefThemeInBoldCB->setChecked(Doc().prefs().PencilThemeBold);
     PrefHideAnswerCB->setChecked(Doc().prefs().PencilHideAnswer);
-    PastelCB->setChecked(PastelHighlight);
+    PastelCB->setChecked(WindowView().PastelHighlight);
     PrefAutoPatNoticeCB->setChecked(Doc().prefs().AutoPatternNotice);
     PrefAutoClueSymmetricalCB->setChecked(Doc().prefs().AutoClueSymmetrical);
     PrefAutoClueFreeformCB->setChecked(Doc().prefs().AutoClueFreeform);
@@ -191,7 +192,7 @@ void TPreferencesDlg::StoreToSettings()
     if (PencilFontCmBx->currentIndex() >= 0)
         Doc().prefs().PencilFont = PencilFontCmBx->currentText();
     Doc().prefs().PencilSize = m_pendingSize;
-    PastelHighlight = PastelCB->isChecked();
+    WindowView().PastelHighlight = PastelCB->isChecked();
     const int pencil = PrefNonThemeColorCmBx->currentIndex();
     Doc().prefs().PencilColor = pencil >= 0 && pencil < 4 ? PencilColors[pencil] : 0x808080;
     Doc().prefs().PencilThemeColor = PrefThemeInColorCB->isChecked();

@@ -21,6 +21,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "uidialogs.h"
+#include "windowview.h"
 #include "wordlistaccess.h"
 #include "wysiwyg.h"
 
@@ -76,7 +77,7 @@ protected:
             Forms().ConstructingDlg->OnProgress = nullptr;
         delete Forms().ConstructingDlg;
         AutoLayoutHooks.ShowProgress = m_showProgress;
-        SetupLoose = SetupTight = false;
+        WindowView().SetupLoose = WindowView().SetupTight = false;
         MainWindowTest::TearDown();
     }
 
@@ -135,7 +136,7 @@ protected:
 
 TEST_F(MainRoadTest, FreeformBuildOfTwoHundredWordsLaysOutItsPagesQuietly)
 {
-    SetupLoose = true;
+    WindowView().SetupLoose = true;
     TMainFm *window = makeReadyWindow();
     Doc().controls().AutoLayout = true;
     for (const QString &w : madeUpWords(200))

@@ -20,6 +20,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "windowstate.h"
+#include "windowview.h"
 #include "wordlistaccess.h"
 
 #include <QAction>
@@ -428,8 +429,8 @@ class FreeformCommandTest : public MainWindowTest
 protected:
     TMainFm *start(bool freeformStart, const QStringList &words)
     {
-        SetupLoose = freeformStart;
-        SetupTight = !freeformStart;
+        WindowView().SetupLoose = freeformStart;
+        WindowView().SetupTight = !freeformStart;
         TMainFm *window = makeReadyWindow();
         for (const QString &w : words)
             Doc().clues().WordList->AddEntry(w);
@@ -440,7 +441,7 @@ protected:
     {
         delete Forms().ConstructingDlg;
         Doc().window().MainFormReady = false;
-        SetupLoose = SetupTight = false;
+        WindowView().SetupLoose = WindowView().SetupTight = false;
         MainWindowTest::TearDown();
     }
     static int letterCells()

@@ -14,6 +14,7 @@
 #include "prompter.h"
 #include "uidialogs.h"
 #include "viewpaint.h"
+#include "windowview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,7 +56,7 @@ struct TPrefValues {
         v.ThemeColor = Doc().prefs().PencilThemeColor;
         v.ThemeBold = Doc().prefs().PencilThemeBold;
         v.HideAnswer = Doc().prefs().PencilHideAnswer;
-        v.Pastel = PastelHighlight;
+        v.Pastel = WindowView().PastelHighlight;
         v.Desktop = Doc().prefs().DesktopColor;
         v.Scheme = Doc().prefs().ColorScheme;
         v.TextSize = Doc().prefs().EditTextSize;
@@ -72,7 +73,7 @@ struct TPrefValues {
         Doc().prefs().PencilThemeColor = ThemeColor;
         Doc().prefs().PencilThemeBold = ThemeBold;
         Doc().prefs().PencilHideAnswer = HideAnswer;
-        PastelHighlight = Pastel;
+        WindowView().PastelHighlight = Pastel;
         Doc().prefs().DesktopColor = Desktop;
         Doc().prefs().ColorScheme = Scheme;
         Doc().prefs().EditTextSize = TextSize;

@@ -5,6 +5,7 @@
 #include "hintfm.h"
 #include "nextstepfm.h"
 #include "sysinfo.h"
+#include "windowview.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,7 +45,7 @@ class BalloonTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ClueEditorRestoreText.clear();
+        WindowView().ClueEditorRestoreText.clear();
         hint = std::make_unique<THintFm>();
         hint->SetScreenRect(kScreen);
         hint->SetClueEditorAccess([this] { return editorText; },
@@ -56,7 +57,7 @@ protected:
     void TearDown() override
     {
         hint.reset();
-        ClueEditorRestoreText.clear();
+        WindowView().ClueEditorRestoreText.clear();
     }
 
     int expectedHeight(int lines) const { return lines * (hint->MemoFontHeight() + 2) + 28; }
@@ -224,20 +225,20 @@ TEST_F(BalloonTest, TwoExampleSavesThenCloseGiveBackTheOriginalList)
 {
     const QString original = editorText;
     hint->ShowExampleWordList(25, 400);
-    EXPECT_EQ(ClueEditorRestoreText, original);
+    EXPECT_EQ(WindowView().ClueEditorRestoreText, original);
     EXPECT_EQ(editorText, ExampleWordListText());
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->HintTimer->interval(), 30000);
     EXPECT_TRUE(hint->HintTextMemo->toPlainText().startsWith("EXAMPLE WORD LIST\n\nBelow is an example"));
 
     hint->ShowExampleWordList(25, 400); // the example again, while it shows
-    EXPECT_EQ(ClueEditorRestoreText, original);
+    EXPECT_EQ(WindowView().ClueEditorRestoreText, original);
     EXPECT_EQ(editorText, ExampleWordListText());
 
     click(hint->CloseLnk);
     EXPECT_FALSE(hint->isVisible());
     EXPECT_EQ(editorText, original);
-    EXPECT_TRUE(ClueEditorRestoreText.isEmpty());
+    EXPECT_TRUE(WindowView().ClueEditorRestoreText.isEmpty());
 }
 
 TEST_F(BalloonTest, ExampleListHasFiveEntriesOfWordTabClue)
@@ -258,11 +259,11 @@ TEST_F(BalloonTest, AnEmptyListIsSavedAsTheMarkAndComesBackEmpty)
 {
     editorText.clear();
     hint->ShowExampleWordList(25, 400);
-    EXPECT_EQ(ClueEditorRestoreText, QStringLiteral("\001"));
+    EXPECT_EQ(WindowView().ClueEditorRestoreText, QStringLiteral("\001"));
     EXPECT_EQ(editorText, ExampleWordListText());
     hint->CloseBalloon();
     EXPECT_EQ(editorText, QString());
-    EXPECT_TRUE(ClueEditorRestoreText.isEmpty());
+    EXPECT_TRUE(WindowView().ClueEditorRestoreText.isEmpty());
 }
 
 TEST_F(BalloonTest, ACloseWhileTheExampleShowsSavesNoExampleWords)
@@ -279,7 +280,7 @@ TEST_F(BalloonTest, ACloseWhileTheExampleShowsSavesNoExampleWords)
     EXPECT_FALSE(hint->isVisible());
     EXPECT_EQ(editorText, original);
     EXPECT_FALSE(editorText.contains("NewJersey"));
-    EXPECT_TRUE(ClueEditorRestoreText.isEmpty());
+    EXPECT_TRUE(WindowView().ClueEditorRestoreText.isEmpty());
 
     // Nothing of the example stays behind: a later example saves the user's list again, and a
     // close with nothing pending leaves the editor alone.
@@ -287,7 +288,7 @@ TEST_F(BalloonTest, ACloseWhileTheExampleShowsSavesNoExampleWords)
     hint->CloseBalloon();
     EXPECT_EQ(editorWrites, writes);
     hint->ShowExampleWordList(25, 400);
-    EXPECT_EQ(ClueEditorRestoreText, original);
+    EXPECT_EQ(WindowView().ClueEditorRestoreText, original);
 
     // The timer's close restores too.
     hint->HintTimer->start(1);
@@ -297,7 +298,7 @@ TEST_F(BalloonTest, ACloseWhileTheExampleShowsSavesNoExampleWords)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(hint->isVisible());
     EXPECT_EQ(editorText, original);
-    EXPECT_TRUE(ClueEditorRestoreText.isEmpty());
+    EXPECT_TRUE(WindowView().ClueEditorRestoreText.isEmpty());
 }
 
 TEST_F(BalloonTest, TheDesignWidthComesBackAfterAWidenedBalloonCloses)
