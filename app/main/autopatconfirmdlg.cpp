@@ -48,9 +48,10 @@ void TAutoPatConfirmDlg::NoAutoPatternWarningCBClick()
     Doc().prefs().AutoPatternNotice = !m_ui->NoAutoPatternWarningCB->isChecked();
 }
 
-std::function<TAutoPatAnswer(QWidget *parent)> ShowAutoPatternNotice = [](QWidget *parent) {
+TAutoPatAnswer RunAutoPatternNotice(QWidget *parent)
+{
     TAutoPatConfirmDlg dialog(parent);
     dialog.Prepare();
     uiDialogs().RunModal(dialog);
     return dialog.Answer();
-};
+}

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -35,5 +34,5 @@ private:
     TAutoPatAnswer m_answer = TAutoPatAnswer::Cancel;
 };
 
-/** Shows the notice modally and gives the answer; tests put a script in its place. */
-extern std::function<TAutoPatAnswer(QWidget *parent)> ShowAutoPatternNotice;
+/** Shows the notice modally and gives the answer (the default of Forms().ShowAutoPatternNotice). */
+TAutoPatAnswer RunAutoPatternNotice(QWidget *parent);

@@ -3,6 +3,7 @@
 #include "cluegrids.h"
 
 #include "cluesview.h"
+#include "forms.h"
 #include "mainfm.h"
 #include "mainfm_controls.h"
 
@@ -48,7 +49,7 @@ QFont answerFont(bool bold)
 {
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
-    const TCluesEdit *editor = MainFm ? MainFm->ClueEditor : nullptr;
+    const TCluesEdit *editor = Forms().MainFm ? Forms().MainFm->ClueEditor : nullptr;
     font.setPointSize(editor ? editor->TextFontSize() : 8);
     font.setBold(bold);
     return font;
@@ -539,10 +540,10 @@ void TClueGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     // page colour.
     if (m_grid == AlternateClueGrid && row == Doc().clues().AlternateDownRow &&
         Doc().clues().AlternateDownRow > 0) {
-        painter->fillRect(option.rect, MainFm->tsOtherClues->palette().color(QPalette::Window));
+        painter->fillRect(option.rect, Forms().MainFm->tsOtherClues->palette().color(QPalette::Window));
         if (column == kAnswerColumn) {
-            painter->setFont(MainFm->AcrossLbl->font());
-            painter->setPen(MainFm->AcrossLbl->palette().color(QPalette::WindowText));
+            painter->setFont(Forms().MainFm->AcrossLbl->font());
+            painter->setPen(Forms().MainFm->AcrossLbl->palette().color(QPalette::WindowText));
             painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                               index.data().toString());
         }
@@ -604,8 +605,8 @@ bool TClueGridDelegate::eventFilter(QObject *editor, QEvent *event)
                 m_controller->EnterPressed(m_grid);
             return true;
         }
-        if (m_grid != AlternateClueGrid && !key->text().isEmpty() && MainFm)
-            MainFm->SetModified();
+        if (m_grid != AlternateClueGrid && !key->text().isEmpty() && Forms().MainFm)
+            Forms().MainFm->SetModified();
     }
     return QStyledItemDelegate::eventFilter(editor, event);
 }

@@ -6,6 +6,7 @@
 #include "buildcommand.h"
 #include "docstatus.h"
 #include "document.h"
+#include "forms.h"
 #include "inputguard.h"
 #include "myoverrides.h"
 #include "openingscreen.h"
@@ -18,14 +19,12 @@
 
 #include <memory>
 
-TConstructingDlg *ConstructingDlg = nullptr;
-
 TConstructingDlg::TConstructingDlg(QWidget *mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::WindowStaysOnTopHint),
       m_ui(std::make_unique<Ui::TConstructingDlg>()), m_mainWindow(mainWindow)
 {
-    if (OpeningScreen)
-        OpeningScreen->SetLoadProgress(39);
+    if (Forms().OpeningScreen)
+        Forms().OpeningScreen->SetLoadProgress(39);
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("ConstructingDlg"));
     ConstructionProgressBarPB = m_ui->ConstructionProgressBarPB;
@@ -41,15 +40,15 @@ TConstructingDlg::TConstructingDlg(QWidget *mainWindow)
     ConstructionProgressBarPB->installEventFilter(this);
     connect(CancelBtn, &QPushButton::clicked, this, &TConstructingDlg::CancelBtnClick);
     FormResize();
-    ConstructingDlg = this;
-    if (OpeningScreen)
-        OpeningScreen->SetLoadProgress(40);
+    Forms().ConstructingDlg = this;
+    if (Forms().OpeningScreen)
+        Forms().OpeningScreen->SetLoadProgress(40);
 }
 
 TConstructingDlg::~TConstructingDlg()
 {
-    if (ConstructingDlg == this)
-        ConstructingDlg = nullptr;
+    if (Forms().ConstructingDlg == this)
+        Forms().ConstructingDlg = nullptr;
 }
 
 void TConstructingDlg::FormResize()

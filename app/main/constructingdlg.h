@@ -71,9 +71,6 @@ private:
     int m_percent = -1;
 };
 
-/** The dialog, once made (at start-up in the program; by tests as needed). */
-extern TConstructingDlg *ConstructingDlg;
-
 /** Points the Auto-Layout expert's progress hooks at the dialog: show, hide, percent, and its
  *  window as the one whose input (Cancel) runs during a run. */
 void ConnectAutoLayoutProgress(TConstructingDlg *dialog);

@@ -1,6 +1,7 @@
 #include "exitwhenopened.h"
 
 #include "document.h"
+#include "forms.h"
 #include "mainfm.h"
 #include "windowstate.h"
 
@@ -28,14 +29,14 @@ void ExitWhenOpenedIfAsked()
             std::fflush(stderr);
             std::_Exit(3);
         }
-        if (closing || !Doc().window().MainFormReady || Doc().window().FirstIdle || !MainFm)
+        if (closing || !Doc().window().MainFormReady || Doc().window().FirstIdle || !Forms().MainFm)
             return;
         closing = true;
         // The engine reads its dictionary from the current folder, which start-up moved to the
         // program folder when the data was not where the program started.
         std::printf("folder: %s\n", qPrintable(QDir::currentPath()));
         std::fflush(stdout);
-        MainFm->close();
+        Forms().MainFm->close();
         QCoreApplication::quit();
     });
     timer->start();

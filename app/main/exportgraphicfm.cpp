@@ -4,6 +4,7 @@
 #include "doccontrols.h"
 #include "document.h"
 #include "filefolders.h"
+#include "forms.h"
 #include "hintfm.h"
 #include "layoutsettings.h"
 #include "myoverrides.h"
@@ -27,8 +28,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
-
-TExportGraphicFm *ExportGraphicFm = nullptr;
 
 namespace {
 
@@ -65,14 +64,14 @@ TExportGraphicFm::TExportGraphicFm(QWidget *parent)
     connect(IncludeTitleCB, &QCheckBox::clicked, this, &TExportGraphicFm::IncludeTitleCBClick);
     connect(ExportSaveBtn, &QPushButton::clicked, this, &TExportGraphicFm::ExportSaveBtnClick);
     connect(CopyToClipboardBtn, &QPushButton::clicked, this, &TExportGraphicFm::CopyToClipboardBtnClick);
-    if (!ExportGraphicFm)
-        ExportGraphicFm = this;
+    if (!Forms().ExportGraphicFm)
+        Forms().ExportGraphicFm = this;
 }
 
 TExportGraphicFm::~TExportGraphicFm()
 {
-    if (ExportGraphicFm == this)
-        ExportGraphicFm = nullptr;
+    if (Forms().ExportGraphicFm == this)
+        Forms().ExportGraphicFm = nullptr;
 }
 
 void TExportGraphicFm::showEvent(QShowEvent *event)
@@ -165,22 +164,22 @@ void TExportGraphicFm::AnyBoxClick() { ExportPreviewPB->update(); }
 void TExportGraphicFm::IncludeTitleCBClick()
 {
     if (IncludeTitleCB->isChecked() && Doc().controls().PuzzleTitle.trimmed().isEmpty() &&
-        Doc().controls().PuzzleSubtitle.trimmed().isEmpty() && HintFm) {
+        Doc().controls().PuzzleSubtitle.trimmed().isEmpty() && Forms().HintFm) {
         const QPoint at = m_ui->ControlPnl->mapToGlobal(QPoint(m_ui->ControlPnl->width() + 50, 0));
-        HintFm->ShowBalloon(QStringLiteral("Your title is empty.") + ParagraphBreak +
-                                QStringLiteral("You can provide a title on the main form, ") +
-                                QStringLiteral("in the \"Step 1 -- Puzzle Type\" area."),
-                            at.x(), 60, frameGeometry().top() + 100);
+        Forms().HintFm->ShowBalloon(QStringLiteral("Your title is empty.") + ParagraphBreak +
+                                        QStringLiteral("You can provide a title on the main form, ") +
+                                        QStringLiteral("in the \"Step 1 -- Puzzle Type\" area."),
+                                    at.x(), 60, frameGeometry().top() + 100);
     }
     ExportPreviewPB->update();
 }
 
 void TExportGraphicFm::ExplainHowToUseEmfLnkClick()
 {
-    if (!HintFm)
+    if (!Forms().HintFm)
         return;
     const QPoint at = m_ui->ControlPnl->mapToGlobal(QPoint(m_ui->ControlPnl->width() + 50, 0));
-    HintFm->ShowBalloon(
+    Forms().HintFm->ShowBalloon(
         QStringLiteral(
             "The \"Export To File\" button puts the selected graphic into a file. The file name should "
             "end with \".emf\".  ") +

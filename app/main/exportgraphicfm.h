@@ -61,5 +61,3 @@ private:
 
     std::unique_ptr<Ui::TExportGraphicFm> m_ui;
 };
-
-extern TExportGraphicFm *ExportGraphicFm;

@@ -5,6 +5,7 @@
 #include "cp1252.h"
 #include "document.h"
 #include "filefolders.h"
+#include "forms.h"
 #include "myoverrides.h"
 #include "preferences.h"
 #include "prompter.h"
@@ -21,8 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-TExportTextFm *ExportTextFm = nullptr;
 
 TExportTextFm::TExportTextFm(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TExportTextFm>())
 {
@@ -77,13 +76,13 @@ TExportTextFm::TExportTextFm(QWidget *parent) : QDialog(parent), m_ui(std::make_
     connect(ExportSaveBtn, &QPushButton::clicked, this, &TExportTextFm::ExportSaveBtnClick);
 
     updateEnables();
-    ExportTextFm = this;
+    Forms().ExportTextFm = this;
 }
 
 TExportTextFm::~TExportTextFm()
 {
-    if (ExportTextFm == this)
-        ExportTextFm = nullptr;
+    if (Forms().ExportTextFm == this)
+        Forms().ExportTextFm = nullptr;
 }
 
 void TExportTextFm::showEvent(QShowEvent *event)

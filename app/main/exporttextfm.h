@@ -68,6 +68,3 @@ private:
     QStringList m_lines;
     QString m_lastFile; // the file last written, proposed again while its folder is the start
 };
-
-/** The dialog, once made (at start-up in the program). */
-extern TExportTextFm *ExportTextFm;

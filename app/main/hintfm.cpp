@@ -3,7 +3,9 @@
 #include "ui_hintfm.h"
 
 #include "cluesedit.h"
+#include "forms.h"
 #include "myoverrides.h"
+#include "windowview.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -22,9 +24,6 @@
 #include <QWindow>
 
 #include <algorithm>
-
-QString ClueEditorRestoreText;
-THintFm *HintFm = nullptr;
 
 namespace {
 constexpr int kMemoColor = 0xE1FFFF; // clInfoBk, the yellow of the balloon
@@ -100,13 +99,13 @@ THintFm::THintFm(QWidget *parent)
 
     m_designWidth = width();
     arrangeControls();
-    HintFm = this;
+    Forms().HintFm = this;
 }
 
 THintFm::~THintFm()
 {
-    if (HintFm == this)
-        HintFm = nullptr;
+    if (Forms().HintFm == this)
+        Forms().HintFm = nullptr;
 }
 
 QRect THintFm::ScreenRect() const
@@ -209,9 +208,11 @@ void THintFm::showEvent(QShowEvent *event)
 void THintFm::CloseBalloon()
 {
     HintTimer->stop();
-    if (!ClueEditorRestoreText.isEmpty()) {
-        const QString text = ClueEditorRestoreText == kEmptyListMark ? QString() : ClueEditorRestoreText;
-        ClueEditorRestoreText.clear(); // first: the editor's change handlers may ask again
+    if (!WindowView().ClueEditorRestoreText.isEmpty()) {
+        const QString text = WindowView().ClueEditorRestoreText == kEmptyListMark
+                                 ? QString()
+                                 : WindowView().ClueEditorRestoreText;
+        WindowView().ClueEditorRestoreText.clear(); // first: the editor's change handlers may ask again
         if (m_setText)
             m_setText(text);
     }
@@ -225,15 +226,15 @@ void THintFm::CloseBalloon()
 
 void THintFm::PutBackExampleList()
 {
-    if (!ClueEditorRestoreText.isEmpty())
+    if (!WindowView().ClueEditorRestoreText.isEmpty())
         CloseBalloon();
 }
 
 void THintFm::ShowExampleWordList(int x, int y)
 {
-    if (ClueEditorRestoreText.isEmpty()) {
+    if (WindowView().ClueEditorRestoreText.isEmpty()) {
         const QString text = m_getText ? m_getText() : QString();
-        ClueEditorRestoreText = text.isEmpty() ? kEmptyListMark : text;
+        WindowView().ClueEditorRestoreText = text.isEmpty() ? kEmptyListMark : text;
     }
     if (m_setText)
         m_setText(ExampleWordListText());
@@ -268,7 +269,7 @@ void THintFm::CloseLnkClick() { CloseBalloon(); }
 
 void THintFm::FormDeactivate()
 {
-    if (isVisible() && ClueEditorRestoreText.isEmpty())
+    if (isVisible() && WindowView().ClueEditorRestoreText.isEmpty())
         CloseBalloon();
 }
 

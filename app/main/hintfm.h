@@ -1,7 +1,7 @@
 // Shown by TMainFm::ShowBalloon (and TMainFm::ExampleLnkClick / InstructionsLnkClick through it).
 // The help balloon: a yellow frameless tool window with the explanation text and a "Close" link
 // that every dialog uses for its explanations. It closes on its timer, the Close link, Esc and on
-// losing the focus (unless the words page's example list is showing, see ClueEditorRestoreText).
+// losing the focus (unless the words page's example list is showing, see WindowView().ClueEditorRestoreText).
 #pragma once
 
 #include <QRect>
@@ -19,11 +19,6 @@ class QLabel;
 class QTextEdit;
 class QTimer;
 class TCluesEdit;
-
-/** The word-and-clue editor's whole text saved by the example command while the
- *  example list shows; "\001" stands for an empty list, an empty string for nothing pending.
- *  Closing the balloon puts it back into the editor and empties it. */
-extern QString ClueEditorRestoreText;
 
 /** The example list of the words page: five entries, each word, a tab and a clue, one a line. */
 QString ExampleWordListText();
@@ -55,7 +50,7 @@ public:
      *  left offset; top = y + 30; both kept within the screen. Not modal. Callers may widen the
      *  balloon (resize) before the call; it gets its design width back when it closes. */
     void ShowBalloon(const QString &text, int x, int seconds, int y);
-    /** Stops the timer, puts a pending ClueEditorRestoreText back into the editor (emptying
+    /** Stops the timer, puts a pending WindowView().ClueEditorRestoreText back into the editor (emptying
      *  it), restores the design width and hides. Call it before the document is saved or closed
      *  so the example words never reach a file. */
     void CloseBalloon();
@@ -64,7 +59,7 @@ public:
     void PutBackExampleList();
 
     /** The words page's "example" command (TMainFm::ExampleLnkClick): the editor's text is saved
-     *  in ClueEditorRestoreText ("\001" when empty; a text already pending is kept, so a second
+     *  in WindowView().ClueEditorRestoreText ("\001" when empty; a text already pending is kept, so a second
      *  "example" does not save the example itself), the editor gets the example list, and the
      *  balloon shows ExampleBalloonText() for 30 seconds at x, y. */
     void ShowExampleWordList(int x, int y);
@@ -113,6 +108,3 @@ private:
     TSetText m_setText;
     QColor m_memoColor;
 };
-
-/** The balloon, once made (at start-up in the program; by tests as needed). */
-extern THintFm *HintFm;

@@ -23,6 +23,7 @@
 #include "fileio.h"
 #include "filetypes.h"
 #include "fonts.h"
+#include "forms.h"
 #include "globalsui.h"
 #include "hintfm.h"
 #include "layoutsettings.h"
@@ -47,6 +48,7 @@
 #include "viewstate.h"
 #include "webbrowserfm.h"
 #include "windowstate.h"
+#include "windowview.h"
 #include "wysiwyg.h"
 
 #include <QAbstractItemModel>
@@ -83,10 +85,6 @@
 #include <cstdlib>
 #include <ctime>
 
-TMainFm *MainFm = nullptr;
-bool SetupLoose = false;
-bool SetupTight = false;
-
 static void initResources() { Q_INIT_RESOURCE(trv); }
 
 using namespace mainfm;
@@ -105,33 +103,33 @@ constexpr int SpeedBarHeight = 32;
 // window; until then a call has nothing to update. The draw-cell callbacks are the view's.
 void constructInfo(int steps, int percent)
 {
-    if (ConstructingDlg)
-        ConstructingDlg->ShowProgress(percent, steps);
+    if (Forms().ConstructingDlg)
+        Forms().ConstructingDlg->ShowProgress(percent, steps);
 }
 
 void sendRejectedWords()
 {
-    if (MainFm)
-        MainFm->SendRejectedWordsToEngine();
+    if (Forms().MainFm)
+        Forms().MainFm->SendRejectedWordsToEngine();
 }
 
 } // namespace
 
 void TMainFm::EngineThemeWordCallback(char code, int number, const char *word)
 {
-    if (!MainFm)
+    if (!Forms().MainFm)
         return;
     QString letters;
     for (const char *b = word; b && *b; ++b)
         letters += EngineToDisplayLetter(*b);
-    MainFm->ThemeWordPlaced(letters, number, Cp1252::toChar(static_cast<unsigned char>(code)));
+    Forms().MainFm->ThemeWordPlaced(letters, number, Cp1252::toChar(static_cast<unsigned char>(code)));
 }
 
 TMainFm::TMainFm(QWidget *parent)
     : QMainWindow(parent), SuppressedMessages(TMyExceptionFm::SuppressedMessages)
 {
     initResources();
-    MainFm = this;
+    Forms().MainFm = this;
     setObjectName(QStringLiteral("MainFm"));
     setWindowIcon(QIcon(QStringLiteral(":/TRVIcon")));
     m_idleTimer.setSingleShot(true);
@@ -149,8 +147,8 @@ TMainFm::~TMainFm()
         if (edit)
             disconnect(edit, nullptr, this, nullptr);
     FormDestroy();
-    if (MainFm == this)
-        MainFm = nullptr;
+    if (Forms().MainFm == this)
+        Forms().MainFm = nullptr;
 }
 
 // ---- Frame --------------------------------------------------------------------------------------
@@ -574,7 +572,7 @@ void TMainFm::FormCreate()
     LoadWordBankSettings();
 
     // Puzzle type; the desktop colour.
-    if (SetupTight)
+    if (WindowView().SetupTight)
         SwitchToSymmetrical(false);
     else
         SwitchToFreeform(false);
@@ -1019,7 +1017,7 @@ void TMainFm::OnIdleEvent()
         if (Doc().window().FirstIdle) {
             Doc().window().FirstIdle = false;
             // The first run: the tour chooses the default puzzle type.
-            if (!SetupLoose && !SetupTight)
+            if (!WindowView().SetupLoose && !WindowView().SetupTight)
                 ShowQuickTour();
             const QString file = TStartUp::HandedInFile();
             if (!file.isEmpty())

@@ -65,10 +65,6 @@ struct TFileDialogState {
     QString FileName;
 };
 
-/** Start-up puzzle type, registry values "SetupLoose" and "SetupTight". */
-extern bool SetupLoose;
-extern bool SetupTight;
-
 class TMainFm : public QMainWindow
 {
     Q_OBJECT
@@ -1031,6 +1027,3 @@ public slots:
     void mEditCopyCluesClick();
     void mEditCopySolutionTextClick();
 };
-
-/** The main window, created first and alive for the whole run. */
-extern TMainFm *MainFm;

@@ -4,6 +4,7 @@
 #include "mainfm_controls.h"
 
 #include "autolayout.h"
+#include "forms.h"
 #include "hintfm.h"
 
 #include "alphabet.h"
@@ -262,8 +263,8 @@ void TMainFm::ChangeAllEnabledFlags(bool enable)
 void TMainFm::ConstructingDlgTimerTimer()
 {
     ConstructingDlgTimer->stop();
-    if (ConstructingDlg)
-        ConstructingDlg->hide();
+    if (Forms().ConstructingDlg)
+        Forms().ConstructingDlg->hide();
 }
 
 bool TMainFm::ChooseAutoPattern(const TBuildRequest &request)
@@ -272,7 +273,7 @@ bool TMainFm::ChooseAutoPattern(const TBuildRequest &request)
     const bool blank = IsGridBlank();
     bool automatic = RedLight && blank;
     if (RedLight && !blank && Doc().prefs().AutoPatternNotice) {
-        switch (ShowAutoPatternNotice(this)) {
+        switch (Forms().ShowAutoPatternNotice(this)) {
         case TAutoPatAnswer::Cancel: return false;
         case TAutoPatAnswer::GetPattern: automatic = true; break;
         case TAutoPatAnswer::Ok: break;
@@ -327,9 +328,9 @@ TBuildRequest TMainFm::ReadBuildRequest()
 
 TConstructingDlg *TMainFm::PrepareConstructingDialog()
 {
-    if (!ConstructingDlg)
+    if (!Forms().ConstructingDlg)
         ConnectAutoLayoutProgress(new TConstructingDlg(this));
-    TConstructingDlg *dialog = ConstructingDlg;
+    TConstructingDlg *dialog = Forms().ConstructingDlg;
     dialog->setWindowTitle(QStringLiteral("Constructing Puzzle"));
     for (QWidget *w :
          {static_cast<QWidget *>(dialog->ConstructionCanceledLabel),
@@ -456,8 +457,8 @@ TBuildResult TMainFm::BuildSymmetrical(TConstructingDlg *dialog, const TBuildReq
             w->m_building = false;
             w->ViewPortFocus->setFocus();
             w->VPKeyCursorUpdate();
-            if (result != TRV_USER_CANCELLED && ConstructingDlg)
-                ConstructingDlg->hide();
+            if (result != TRV_USER_CANCELLED && Forms().ConstructingDlg)
+                Forms().ConstructingDlg->hide();
             Doc().status().ConstructCanceled = false;
         }
     } cleanUp{this, tab, built.State};

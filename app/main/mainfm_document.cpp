@@ -3,6 +3,7 @@
 // the user makes on them goes back to the document and marks it modified. The grid page's and the
 // words page's own commands are in mainfm_gridpage.cpp and mainfm_words.cpp.
 #include "autolayout.h"
+#include "forms.h"
 #include "mainfm.h"
 #include "mainfm_controls.h"
 
@@ -133,18 +134,18 @@ void TMainFm::InstallDocumentHooks()
     connect(
         &events, &TDocumentEvents::ConstructStepStarted, &m_documentReceiver,
         [](const QString &caption) {
-            if (ConstructingDlg)
-                ConstructingDlg->setWindowTitle(caption);
+            if (Forms().ConstructingDlg)
+                Forms().ConstructingDlg->setWindowTitle(caption);
         },
         Qt::DirectConnection);
     connect(
         &events, &TDocumentEvents::UncluedCountChanged, &m_documentReceiver,
         [](int count) {
-            if (!ConstructingDlg)
+            if (!Forms().ConstructingDlg)
                 return;
-            ConstructingDlg->UncluedLabel->show();
-            ConstructingDlg->ConstructNumberUncluedLabel->show();
-            ConstructingDlg->ConstructNumberUncluedLabel->setText(QString::number(count));
+            Forms().ConstructingDlg->UncluedLabel->show();
+            Forms().ConstructingDlg->ConstructNumberUncluedLabel->show();
+            Forms().ConstructingDlg->ConstructNumberUncluedLabel->setText(QString::number(count));
         },
         Qt::DirectConnection);
     // The printer, the page view, the word-bank layout and the title block join these hooks

@@ -7,6 +7,7 @@
 #include "exportgraphicfm.h"
 #include "exporttextfm.h"
 #include "filefolders.h"
+#include "forms.h"
 #include "layoutsettings.h"
 #include "pagecomposition.h"
 #include "pagemetrics.h"
@@ -69,7 +70,7 @@ void TMainFm::mFileCreatePDFClick() { ExportPdf(QString()); }
 
 bool TMainFm::ExportPdf(const QString &name)
 {
-    TPdfPageChoiceFm *choice = PdfPageChoiceFm ? PdfPageChoiceFm : new TPdfPageChoiceFm(this);
+    TPdfPageChoiceFm *choice = Forms().PdfPageChoiceFm ? Forms().PdfPageChoiceFm : new TPdfPageChoiceFm(this);
     if (uiDialogs().RunModal(*choice) != QDialog::Accepted)
         return false;
     if (!OfferAutoLayout())
@@ -119,17 +120,20 @@ bool TMainFm::PdfMayLeaveOutClues()
 
 TExportGraphicFm *TMainFm::EnsureExportGraphicFm()
 {
-    return ExportGraphicFm ? ExportGraphicFm : new TExportGraphicFm(this);
+    return Forms().ExportGraphicFm ? Forms().ExportGraphicFm : new TExportGraphicFm(this);
 }
 
-TExportTextFm *TMainFm::EnsureExportTextFm() { return ExportTextFm ? ExportTextFm : new TExportTextFm(this); }
+TExportTextFm *TMainFm::EnsureExportTextFm()
+{
+    return Forms().ExportTextFm ? Forms().ExportTextFm : new TExportTextFm(this);
+}
 
 void TMainFm::RefreshExportForms()
 {
-    if (ExportTextFm)
-        ExportTextFm->RefreshPreview();
-    if (ExportGraphicFm && ExportGraphicFm->isVisible())
-        ExportGraphicFm->RefreshPages();
+    if (Forms().ExportTextFm)
+        Forms().ExportTextFm->RefreshPreview();
+    if (Forms().ExportGraphicFm && Forms().ExportGraphicFm->isVisible())
+        Forms().ExportGraphicFm->RefreshPages();
 }
 
 void TMainFm::mExportMetafileClick()

@@ -27,6 +27,7 @@
 #include "uidialogs.h"
 #include "viewpaint.h"
 #include "viewstate.h"
+#include "windowview.h"
 #include "wysiwyg.h"
 
 #include <QAction>
@@ -402,7 +403,7 @@ void TMainFm::mFileCloseClick()
     MakeDocumentUntitled();
 
     // The start-up type, with its symmetry; the grid is emptied at 15 x 15.
-    if (SetupTight)
+    if (WindowView().SetupTight)
         SwitchToSymmetrical(true);
     else
         SwitchToFreeform(true);

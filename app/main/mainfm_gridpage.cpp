@@ -13,6 +13,7 @@
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
+#include "forms.h"
 #include "hourglass.h"
 #include "layoutsettings.h"
 #include "messages.h"
@@ -774,9 +775,9 @@ void TMainFm::BlockColorCmBxCloseUp()
 
 TSizeFm *TMainFm::EnsureSizeFm()
 {
-    if (!SizeFm)
-        new TSizeFm(this); // registers itself as SizeFm
-    return SizeFm;
+    if (!Forms().SizeFm)
+        new TSizeFm(this); // registers itself as Forms().SizeFm
+    return Forms().SizeFm;
 }
 
 void TMainFm::ColCountSpEdChange() { ShowGridDimensionValidity(ColCountSpEd); }

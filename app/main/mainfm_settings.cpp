@@ -5,6 +5,7 @@
 #include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
+#include "forms.h"
 #include "layoutsettings.h"
 #include "namevaluelines.h"
 #include "paths.h"
@@ -14,6 +15,7 @@
 #include "valuetext.h"
 #include "viewstate.h"
 #include "windowstate.h"
+#include "windowview.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -163,8 +165,8 @@ const std::vector<TPreferenceKey> &TPreferenceKey::All()
         k.push_back({"BlockedCellColor", K::Integer, 0, firstRunText(QStringLiteral("0")), {}, {}, {}});
         k.push_back(prefKey("RemovedCellColor", K::Integer, 0, &TPreferences::PageColor));
         k.back().Set = nullptr;
-        k.push_back(setupKey("SetupLoose", &SetupLoose));
-        k.push_back(setupKey("SetupTight", &SetupTight));
+        k.push_back(setupKey("SetupLoose", &WindowView().SetupLoose));
+        k.push_back(setupKey("SetupTight", &WindowView().SetupTight));
         k.push_back(prefKey("EditTextSize", K::Integer, 5, &TPreferences::EditTextSize));
         // A first run shows theme words in the penciled grid in colour and bold, where a program
         // key without these values shows them plain.
@@ -283,7 +285,7 @@ bool TMainFm::LoadRegistrySettings()
     readProgramKey(key, 3, this);
     Doc().prefs().DesktopColor = Doc().prefs().ColorScheme;
     readProgramKey(key, 4, this);
-    if (!SetupLoose && !SetupTight)
+    if (!WindowView().SetupLoose && !WindowView().SetupTight)
         MaximizeOnSmallScreen();
     if (windowState() == Qt::WindowNoState)
         RestoreRememberedRect();
@@ -334,7 +336,7 @@ void TMainFm::ApplyFirstRunSettings(const TNameValueLines &list)
     ShowNotebookPage(0);
     readFirstRunList(list, 3, this, true, true, &conversionError);
     readFirstRunList(list, 4, this, true, true, &conversionError);
-    if (!SetupLoose && !SetupTight)
+    if (!WindowView().SetupLoose && !WindowView().SetupTight)
         MaximizeOnSmallScreen();
     if (windowState() == Qt::WindowNoState)
         RestoreRememberedRect();
@@ -377,14 +379,14 @@ void TMainFm::LoadWordBankSettings()
 void ReadPreferenceFlags(const TNameValueLines &list)
 {
     bool conversionError = false;
-    readFirstRunList(list, 5, MainFm, true, false, &conversionError);
+    readFirstRunList(list, 5, Forms().MainFm, true, false, &conversionError);
 }
 
 void WriteRegistry()
 {
     // The preferences dialog applies its current values before this once it exists.
-    if (MainFm)
-        MainFm->RememberWindowRect();
+    if (Forms().MainFm)
+        Forms().MainFm->RememberWindowRect();
     // A settings file that could not be parsed is written over with the values below, so a
     // damaged file does not keep the preferences from being saved ever again. A file that
     // cannot be written stays as it is, silently.
@@ -393,7 +395,7 @@ void WriteRegistry()
         if (!k.Get)
             continue;
         const QString name = QString::fromLatin1(k.Name);
-        const QVariant value = k.Get(MainFm);
+        const QVariant value = k.Get(Forms().MainFm);
         switch (k.Type) {
         case TPreferenceKey::Integer: key.WriteInteger(name, value.toInt()); break;
         case TPreferenceKey::Flag: key.WriteBool(name, value.toBool()); break;

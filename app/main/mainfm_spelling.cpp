@@ -5,6 +5,7 @@
 #include "cluesedit.h"
 #include "doccontrols.h"
 #include "document.h"
+#include "forms.h"
 #include "spellcheck.h"
 #include "spellingdlg.h"
 #include "uidialogs.h"
@@ -25,16 +26,16 @@ void TMainFm::BuildSpellingMenuItem()
 
 TSpellingDlg *TMainFm::EnsureSpellingDlg()
 {
-    if (!SpellingDlg)
-        new TSpellingDlg(this); // registers itself as SpellingDlg
-    return SpellingDlg;
+    if (!Forms().SpellingDlg)
+        new TSpellingDlg(this); // registers itself as Forms().SpellingDlg
+    return Forms().SpellingDlg;
 }
 
 void TMainFm::IdleSpellingCheck()
 {
-    if (SpellingDlg && SpellingDlg->CheckPending) {
-        SpellingDlg->CheckPending = false;
-        SpellingDlg->StartCheck();
+    if (Forms().SpellingDlg && Forms().SpellingDlg->CheckPending) {
+        Forms().SpellingDlg->CheckPending = false;
+        Forms().SpellingDlg->StartCheck();
     }
 }
 

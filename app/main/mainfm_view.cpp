@@ -10,6 +10,7 @@
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
+#include "forms.h"
 #include "layoutsettings.h"
 #include "myoverrides.h"
 #include "pagecomposition.h"
@@ -24,6 +25,7 @@
 #include "viewpaint.h"
 #include "viewport.h"
 #include "viewstate.h"
+#include "windowview.h"
 #include "wysiwyg.h"
 
 #include <QAction>
@@ -115,11 +117,13 @@ void TMainFm::SetZoomAndCentre(double zoom, double x, double y)
     Doc().view().GridLinePixelWidth = std::max(1, RoundToPixel(Doc().settings().GridLineThickness / ipp));
     const double cellPixels = std::min(Doc().settings().CellWidth, Doc().settings().CellHeight) / ipp;
     const double solutionPixels = std::min(GetCellWidth(), GetCellHeight()) / ipp;
-    ViewMetrics.PuzzleNumberPixelHeight = RoundToPixel(cellPixels * Doc().settings().CellNumberPercent / 100);
-    ViewMetrics.PencilLetterPixelHeight = RoundToPixel(cellPixels * Doc().prefs().PencilSize / 100);
-    ViewMetrics.SolutionLetterPixelHeight =
+    WindowView().ViewMetrics.PuzzleNumberPixelHeight =
+        RoundToPixel(cellPixels * Doc().settings().CellNumberPercent / 100);
+    WindowView().ViewMetrics.PencilLetterPixelHeight =
+        RoundToPixel(cellPixels * Doc().prefs().PencilSize / 100);
+    WindowView().ViewMetrics.SolutionLetterPixelHeight =
         RoundToPixel(solutionPixels * Doc().settings().CellLetterPercent / 100);
-    ViewMetrics.SolutionNumberPixelHeight =
+    WindowView().ViewMetrics.SolutionNumberPixelHeight =
         RoundToPixel(solutionPixels * Doc().settings().CellNumberPercent / 100);
 
     // The sheets the grid spans; the grid page shows all of them.
@@ -134,7 +138,7 @@ void TMainFm::SetZoomAndCentre(double zoom, double x, double y)
                               PageBottomMarginSum() + Doc().page().GridTileRows * printableHeight);
     }
     m_allPagesRect = all;
-    ViewMetrics.AllPagesPixelRect = PageRectToPixels(all);
+    WindowView().ViewMetrics.AllPagesPixelRect = PageRectToPixels(all);
 }
 
 void TMainFm::FitViewGeometry(int mode)
@@ -626,7 +630,7 @@ void TMainFm::DrawCellColor(QPainter &canvas, int column, int row)
         }
         const int shade = TRVShadeCell(column, row);
         if ((shade & TRV_SHADE_TWO_LETTER) && CheckBoxTwoLetter->isChecked())
-            colour = HighlightColor;
+            colour = WindowView().HighlightColor;
         if ((shade & TRV_SHADE_UNCROSSED) && CheckBoxUncrossed->isChecked())
             colour = 0x00FF00;
         if (shade & TRV_SHADE_STUCK_AREA)
@@ -671,7 +675,7 @@ void TMainFm::RedrawCells(int filter)
             bool draw = false;
             switch (filter) {
             case 5:
-                draw = !removed && shown != Doc().prefs().PageColor && shown != HighlightColor &&
+                draw = !removed && shown != Doc().prefs().PageColor && shown != WindowView().HighlightColor &&
                        shown != 0x00FF00;
                 break;
             case 6:
@@ -806,22 +810,22 @@ QRect TMainFm::CellRect(int column, int row) const
 
 void TMainFm::EngineRedrawCellCallback(int row, int column)
 {
-    if (MainFm && !Doc().status().GridUpdating)
-        MainFm->RedrawCellArea(column, row);
+    if (Forms().MainFm && !Doc().status().GridUpdating)
+        Forms().MainFm->RedrawCellArea(column, row);
 }
 
 void TMainFm::EngineDrawCellColorCallback(int row, int column)
 {
-    if (MainFm && !Doc().status().GridUpdating)
-        MainFm->MarkCell(column, row, MarkWholeCell);
+    if (Forms().MainFm && !Doc().status().GridUpdating)
+        Forms().MainFm->MarkCell(column, row, MarkWholeCell);
 }
 
 void TMainFm::EngineDrawCellNumberCallback(int, int) {}
 
 void TMainFm::EngineDrawCellTextCallback(int row, int column)
 {
-    if (MainFm && !Doc().status().GridUpdating)
-        MainFm->MarkCell(column, row, MarkLetter);
+    if (Forms().MainFm && !Doc().status().GridUpdating)
+        Forms().MainFm->MarkCell(column, row, MarkLetter);
 }
 
 // ---- Connections ----------------------------------------------------------------------------------

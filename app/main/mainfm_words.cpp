@@ -21,6 +21,7 @@
 #include "docstatus.h"
 #include "document.h"
 #include "filefolders.h"
+#include "forms.h"
 #include "hintfm.h"
 #include "hourglass.h"
 #include "layoutsettings.h"
@@ -141,8 +142,8 @@ void TMainFm::BuildWordsPage()
         &TDocumentEvents::Instance(), &TDocumentEvents::EditorWordChanged, &m_documentReceiver,
         [this](int entry) { ClueEditorWordChanged(entry); }, Qt::DirectConnection);
     OpenCustomizeAlphabetDialog = [] {
-        if (MainFm)
-            MainFm->ShowAlphabetDialog();
+        if (Forms().MainFm)
+            Forms().MainFm->ShowAlphabetDialog();
     };
     // A click on the summary recounts it.
     onClick(ThemeListSizeLabel, [this] { RedrawThemePageSummay(); });

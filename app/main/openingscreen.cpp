@@ -9,8 +9,6 @@
 #include <QPixmap>
 #include <QScreen>
 
-TOpeningScreen *OpeningScreen = nullptr;
-
 TOpeningScreen::TOpeningScreen(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {

@@ -29,6 +29,3 @@ private:
     bool m_dragging = false;
     QPoint m_dragOffset;
 };
-
-/** The splash while it exists, else null; forms created during start-up report progress here. */
-extern TOpeningScreen *OpeningScreen;

@@ -3,14 +3,13 @@
 #include "ui_pagechoicefm.h"
 
 #include "document.h"
+#include "forms.h"
 #include "myoverrides.h"
 #include "preferences.h"
 #include "uidialogs.h"
 
 #include <QCheckBox>
 #include <QPushButton>
-
-TPageChoiceFm *PageChoiceFm = nullptr;
 
 TPageChoiceFm::TPageChoiceFm(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TPageChoiceFm>())
 {
@@ -27,14 +26,14 @@ TPageChoiceFm::TPageChoiceFm(QWidget *parent) : QDialog(parent), m_ui(std::make_
     connect(TwoPagesBtn, &QPushButton::clicked, this, &TPageChoiceFm::TwoPagesBtnClick);
     connect(SeparatePagesBtn, &QPushButton::clicked, this, &TPageChoiceFm::SeparatePagesBtnClick);
     m_previous = SetPageChooser(this);
-    PageChoiceFm = this;
+    Forms().PageChoiceFm = this;
 }
 
 TPageChoiceFm::~TPageChoiceFm()
 {
     SetPageChooser(m_previous);
-    if (PageChoiceFm == this)
-        PageChoiceFm = nullptr;
+    if (Forms().PageChoiceFm == this)
+        Forms().PageChoiceFm = nullptr;
 }
 
 int TPageChoiceFm::AskPages() { return uiDialogs().RunModal(*this); }

@@ -43,5 +43,3 @@ private:
     std::unique_ptr<Ui::TPageChoiceFm> m_ui;
     TPageChooser *m_previous = nullptr;
 };
-
-extern TPageChoiceFm *PageChoiceFm;

@@ -1,11 +1,10 @@
 #include "pdfpagechoicefm.h"
 
 #include "document.h"
+#include "forms.h"
 #include "myoverrides.h"
 #include "preferences.h"
 #include "ui_pdfpagechoicefm.h"
-
-TPdfPageChoiceFm *PdfPageChoiceFm = nullptr;
 
 TPdfPageChoiceFm::TPdfPageChoiceFm(QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TPdfPageChoiceFm>())
@@ -14,14 +13,14 @@ TPdfPageChoiceFm::TPdfPageChoiceFm(QWidget *parent)
     ExportPdfAllRB = m_ui->ExportPdfAllRB;
     ExportPdfPuzzleRB = m_ui->ExportPdfPuzzleRB;
     ExportPdfSolutionRB = m_ui->ExportPdfSolutionRB;
-    if (!PdfPageChoiceFm)
-        PdfPageChoiceFm = this;
+    if (!Forms().PdfPageChoiceFm)
+        Forms().PdfPageChoiceFm = this;
 }
 
 TPdfPageChoiceFm::~TPdfPageChoiceFm()
 {
-    if (PdfPageChoiceFm == this)
-        PdfPageChoiceFm = nullptr;
+    if (Forms().PdfPageChoiceFm == this)
+        Forms().PdfPageChoiceFm = nullptr;
 }
 
 TPdfPages TPdfPageChoiceFm::Pages() const

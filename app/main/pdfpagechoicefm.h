@@ -36,5 +36,3 @@ protected:
 private:
     std::unique_ptr<Ui::TPdfPageChoiceFm> m_ui;
 };
-
-extern TPdfPageChoiceFm *PdfPageChoiceFm;

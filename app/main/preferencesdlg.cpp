@@ -5,6 +5,7 @@
 
 #include "cluesedit.h"
 #include "document.h"
+#include "forms.h"
 #include "mainfm.h"
 #include "myoverrides.h"
 #include "namevaluelines.h"
@@ -14,6 +15,7 @@
 #include "uidialogs.h"
 #include "viewpaint.h"
 #include "windowstate.h"
+#include "windowview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -29,8 +31,6 @@
 #include <QTableView>
 
 #include <algorithm>
-
-TPreferencesDlg *PreferencesDlg = nullptr;
 
 const TColor TPreferencesDlg::PencilColors[4] = {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF};
 const int TPreferencesDlg::EditTextSizes[5] = {7, 8, 9, 10, 11};
@@ -106,13 +106,13 @@ TPreferencesDlg::TPreferencesDlg(QWidget *parent)
     DesktopColorCmBx->view()->window()->installEventFilter(this);
 
     FillFontList();
-    PreferencesDlg = this;
+    Forms().PreferencesDlg = this;
 }
 
 TPreferencesDlg::~TPreferencesDlg()
 {
-    if (PreferencesDlg == this)
-        PreferencesDlg = nullptr;
+    if (Forms().PreferencesDlg == this)
+        Forms().PreferencesDlg = nullptr;
 }
 
 TColor TPreferencesDlg::AppColorOf(int index) const
@@ -165,7 +165,7 @@ void TPreferencesDlg::LoadFromSettings()
     PrefThemeInColorCB->setChecked(Doc().prefs().PencilThemeColor);
     PrefThemeInBoldCB->setChecked(Doc().prefs().PencilThemeBold);
     PrefHideAnswerCB->setChecked(Doc().prefs().PencilHideAnswer);
-    PastelCB->setChecked(PastelHighlight);
+    PastelCB->setChecked(WindowView().PastelHighlight);
     PrefAutoPatNoticeCB->setChecked(Doc().prefs().AutoPatternNotice);
     PrefAutoClueSymmetricalCB->setChecked(Doc().prefs().AutoClueSymmetrical);
     PrefAutoClueFreeformCB->setChecked(Doc().prefs().AutoClueFreeform);
@@ -192,7 +192,7 @@ void TPreferencesDlg::StoreToSettings()
     if (PencilFontCmBx->currentIndex() >= 0)
         Doc().prefs().PencilFont = PencilFontCmBx->currentText();
     Doc().prefs().PencilSize = m_pendingSize;
-    PastelHighlight = PastelCB->isChecked();
+    WindowView().PastelHighlight = PastelCB->isChecked();
     const int pencil = PrefNonThemeColorCmBx->currentIndex();
     Doc().prefs().PencilColor = pencil >= 0 && pencil < 4 ? PencilColors[pencil] : 0x808080;
     Doc().prefs().PencilThemeColor = PrefThemeInColorCB->isChecked();
@@ -299,8 +299,8 @@ void TPreferencesDlg::HelpBtnClick()
     // The balloon is 350 pixels wide and shows for 70 seconds.
     if (Hooks.ShowBalloon)
         Hooks.ShowBalloon(HelpText, x, 70, y);
-    else if (MainFm)
-        MainFm->ShowBalloon(HelpText, x, 70, y);
+    else if (Forms().MainFm)
+        Forms().MainFm->ShowBalloon(HelpText, x, 70, y);
     else
         showInformation(HelpText);
 }

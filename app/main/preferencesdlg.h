@@ -144,9 +144,6 @@ private:
     bool m_droppedDown = false;
 };
 
-/** The dialog, once made (at start-up in the program; by tests as needed). */
-extern TPreferencesDlg *PreferencesDlg;
-
 /** Applies EditTextSize to the main window's editing controls (any may be null): the
  *  word-and-clue editor's text and slot-label size (its slot column ends 3 pixels after "22 A"
  *  in the slot-label font), the rejected-words memo, and each clue grid's font, default row

@@ -5,6 +5,7 @@
 #include "exportgraphicfm.h"
 #include "exporttextfm.h"
 #include "filetypes.h"
+#include "forms.h"
 #include "initglobals.h"
 #include "mainfm.h"
 #include "myoverrides.h"
@@ -41,20 +42,24 @@ int ProgramMain(int argc, char **argv)
     InitGlobals();
     InstallLabelOverrides(&app);
     installEngineMessageHandler();
-    TStartUp::SetFormFactory(QStringLiteral("TSizeFm"), [] { return new TSizeFm(MainFm); });
+    TStartUp::SetFormFactory(QStringLiteral("TSizeFm"), [] { return new TSizeFm(Forms().MainFm); });
     TStartUp::SetFormFactory(QStringLiteral("TConstructingDlg"), [] {
-        auto *dialog = new TConstructingDlg(MainFm);
+        auto *dialog = new TConstructingDlg(Forms().MainFm);
         ConnectAutoLayoutProgress(dialog);
         return dialog;
     });
-    TStartUp::SetFormFactory(QStringLiteral("TPageChoiceFm"), [] { return new TPageChoiceFm(MainFm); });
-    TStartUp::SetFormFactory(QStringLiteral("TSpellingDlg"), [] { return new TSpellingDlg(MainFm); });
-    TStartUp::SetFormFactory(QStringLiteral("TPdfPageChoiceFm"), [] { return new TPdfPageChoiceFm(MainFm); });
-    TStartUp::SetFormFactory(QStringLiteral("TExportGraphicFm"), [] { return new TExportGraphicFm(MainFm); });
-    TStartUp::SetFormFactory(QStringLiteral("TExportTextFm"), [] { return new TExportTextFm(MainFm); });
+    TStartUp::SetFormFactory(QStringLiteral("TPageChoiceFm"),
+                             [] { return new TPageChoiceFm(Forms().MainFm); });
+    TStartUp::SetFormFactory(QStringLiteral("TSpellingDlg"), [] { return new TSpellingDlg(Forms().MainFm); });
+    TStartUp::SetFormFactory(QStringLiteral("TPdfPageChoiceFm"),
+                             [] { return new TPdfPageChoiceFm(Forms().MainFm); });
+    TStartUp::SetFormFactory(QStringLiteral("TExportGraphicFm"),
+                             [] { return new TExportGraphicFm(Forms().MainFm); });
+    TStartUp::SetFormFactory(QStringLiteral("TExportTextFm"),
+                             [] { return new TExportTextFm(Forms().MainFm); });
     TStartUp startUp;
     TStartUp::SetFormFactory(QStringLiteral("TPublishPrefFm"), [&startUp]() -> QWidget * {
-        return MainFm->EnsurePublishPrefFm([&startUp](int percent) { startUp.Progress(percent); });
+        return Forms().MainFm->EnsurePublishPrefFm([&startUp](int percent) { startUp.Progress(percent); });
     });
     startUp.Run();
     ExitWhenOpenedIfAsked();

@@ -3,6 +3,7 @@
 #include "ui_sizefm.h"
 
 #include "document.h"
+#include "forms.h"
 #include "hintfm.h"
 #include "myoverrides.h"
 #include "pataux.h"
@@ -12,8 +13,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSpinBox>
-
-TSizeFm *SizeFm = nullptr;
 
 bool IsValidGridDimension(int value) { return value >= 1 && value <= 51; }
 
@@ -47,13 +46,13 @@ TSizeFm::TSizeFm(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     connect(OKBtn, &QPushButton::clicked, this, &TSizeFm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &TSizeFm::HelpBtnClick);
-    SizeFm = this;
+    Forms().SizeFm = this;
 }
 
 TSizeFm::~TSizeFm()
 {
-    if (SizeFm == this)
-        SizeFm = nullptr;
+    if (Forms().SizeFm == this)
+        Forms().SizeFm = nullptr;
 }
 
 void TSizeFm::showEvent(QShowEvent *event)
@@ -97,9 +96,9 @@ QString TSizeFm::HelpText()
 
 void TSizeFm::HelpBtnClick()
 {
-    if (!HintFm)
+    if (!Forms().HintFm)
         return;
-    HintFm->resize(500, HintFm->height());
+    Forms().HintFm->resize(500, Forms().HintFm->height());
     const QRect frame = frameGeometry();
-    HintFm->ShowBalloon(HelpText(), frame.right(), 50, frame.top());
+    Forms().HintFm->ShowBalloon(HelpText(), frame.right(), 50, frame.top());
 }

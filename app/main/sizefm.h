@@ -52,6 +52,3 @@ protected:
 private:
     std::unique_ptr<Ui::TSizeFm> m_ui;
 };
-
-/** The dialog, once made (at start-up in the program; else by the first use). */
-extern TSizeFm *SizeFm;

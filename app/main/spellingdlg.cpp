@@ -3,6 +3,7 @@
 #include "ui_spellingdlg.h"
 
 #include "document.h"
+#include "forms.h"
 #include "myoverrides.h"
 #include "paths.h"
 #include "preferences.h"
@@ -14,8 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
-
-TSpellingDlg *SpellingDlg = nullptr;
 
 namespace {
 
@@ -71,14 +70,14 @@ TSpellingDlg::TSpellingDlg(QWidget *parent) : QDialog(parent), m_ui(std::make_un
     connect(WordEdit, &QLineEdit::textEdited, this, &TSpellingDlg::WordEditChange);
     for (QPushButton *button : {AddBtn, ChangeBtn, IgnoreBtn, IgnoreAllBtn, ResumeBtn, StopBtn})
         button->setEnabled(false);
-    SpellingDlg = this;
+    Forms().SpellingDlg = this;
 }
 
 TSpellingDlg::~TSpellingDlg()
 {
     m_check.StopDictionary();
-    if (SpellingDlg == this)
-        SpellingDlg = nullptr;
+    if (Forms().SpellingDlg == this)
+        Forms().SpellingDlg = nullptr;
 }
 
 void TSpellingDlg::SetDictionary(TSpellingDictionary *dictionary)

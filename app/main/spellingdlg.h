@@ -102,6 +102,3 @@ private:
     bool m_keepContext = false;
     bool m_closing = false;
 };
-
-/** The dialog, once made (at start-up in the program; else by the first use). */
-extern TSpellingDlg *SpellingDlg;

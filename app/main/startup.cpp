@@ -5,6 +5,7 @@
 #include "document.h"
 #include "fades.h"
 #include "fileio.h"
+#include "forms.h"
 #include "mainfm.h"
 #include "openingscreen.h"
 #include "puzzlefiles.h"
@@ -168,8 +169,8 @@ TStartUp::TStartUp() = default;
 
 TStartUp::~TStartUp()
 {
-    delete OpeningScreen;
-    OpeningScreen = nullptr;
+    delete Forms().OpeningScreen;
+    Forms().OpeningScreen = nullptr;
     for (int i = m_forms.size() - 1; i >= 0; --i)
         delete m_forms[i].data();
     delete m_mainForm;
@@ -190,8 +191,8 @@ void TStartUp::CreateForm(const QString &className)
 void TStartUp::Progress(int percent)
 {
     m_progress.append(percent);
-    if (OpeningScreen)
-        OpeningScreen->SetLoadProgress(percent);
+    if (Forms().OpeningScreen)
+        Forms().OpeningScreen->SetLoadProgress(percent);
 }
 
 void TStartUp::Run()
@@ -209,12 +210,12 @@ void TStartUp::Run()
     m_mainForm->show();
     m_mainForm->repaint();
 
-    OpeningScreen = new TOpeningScreen;
-    OpeningScreen->setWindowOpacity(FadesDisabled() ? 1.0 : 0.0);
-    OpeningScreen->show();
+    Forms().OpeningScreen = new TOpeningScreen;
+    Forms().OpeningScreen->setWindowOpacity(FadesDisabled() ? 1.0 : 0.0);
+    Forms().OpeningScreen->show();
     Progress(3);
     QCoreApplication::processEvents();
-    OpeningScreen->FadeIn(225);
+    Forms().OpeningScreen->FadeIn(225);
     Progress(11);
 
     try {
@@ -237,15 +238,15 @@ void TStartUp::Run()
         Progress(93);
         StartUpPause(200);
         Progress(100);
-        OpeningScreen->FadeOut(275);
+        Forms().OpeningScreen->FadeOut(275);
     } catch (const std::exception &e) {
         TApplication::HandleException(nullptr, QString::fromLocal8Bit(e.what()));
     } catch (...) {
         TApplication::HandleException(nullptr, QStringLiteral("Unknown exception"));
     }
     // Whatever happened above, the splash goes and the window is usable.
-    delete OpeningScreen;
-    OpeningScreen = nullptr;
+    delete Forms().OpeningScreen;
+    Forms().OpeningScreen = nullptr;
     m_mainForm->setWindowOpacity(1.0);
     m_mainForm->StartUpFinished();
 }

@@ -3,6 +3,7 @@
 #include "ui_stockpatternsdlg.h"
 
 #include "document.h"
+#include "forms.h"
 #include "hintfm.h"
 #include "myoverrides.h"
 #include "preferences.h"
@@ -326,8 +327,9 @@ QString TStockPatternsDlg::HelpText()
 
 void TStockPatternsDlg::HelpBtnClick()
 {
-    if (!HintFm)
+    if (!Forms().HintFm)
         return;
-    HintFm->resize(520, HintFm->height());
-    HintFm->ShowBalloon(HelpText(), HelpBtn->mapToGlobal(QPoint(0, 0)).x(), 120, frameGeometry().top() - 10);
+    Forms().HintFm->resize(520, Forms().HintFm->height());
+    Forms().HintFm->ShowBalloon(HelpText(), HelpBtn->mapToGlobal(QPoint(0, 0)).x(), 120,
+                                frameGeometry().top() - 10);
 }

@@ -3,6 +3,7 @@
 #include "ui_symmetrymodesdlg.h"
 
 #include "document.h"
+#include "forms.h"
 #include "hintfm.h"
 #include "myoverrides.h"
 #include "preferences.h"
@@ -141,10 +142,10 @@ QString TSymmetryModesDlg::HelpText()
 
 void TSymmetryModesDlg::HelpBtnClick()
 {
-    if (!HintFm)
+    if (!Forms().HintFm)
         return;
     const QRect frame = frameGeometry();
-    HintFm->ShowBalloon(HelpText(), frame.right() - 8, 90, frame.bottom() - 445);
+    Forms().HintFm->ShowBalloon(HelpText(), frame.right() - 8, 90, frame.bottom() - 445);
 }
 
 void TSymmetryModesDlg::HelpLnkClick() { HelpBtnClick(); }

@@ -3,6 +3,7 @@
 
 #include "mainfm.h"
 #include "prompter.h"
+#include "windowview.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -13,9 +14,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-const char *const TTourDlg::PageNames[8] = {"Intro", "Two Types", "Choose", "Auto Clues",
-                                            "Uses",  "Publish",   "Hints",  "Hints 2"};
 
 namespace {
 
@@ -116,7 +114,7 @@ TTourDlg::TTourDlg(const TTourHooks &hooks, QWidget *parent) : QDialog(parent), 
         case 6:
             StepTabsImg = addPicture(page, "StepTabsImg", ":/TourStepTabs");
             StepTabsImg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            StepTabsImg->setFixedWidth(SetupTight ? kSymmetricalTabsWidth : kFreeformTabsWidth);
+            StepTabsImg->setFixedWidth(WindowView().SetupTight ? kSymmetricalTabsWidth : kFreeformTabsWidth);
             pageLayout->addWidget(StepTabsImg);
             JustAPictureLbl = addNote(page, StepTabsImg, "JustAPictureLbl",
                                       "This is just a picture. The real tabs are on the main form, near "
@@ -161,8 +159,8 @@ TTourDlg::TTourDlg(const TTourHooks &hooks, QWidget *parent) : QDialog(parent), 
     connect(ExitBtn, &QPushButton::clicked, this, &TTourDlg::ExitBtnClick);
 
     // The type chosen before.
-    SetupLooseRB->setChecked(SetupLoose);
-    SetupTightRB->setChecked(SetupTight);
+    SetupLooseRB->setChecked(WindowView().SetupLoose);
+    SetupTightRB->setChecked(WindowView().SetupTight);
     showPage(0);
 }
 
@@ -261,16 +259,16 @@ void TTourDlg::chooseType(int type)
     // The puzzle changes only when the user lets it (unsaved work is asked about first).
     const bool switched = !m_hooks.ChooseType || m_hooks.ChooseType(type);
     if (!switched) {
-        SetupLooseRB->setChecked(SetupLoose);
-        SetupTightRB->setChecked(SetupTight);
+        SetupLooseRB->setChecked(WindowView().SetupLoose);
+        SetupTightRB->setChecked(WindowView().SetupTight);
         return;
     }
-    SetupLoose = type == 0;
-    SetupTight = type == 1;
-    SetupLooseRB->setChecked(SetupLoose);
-    SetupTightRB->setChecked(SetupTight);
+    WindowView().SetupLoose = type == 0;
+    WindowView().SetupTight = type == 1;
+    SetupLooseRB->setChecked(WindowView().SetupLoose);
+    SetupTightRB->setChecked(WindowView().SetupTight);
     if (StepTabsImg)
-        StepTabsImg->setFixedWidth(SetupTight ? kSymmetricalTabsWidth : kFreeformTabsWidth);
+        StepTabsImg->setFixedWidth(WindowView().SetupTight ? kSymmetricalTabsWidth : kFreeformTabsWidth);
     if (m_hooks.SavePreferences)
         m_hooks.SavePreferences();
 }

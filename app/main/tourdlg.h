@@ -50,7 +50,8 @@ public:
     QLabel *PublishImg = nullptr;
     QLabel *JustAPictureLbl4 = nullptr;
 
-    static const char *const PageNames[8];
+    static constexpr const char *PageNames[8] = {"Intro", "Two Types", "Choose", "Auto Clues",
+                                                 "Uses",  "Publish",   "Hints",  "Hints 2"};
 
 public slots:
     void NextBtnClick();

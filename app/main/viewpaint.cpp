@@ -8,6 +8,7 @@
 #include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
+#include "forms.h"
 #include "layoutsettings.h"
 #include "mainfm.h"
 #include "myoverrides.h"
@@ -23,6 +24,7 @@
 #include "texthelpers.h"
 #include "trv600.h"
 #include "viewstate.h"
+#include "windowview.h"
 #include "wysiwyg.h"
 
 #include <QFont>
@@ -36,24 +38,20 @@
 
 #include <algorithm>
 
-int MinLetterFontSize = 6;
-int MinNumberFontSize = 5;
-TColor HighlightColor = 0xFF9933;
-bool PastelHighlight = true;
-bool SolutionUpsideDown = false;
-int PageShadowWidth = 4;
-bool ShowTileGuides = true;
-TViewMetrics ViewMetrics;
-TPageRect FirstClueBoxRect;
+namespace {
 
-const TFreeformHelpLine FreeformHelpLines[7] = {
+/** The lines of the freeform instructions, in order, with the number of text heights each
+ *  stands below the one before it. */
+struct TFreeformHelpLine {
+    const char *Text;
+    int Gap;
+};
+constexpr TFreeformHelpLine FreeformHelpLines[7] = {
     {"To make a freeform crossword:", 0}, {"1.  Click on the \"Your Words &", 2},
     {"    Clues\" tab (above right)", 1}, {"and type some words.", 1},
     {"2.  Press the \"Make Puzzle\"", 2}, {"button (above).  Your", 1},
     {"puzzle will appear here.", 1},
 };
-
-namespace {
 
 TSpan g_titleSpans[2];
 TSpan g_worksheetSpan;
@@ -69,9 +67,9 @@ bool onSolutionPage()
 
 QString currentTabCaption()
 {
-    if (!MainFm || !MainFm->ViewTabCtl || MainFm->ViewTabCtl->currentIndex() < 0)
+    if (!Forms().MainFm || !Forms().MainFm->ViewTabCtl || Forms().MainFm->ViewTabCtl->currentIndex() < 0)
         return QString();
-    return MainFm->ViewTabCtl->tabText(MainFm->ViewTabCtl->currentIndex());
+    return Forms().MainFm->ViewTabCtl->tabText(Forms().MainFm->ViewTabCtl->currentIndex());
 }
 
 QFont pixelFont(const QString &family, int pixels, bool bold = false)
@@ -96,13 +94,13 @@ char displayByte(QChar c)
 void VP_BeginPaint(QPainter &canvas, const QRect &clip)
 {
     g_titleSpans[0] = g_titleSpans[1] = g_worksheetSpan = TSpan();
-    if (Doc().view().CurrentPage > Doc().page().PageCount && MainFm)
-        MainFm->SetCurrentPage(Doc().page().PageCount);
-    if (MainFm && !MainFm->DesktopImage().isNull())
-        canvas.drawImage(clip, MainFm->DesktopImage());
+    if (Doc().view().CurrentPage > Doc().page().PageCount && Forms().MainFm)
+        Forms().MainFm->SetCurrentPage(Doc().page().PageCount);
+    if (Forms().MainFm && !Forms().MainFm->DesktopImage().isNull())
+        canvas.drawImage(clip, Forms().MainFm->DesktopImage());
     else
         canvas.fillRect(clip, ColorFromWin(Doc().prefs().DesktopColor));
-    const QRect page = onGridPage() ? toQRect(ViewMetrics.AllPagesPixelRect)
+    const QRect page = onGridPage() ? toQRect(WindowView().ViewMetrics.AllPagesPixelRect)
                                     : toQRect(PageRectToPixels(Doc().page().PageRect));
     if (PageShadowWidth > 0) {
         canvas.fillRect(QRect(page.right() + 1, page.top() + PageShadowWidth, PageShadowWidth, page.height()),
@@ -142,8 +140,8 @@ void VP_BeginPaint(QPainter &canvas, const QRect &clip)
 
 void VP_UpdatePageCursor()
 {
-    if (MainFm)
-        MainFm->UpdateViewCursor();
+    if (Forms().MainFm)
+        Forms().MainFm->UpdateViewCursor();
 }
 
 namespace {
@@ -247,7 +245,7 @@ void Viewport_DrawAcrDwn(QPainter &canvas, int direction, int line)
     int page = 0;
     TPageRect rect;
     if (line == 1 && ClueFlow_GetPlacement(1, &page, &rect))
-        FirstClueBoxRect = rect;
+        WindowView().FirstClueBoxRect = rect;
 }
 
 void VP_DrawOneClue(QPainter &canvas, TClueGrid *grid, int row)
@@ -369,7 +367,7 @@ void VP_DrawFreeformHelp(QPainter &canvas)
 
 TColor ViewCellColor(TColor colour)
 {
-    if (PastelHighlight) {
+    if (WindowView().PastelHighlight) {
         static const struct {
             TColor from, to;
         } kPastels[] = {{0x00FF00, 0x02BFFFBF & 0xFFFFFF},
@@ -377,7 +375,7 @@ TColor ViewCellColor(TColor colour)
                         {0x00FFFF, 0xA7FFFF},
                         {0x0000FF, 0x9090FF},
                         {0xA7FFFF, 0xDCFFFF}};
-        if (colour == HighlightColor)
+        if (colour == WindowView().HighlightColor)
             colour = 0xFFFFB0;
         else
             for (const auto &p : kPastels)
@@ -394,7 +392,7 @@ TColor ViewCellColor(TColor colour)
 
 void VP_DrawCell(QPainter &canvas, int column, int row)
 {
-    if (Doc().status().GridUpdating || !MainFm)
+    if (Doc().status().GridUpdating || !Forms().MainFm)
         return;
     const bool gridPage = onGridPage();
     const bool solutionPage = onSolutionPage();
@@ -406,15 +404,15 @@ void VP_DrawCell(QPainter &canvas, int column, int row)
     QChar c = GetCellLetter(column, row);
     if (TRVGetCellDispNumber(column, row) == n && TRVGetCellDispLetter(column, row) == displayByte(c))
         return;
-    if (gridPage && ViewMetrics.PencilLetterPixelHeight < MinLetterFontSize)
+    if (gridPage && WindowView().ViewMetrics.PencilLetterPixelHeight < MinLetterFontSize)
         return;
     const bool fixed = TRVIsCellFixed(column, row) != 0;
     TColor letterColour = ColorIndexToColor(TRVGetFontColor(column, row));
-    if (solutionPage && SolutionUpsideDown)
+    if (solutionPage && WindowView().SolutionUpsideDown)
         c = GetCellLetter(Doc().puzzle().Columns - column + 1, Doc().puzzle().Rows - row + 1);
     c = UpperCaseChar(c);
     const bool isLetter = IsAlphabetChar(c) || c.unicode() == TRV_EMPTY;
-    const bool isolated = MainFm->IsIsolatedRemovedCell(column, row);
+    const bool isolated = Forms().MainFm->IsIsolatedRemovedCell(column, row);
     const int w = qMax(1, Doc().view().GridLinePixelWidth);
     // The inside of the cell, within its grid lines.
     QRect box(QPoint(cell.Left + w, cell.Top + w), QPoint(cell.Right - w, cell.Bottom - w));
@@ -436,7 +434,7 @@ void VP_DrawCell(QPainter &canvas, int column, int row)
             bindView(cv, canvas);
             if (Doc().settings().NumberedSolution && n >= 1)
                 PrintSolutionNumber(cv, ScreenProfile, column, row);
-            if (SolutionUpsideDown)
+            if (WindowView().SolutionUpsideDown)
                 PrintSolutionLetter(cv, ScreenProfile, column, row, Doc().puzzle().Columns - column + 1,
                                     Doc().puzzle().Rows - row + 1);
             else
@@ -454,7 +452,7 @@ void VP_DrawCell(QPainter &canvas, int column, int row)
                 colour = Doc().prefs().PencilColor;
             }
             // The cell is composed in one reusable bitmap, then copied.
-            QImage &bitmap = MainFm->ViewCellBitmap;
+            QImage &bitmap = Forms().MainFm->ViewCellBitmap;
             if (box.width() >= 1000 || box.height() >= 1000)
                 return;
             if (bitmap.size() != box.size())
@@ -462,20 +460,20 @@ void VP_DrawCell(QPainter &canvas, int column, int row)
             bitmap.fill(ColorFromWin(ViewCellColor(TRVGetCellDispColor(column, row))));
             QPainter cellPainter(&bitmap);
             cellPainter.setRenderHint(QPainter::TextAntialiasing);
-            if (ViewMetrics.PuzzleNumberPixelHeight >= MinNumberFontSize && n >= 1) {
-                cellPainter.setFont(
-                    pixelFont(Doc().settings().PuzzleNumberFont, ViewMetrics.PuzzleNumberPixelHeight));
+            if (WindowView().ViewMetrics.PuzzleNumberPixelHeight >= MinNumberFontSize && n >= 1) {
+                cellPainter.setFont(pixelFont(Doc().settings().PuzzleNumberFont,
+                                              WindowView().ViewMetrics.PuzzleNumberPixelHeight));
                 cellPainter.setPen(ColorFromWin(Doc().settings().clPuzzleNumber));
                 cellPainter.drawText(1, QFontMetrics(cellPainter.font()).ascent(), QString::number(n));
                 TRVSetCellDispNumber(column, row, n);
             }
             cellPainter.setFont(
-                pixelFont(Doc().prefs().PencilFont, ViewMetrics.PencilLetterPixelHeight, bold));
+                pixelFont(Doc().prefs().PencilFont, WindowView().ViewMetrics.PencilLetterPixelHeight, bold));
             cellPainter.setPen(ColorFromWin(colour));
             const QFontMetrics metrics(cellPainter.font());
-            int y = qRound(0.8 * ViewMetrics.PuzzleNumberPixelHeight);
+            int y = qRound(0.8 * WindowView().ViewMetrics.PuzzleNumberPixelHeight);
             if (Doc().prefs().PencilFont == QLatin1String("Comic Sans MS"))
-                y -= qRound(0.15 * ViewMetrics.PencilLetterPixelHeight);
+                y -= qRound(0.15 * WindowView().ViewMetrics.PencilLetterPixelHeight);
             cellPainter.drawText((box.width() - metrics.horizontalAdvance(shown)) / 2, y + metrics.ascent(),
                                  shown);
             cellPainter.end();

@@ -11,31 +11,15 @@ class QPainter;
 class TClueGrid;
 
 // ---- View settings ------------------------------------------------------------------------------
+// The ones the program changes are in windowview.h.
 
 /** Smallest pixel heights at which pencilled letters and cell numbers are still drawn. */
-extern int MinLetterFontSize;
-extern int MinNumberFontSize;
-/** The colour of two-letter words, and whether the view tints colours to pastels. */
-extern TColor HighlightColor;
-extern bool PastelHighlight;
-/** The solution page shows the grid turned by half a turn. */
-extern bool SolutionUpsideDown;
+constexpr int MinLetterFontSize = 6;
+constexpr int MinNumberFontSize = 5;
 /** Black strips of this many pixels along the right and bottom of the page. */
-extern int PageShadowWidth;
+constexpr int PageShadowWidth = 4;
 /** Lines at the printable-area boundaries when the grid spans several sheets. */
-extern bool ShowTileGuides;
-
-/** Derived by the view geometry from the zoom (pixels). */
-struct TViewMetrics {
-    int PuzzleNumberPixelHeight = 0; // cell numbers of the puzzle grid
-    int PencilLetterPixelHeight = 0; // pencilled letters
-    int SolutionLetterPixelHeight = 0;
-    int SolutionNumberPixelHeight = 0;
-    TPixelRect AllPagesPixelRect; // the page, or every sheet the grid spans on its page
-};
-extern TViewMetrics ViewMetrics;
-/** The first clue line's rectangle (inches), for the view. */
-extern TPageRect FirstClueBoxRect;
+constexpr bool ShowTileGuides = true;
 
 // ---- Painters -----------------------------------------------------------------------------------
 
@@ -62,11 +46,3 @@ void VP_DrawCell(QPainter &canvas, int column, int row);
 /** The colour an open cell shows on the current view tab (pastel tints; print-like tabs show
  *  open cells in the page colour). */
 TColor ViewCellColor(TColor colour);
-
-/** The lines of the freeform instructions, in order, with the number of text heights each
- *  stands below the one before it. */
-struct TFreeformHelpLine {
-    const char *Text;
-    int Gap;
-};
-extern const TFreeformHelpLine FreeformHelpLines[7];

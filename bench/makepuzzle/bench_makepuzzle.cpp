@@ -19,6 +19,7 @@
 #include "constructingdlg.h"
 #include "docstatus.h"
 #include "document.h"
+#include "forms.h"
 #include "initglobals.h"
 #include "mainfm.h"
 #include "prompter.h"
@@ -258,8 +259,8 @@ int main(int argc, char **argv)
                                       TMainFm::EngineDrawCellNumberCallback,
                                       TMainFm::EngineDrawCellTextCallback);
         TRVEstablishConstructInfoCB([](int steps, int percent) {
-            if (ConstructingDlg)
-                ConstructingDlg->ShowProgress(percent, steps);
+            if (Forms().ConstructingDlg)
+                Forms().ConstructingDlg->ShowProgress(percent, steps);
         });
         LoadBenchPattern(p);
         Doc().puzzle().Columns = Doc().puzzle().Rows = 15;

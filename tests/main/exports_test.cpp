@@ -5,6 +5,7 @@
 
 #include "document.h"
 #include "exportgraphicfm.h"
+#include "forms.h"
 #include "pagemetrics.h"
 #include "pageparts.h"
 #include "pdfpagechoicefm.h"
@@ -140,7 +141,7 @@ TEST_F(ExportsTest, GraphicFormFollowsThePageAndLeavesTheClipboardAloneWithNothi
     ScriptedPrompter prompter;
     ScriptedUiDialogs dialogs;
     window->mExportMetafileClick();
-    TExportGraphicFm *form = ExportGraphicFm;
+    TExportGraphicFm *form = Forms().ExportGraphicFm;
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->ExportPageCmBx->count(), Doc().page().PageCount);
     EXPECT_TRUE(form->ExportPageCmBx->itemText(Doc().settings().PuzzlePage - 1).endsWith(" (Puzzle)"));

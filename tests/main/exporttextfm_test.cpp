@@ -4,6 +4,7 @@
 #include "cluetextgrids.h"
 #include "document.h"
 #include "exporttextfm.h"
+#include "forms.h"
 #include "paths.h"
 #include "prompter.h"
 #include "uidialogs.h"
@@ -72,7 +73,7 @@ TEST_F(ExportTextFmTest, IsAModelessPreview)
     EXPECT_EQ(m_form->windowTitle(), "Export As Text  (Preview)");
     EXPECT_FALSE(m_form->isModal());
     EXPECT_TRUE(m_form->TextPreviewMemo->isReadOnly());
-    EXPECT_EQ(ExportTextFm, m_form.get());
+    EXPECT_EQ(Forms().ExportTextFm, m_form.get());
 }
 
 TEST_F(ExportTextFmTest, EachChoiceEnablesItsOwnControls)

@@ -6,6 +6,7 @@
 #include "exportgraphicfm.h"
 #include "exporttextfm.h"
 #include "filefolders.h"
+#include "forms.h"
 #include "testsupport.h"
 #include "uidialogs.h"
 
@@ -277,12 +278,12 @@ TEST_F(FoldersTest, ExportsProposeThePuzzleNameWithTheirExtension)
         dialogs.ModalResults << QDialog::Accepted; // the PDF's page choice
         window->mFileCreatePDF->trigger();
         window->mExportTextClick();
-        ASSERT_NE(ExportTextFm, nullptr);
-        ExportTextFm->ExportSaveBtn->click();
+        ASSERT_NE(Forms().ExportTextFm, nullptr);
+        Forms().ExportTextFm->ExportSaveBtn->click();
         window->mExportMetafileClick();
-        ASSERT_NE(ExportGraphicFm, nullptr);
-        ExportGraphicFm->IncludeGridCB->setChecked(true);
-        ExportGraphicFm->ExportSaveBtn->click();
+        ASSERT_NE(Forms().ExportGraphicFm, nullptr);
+        Forms().ExportGraphicFm->IncludeGridCB->setChecked(true);
+        Forms().ExportGraphicFm->ExportSaveBtn->click();
         window->ThemeExportLnkClick();
         window->mFileSaveAsClick();
         const QDir folder(c.folder);
@@ -294,8 +295,8 @@ TEST_F(FoldersTest, ExportsProposeThePuzzleNameWithTheirExtension)
                   QStringList({folder.filePath(c.base + ".pdf"), folder.filePath(c.base + ".txt"),
                                folder.filePath(c.base + ".emf"), folder.filePath(c.base + ".thm"),
                                c.opened ? puzzle : folder.filePath("Untitled")}));
-        ExportTextFm->close();
-        ExportGraphicFm->close();
+        Forms().ExportTextFm->close();
+        Forms().ExportGraphicFm->close();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "cluestate.h"
 #include "constructingdlg.h"
 #include "document.h"
+#include "forms.h"
 #include "lines.h"
 #include "trv600.h"
 #include "wordlistaccess.h"
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        delete ConstructingDlg;
+        delete Forms().ConstructingDlg;
         Doc().window().MainFormReady = false;
         MainWindowTest::TearDown();
     }

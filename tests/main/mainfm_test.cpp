@@ -4,8 +4,10 @@
 #include "puzzlefiles.h"
 #include "testsupport.h"
 
+#include "forms.h"
 #include "myexceptionfm.h"
 #include "uidialogs.h"
+#include "windowview.h"
 
 #include "application.h"
 #include "cluesedit.h"
@@ -94,7 +96,7 @@ TEST_F(MainWindowTest, StartUpMakesFormsInOrderAndOpensPendingFileWhenReady)
     EXPECT_TRUE(Doc().window().MainFormReady);
     EXPECT_EQ(boxesWithText(prompter, pending + " has an unknown file format."), 1);
     EXPECT_EQ(startUp.ProgressShown(), (QList<int>{3, 11, 20, 52, 58, 65, 79, 84, 87, 93, 100}));
-    EXPECT_EQ(OpeningScreen, nullptr);
+    EXPECT_EQ(Forms().OpeningScreen, nullptr);
     ASSERT_NE(startUp.MainForm(), nullptr);
     EXPECT_TRUE(startUp.MainForm()->isVisible());
 }
@@ -113,7 +115,7 @@ TEST_F(MainWindowTest, StartUpFailureStillLeavesAUsableWindow)
     startUp.Run();
     EXPECT_EQ(shown, QStringList{"no spelling"});
     EXPECT_FALSE(Doc().window().MainFormReady); // the rest of start-up was skipped
-    EXPECT_EQ(OpeningScreen, nullptr);
+    EXPECT_EQ(Forms().OpeningScreen, nullptr);
     EXPECT_TRUE(startUp.MainForm()->isVisible());
 }
 
@@ -131,7 +133,7 @@ TEST_F(MainWindowTest, FirstParameterOpensOnceOnFirstIdle)
     EXPECT_FALSE(Doc().window().FirstIdle);
     // A first run (no puzzle type chosen yet) shows the tour first; leaving it chooses freeform.
     EXPECT_EQ(dialogs.Asked, QStringList{QStringLiteral("modal: TourDlg")});
-    EXPECT_TRUE(SetupLoose);
+    EXPECT_TRUE(WindowView().SetupLoose);
     // Later idle passes, after more messages, never open it again.
     const int passes = window->IdlePasses();
     for (int i = 0; i < 3; ++i) {
@@ -317,8 +319,8 @@ TEST_F(MainWindowTest, SettingsRoundTripKeepsEveryValue)
     Doc().prefs().PencilThemeColor = false;
     Doc().prefs().PencilThemeBold = true;
     Doc().prefs().PencilHideAnswer = true;
-    SetupLoose = false;
-    SetupTight = true;
+    WindowView().SetupLoose = false;
+    WindowView().SetupTight = true;
     Doc().prefs().DesktopColor = 0x00FF00;
     Doc().prefs().ColorScheme = 0x0A0B0C;
     Doc().prefs().PageColor = 0xFEFEFE;
@@ -338,7 +340,7 @@ TEST_F(MainWindowTest, SettingsRoundTripKeepsEveryValue)
 
     m_window.reset();
     InitGlobals();
-    SetupTight = false;
+    WindowView().SetupTight = false;
     window = makeWindow();
     EXPECT_EQ(QRect(Doc().window().Left, Doc().window().Top, Doc().window().Width, Doc().window().Height),
               QRect(30, 40, 700, 480));
@@ -349,8 +351,8 @@ TEST_F(MainWindowTest, SettingsRoundTripKeepsEveryValue)
     EXPECT_FALSE(Doc().prefs().PencilThemeColor);
     EXPECT_TRUE(Doc().prefs().PencilThemeBold);
     EXPECT_TRUE(Doc().prefs().PencilHideAnswer);
-    EXPECT_FALSE(SetupLoose);
-    EXPECT_TRUE(SetupTight);
+    EXPECT_FALSE(WindowView().SetupLoose);
+    EXPECT_TRUE(WindowView().SetupTight);
     EXPECT_TRUE(window->TightRB->isChecked());
     EXPECT_EQ(Doc().prefs().ColorScheme, 0x0A0B0C);
     EXPECT_EQ(Doc().prefs().DesktopColor, 0x0A0B0C); // the colour scheme replaces the stored desktop colour
@@ -489,8 +491,8 @@ TEST_F(MainWindowTest, FirstRunFileWithMissingNamesAndJunkLines)
     EXPECT_EQ(Doc().prefs().PencilSize, 70);
     EXPECT_EQ(window->windowState(), Qt::WindowMaximized);
     EXPECT_EQ(Doc().view().View, 2);
-    EXPECT_TRUE(SetupTight);
-    EXPECT_FALSE(SetupLoose); // only exactly "T"
+    EXPECT_TRUE(WindowView().SetupTight);
+    EXPECT_FALSE(WindowView().SetupLoose); // only exactly "T"
     EXPECT_TRUE(Doc().prefs().PencilThemeColor);
     EXPECT_FALSE(Doc().prefs().PencilThemeBold);
     EXPECT_FALSE(Doc().prefs().PencilHideAnswer);

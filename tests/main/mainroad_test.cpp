@@ -12,6 +12,7 @@
 #include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
+#include "forms.h"
 #include "lines.h"
 #include "myoverrides.h"
 #include "pagecomposition.h"
@@ -20,6 +21,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "uidialogs.h"
+#include "windowview.h"
 #include "wordlistaccess.h"
 #include "wysiwyg.h"
 
@@ -65,17 +67,17 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        m_notice = ShowAutoPatternNotice;
+        m_notice = Forms().ShowAutoPatternNotice;
         m_showProgress = AutoLayoutHooks.ShowProgress;
     }
     void TearDown() override
     {
-        ShowAutoPatternNotice = m_notice;
-        if (ConstructingDlg)
-            ConstructingDlg->OnProgress = nullptr;
-        delete ConstructingDlg;
+        Forms().ShowAutoPatternNotice = m_notice;
+        if (Forms().ConstructingDlg)
+            Forms().ConstructingDlg->OnProgress = nullptr;
+        delete Forms().ConstructingDlg;
         AutoLayoutHooks.ShowProgress = m_showProgress;
-        SetupLoose = SetupTight = false;
+        WindowView().SetupLoose = WindowView().SetupTight = false;
         MainWindowTest::TearDown();
     }
 
@@ -134,7 +136,7 @@ protected:
 
 TEST_F(MainRoadTest, FreeformBuildOfTwoHundredWordsLaysOutItsPagesQuietly)
 {
-    SetupLoose = true;
+    WindowView().SetupLoose = true;
     TMainFm *window = makeReadyWindow();
     Doc().controls().AutoLayout = true;
     for (const QString &w : madeUpWords(200))
@@ -157,7 +159,7 @@ TEST_F(MainRoadTest, BuildWithoutAutomaticCluesShowsTheGridAndEmptyClueColumns)
 {
     if (!linkDictionary())
         GTEST_SKIP() << "this build made no dictionary";
-    ShowAutoPatternNotice = [](QWidget *) { return TAutoPatAnswer::Ok; };
+    Forms().ShowAutoPatternNotice = [](QWidget *) { return TAutoPatAnswer::Ok; };
     TMainFm *window = makeReadyWindow(kFilled);
     Doc().controls().AutoLayout = true;
     TRVClearGridLetters(1);
@@ -198,20 +200,20 @@ TEST_F(MainRoadTest, BuildFailingInsideReportsOnceAndMakesNoCluesOrLayout)
 {
     if (!linkDictionary())
         GTEST_SKIP() << "this build made no dictionary";
-    ShowAutoPatternNotice = [](QWidget *) { return TAutoPatAnswer::Ok; };
+    Forms().ShowAutoPatternNotice = [](QWidget *) { return TAutoPatAnswer::Ok; };
     TMainFm *window = makeReadyWindow(kFilled);
     Doc().controls().AutoLayout = true;
     TRVClearGridLetters(1);
     window->GlueRandomCB->setChecked(false);
     window->show();
     window->ConstructSpBtn->click();
-    ASSERT_TRUE(ConstructingDlg);
+    ASSERT_TRUE(Forms().ConstructingDlg);
     TRVClearGridLetters(1);
     prompter.boxes.clear();
 
     int layouts = 0;
     AutoLayoutHooks.ShowProgress = [&layouts] { ++layouts; };
-    ConstructingDlg->OnProgress = [](int, int) { throw std::bad_alloc(); };
+    Forms().ConstructingDlg->OnProgress = [](int, int) { throw std::bad_alloc(); };
     int rebuilds = 0; // every rebuild of the clue grids ends in a reset of their models
     const QMetaObject::Connection counting = QObject::connect(
         Doc().clues().CluesAcrossSG, &QAbstractItemModel::modelReset, [&rebuilds] { ++rebuilds; });
@@ -226,7 +228,7 @@ TEST_F(MainRoadTest, BuildFailingInsideReportsOnceAndMakesNoCluesOrLayout)
     // The window is back.
     EXPECT_TRUE(window->ClientPanel->isEnabled());
     EXPECT_FALSE(window->IsBuilding());
-    EXPECT_FALSE(ConstructingDlg->isVisible());
+    EXPECT_FALSE(Forms().ConstructingDlg->isVisible());
     EXPECT_FALSE(Doc().status().ConstructCanceled);
 }
 

@@ -12,6 +12,7 @@
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
+#include "forms.h"
 #include "lines.h"
 #include "myoverrides.h"
 #include "preferences.h"
@@ -19,6 +20,7 @@
 #include "puzzleinfo.h"
 #include "trv600.h"
 #include "windowstate.h"
+#include "windowview.h"
 #include "wordlistaccess.h"
 
 #include <QAction>
@@ -62,8 +64,8 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        m_notice = ShowAutoPatternNotice;
-        ShowAutoPatternNotice = [this](QWidget *) {
+        m_notice = Forms().ShowAutoPatternNotice;
+        Forms().ShowAutoPatternNotice = [this](QWidget *) {
             ++notices;
             return noticeAnswer;
         };
@@ -75,10 +77,10 @@ protected:
     std::function<TAutoPatAnswer(QWidget *)> m_notice;
     void TearDown() override
     {
-        ShowAutoPatternNotice = m_notice;
-        if (ConstructingDlg)
-            ConstructingDlg->OnProgress = nullptr;
-        delete ConstructingDlg;
+        Forms().ShowAutoPatternNotice = m_notice;
+        if (Forms().ConstructingDlg)
+            Forms().ConstructingDlg->OnProgress = nullptr;
+        delete Forms().ConstructingDlg;
         Doc().window().MainFormReady = false;
         MainWindowTest::TearDown();
     }
@@ -92,10 +94,11 @@ TEST_F(MakePuzzleTest, BuildFillsTheGridAndEnablesMakeAnother)
     TRVClearGridLetters(1);
     // A picture of the dialog in the middle of the build.
     bool grabbed = false;
-    ConstructingDlg->OnProgress = [&](int percent, int) {
+    Forms().ConstructingDlg->OnProgress = [&](int percent, int) {
         if (!grabbed && percent >= 30) {
-            grabbed = ConstructingDlg->grab().save(QStringLiteral(TRV_TEST_OUTPUT "/progress-dialog.png"));
-            ConstructingDlg->OnProgress = nullptr;
+            grabbed =
+                Forms().ConstructingDlg->grab().save(QStringLiteral(TRV_TEST_OUTPUT "/progress-dialog.png"));
+            Forms().ConstructingDlg->OnProgress = nullptr;
         }
     };
     window->ConstructSpBtn->click();
@@ -104,7 +107,7 @@ TEST_F(MakePuzzleTest, BuildFillsTheGridAndEnablesMakeAnother)
     EXPECT_TRUE(window->mMakeAnother->isEnabled());
     EXPECT_TRUE(window->ClientPanel->isEnabled());
     EXPECT_FALSE(window->IsBuilding());
-    EXPECT_FALSE(ConstructingDlg->isVisible());
+    EXPECT_FALSE(Forms().ConstructingDlg->isVisible());
     EXPECT_TRUE(window->IsModified());
 }
 
@@ -255,26 +258,26 @@ TEST_F(MakePuzzleTest, CancelStopsTheBuildAndTheDialogGoesHalfASecondLater)
     window->ConstructSpBtn->click(); // makes the dialog
     TRVClearGridLetters(1);
     bool closed = true;
-    ConstructingDlg->OnProgress = [&](int, int) {
-        ConstructingDlg->CancelBtn->click();
+    Forms().ConstructingDlg->OnProgress = [&](int, int) {
+        Forms().ConstructingDlg->CancelBtn->click();
         closed = window->close();     // a close under a running build is refused
         window->mEditUndo->trigger(); // and so is an undo by its shortcut
-        ConstructingDlg->OnProgress = nullptr;
+        Forms().ConstructingDlg->OnProgress = nullptr;
     };
     window->ConstructSpBtn->click();
     EXPECT_FALSE(closed);
     EXPECT_EQ(UndoCount(), 2); // the two builds' steps: the undo did not run
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(ConstructingDlg->ConstructionCanceledLabel->isVisible());
-    EXPECT_LE(ConstructingDlg->ProgressInfo2Label->text().toInt(), 99);
-    EXPECT_TRUE(ConstructingDlg->isVisible());
+    EXPECT_TRUE(Forms().ConstructingDlg->ConstructionCanceledLabel->isVisible());
+    EXPECT_LE(Forms().ConstructingDlg->ProgressInfo2Label->text().toInt(), 99);
+    EXPECT_TRUE(Forms().ConstructingDlg->isVisible());
     EXPECT_TRUE(window->ClientPanel->isEnabled());
     EXPECT_FALSE(Doc().status().ConstructCanceled);
     QElapsedTimer waited;
     waited.start();
-    while (ConstructingDlg->isVisible() && waited.elapsed() < 3000)
+    while (Forms().ConstructingDlg->isVisible() && waited.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(ConstructingDlg->isVisible());
+    EXPECT_FALSE(Forms().ConstructingDlg->isVisible());
     EXPECT_GE(waited.elapsed(), 400);
 }
 
@@ -306,18 +309,18 @@ TEST_F(MakePuzzleTest, ErrorsInsideTheBuildLeaveAUsableWindow)
     TMainFm *window = open();
     window->ConstructSpBtn->click();
     TRVClearGridLetters(1);
-    ConstructingDlg->OnProgress = [](int, int) { throw std::bad_alloc(); };
+    Forms().ConstructingDlg->OnProgress = [](int, int) { throw std::bad_alloc(); };
     window->ConstructSpBtnClick();
     EXPECT_TRUE(prompter.lastText().startsWith("An error occurred while constructing your puzzle"))
         << prompter.lastText().toStdString();
     EXPECT_TRUE(window->ClientPanel->isEnabled());
     EXPECT_FALSE(window->IsBuilding());
 
-    ConstructingDlg->OnProgress = [](int, int) { throw std::runtime_error("broken"); };
+    Forms().ConstructingDlg->OnProgress = [](int, int) { throw std::runtime_error("broken"); };
     EXPECT_THROW(window->ConstructSpBtnClick(), std::runtime_error);
     EXPECT_TRUE(window->ClientPanel->isEnabled());
     EXPECT_FALSE(window->IsBuilding());
-    EXPECT_FALSE(ConstructingDlg->isVisible());
+    EXPECT_FALSE(Forms().ConstructingDlg->isVisible());
     EXPECT_FALSE(Doc().status().ConstructCanceled);
 }
 
@@ -426,8 +429,8 @@ class FreeformCommandTest : public MainWindowTest
 protected:
     TMainFm *start(bool freeformStart, const QStringList &words)
     {
-        SetupLoose = freeformStart;
-        SetupTight = !freeformStart;
+        WindowView().SetupLoose = freeformStart;
+        WindowView().SetupTight = !freeformStart;
         TMainFm *window = makeReadyWindow();
         for (const QString &w : words)
             Doc().clues().WordList->AddEntry(w);
@@ -436,9 +439,9 @@ protected:
     }
     void TearDown() override
     {
-        delete ConstructingDlg;
+        delete Forms().ConstructingDlg;
         Doc().window().MainFormReady = false;
-        SetupLoose = SetupTight = false;
+        WindowView().SetupLoose = WindowView().SetupTight = false;
         MainWindowTest::TearDown();
     }
     static int letterCells()
@@ -468,7 +471,7 @@ TEST_F(FreeformCommandTest, WordsBecomeAGridOfUnfixedLetters)
             EXPECT_FALSE(TRVIsCellFixed(c, r)) << c << "," << r;
     EXPECT_TRUE(window->IsModified());
     EXPECT_TRUE(window->ClientPanel->isEnabled());
-    EXPECT_FALSE(ConstructingDlg->isVisible());
+    EXPECT_FALSE(Forms().ConstructingDlg->isVisible());
     EXPECT_TRUE(prompter.boxes.isEmpty());
 }
 

@@ -21,6 +21,7 @@
 #include "viewpaint.h"
 #include "viewport.h"
 #include "viewstate.h"
+#include "windowview.h"
 #include "wysiwyg.h"
 
 #include <QCoreApplication>
@@ -147,10 +148,10 @@ TEST_F(PageViewTest, TheUpsideDownSolutionShowsTheLastCellFirst)
     const QImage upright = darkGlyph(window->WorkBitmap(), letterArea(CellPixelRectFor(1, 1)));
     const QImage last = darkGlyph(window->WorkBitmap(),
                                   letterArea(CellPixelRectFor(Doc().puzzle().Columns, Doc().puzzle().Rows)));
-    SolutionUpsideDown = true;
+    WindowView().SolutionUpsideDown = true;
     compose(window);
     const QImage turned = darkGlyph(window->WorkBitmap(), letterArea(CellPixelRectFor(1, 1)));
-    SolutionUpsideDown = false;
+    WindowView().SolutionUpsideDown = false;
     ASSERT_FALSE(last.isNull());
     ASSERT_FALSE(turned.isNull());
     // The same letter, drawn a fraction of a pixel elsewhere: the same size within a pixel, and

@@ -7,12 +7,14 @@
 #include "cluesedit.h"
 #include "document.h"
 #include "fonts.h"
+#include "forms.h"
 #include "mainfm.h"
 #include "namevaluelines.h"
 #include "preferences.h"
 #include "prompter.h"
 #include "uidialogs.h"
 #include "viewpaint.h"
+#include "windowview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -54,7 +56,7 @@ struct TPrefValues {
         v.ThemeColor = Doc().prefs().PencilThemeColor;
         v.ThemeBold = Doc().prefs().PencilThemeBold;
         v.HideAnswer = Doc().prefs().PencilHideAnswer;
-        v.Pastel = PastelHighlight;
+        v.Pastel = WindowView().PastelHighlight;
         v.Desktop = Doc().prefs().DesktopColor;
         v.Scheme = Doc().prefs().ColorScheme;
         v.TextSize = Doc().prefs().EditTextSize;
@@ -71,7 +73,7 @@ struct TPrefValues {
         Doc().prefs().PencilThemeColor = ThemeColor;
         Doc().prefs().PencilThemeBold = ThemeBold;
         Doc().prefs().PencilHideAnswer = HideAnswer;
-        PastelHighlight = Pastel;
+        WindowView().PastelHighlight = Pastel;
         Doc().prefs().DesktopColor = Desktop;
         Doc().prefs().ColorScheme = Scheme;
         Doc().prefs().EditTextSize = TextSize;
@@ -113,8 +115,8 @@ protected:
     void SetUp() override
     {
         m_saved = TPrefValues::Current();
-        m_previousMain = MainFm;
-        MainFm = nullptr; // the dialog must not need a main window
+        m_previousMain = Forms().MainFm;
+        Forms().MainFm = nullptr; // the dialog must not need a main window
         dlg = std::make_unique<TPreferencesDlg>();
         TPreferencesHooks &h = dlg->Hooks;
         h.ApplyColorScheme = [this](int color) {
@@ -152,7 +154,7 @@ protected:
     {
         dlg.reset();
         m_saved.Install();
-        MainFm = m_previousMain;
+        Forms().MainFm = m_previousMain;
     }
 
     /** Settings far from the defaults. */

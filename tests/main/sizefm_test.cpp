@@ -4,6 +4,7 @@
 #include "sizefm.h"
 
 #include "document.h"
+#include "forms.h"
 #include "initglobals.h"
 #include "pataux.h"
 #include "puzzleinfo.h"
@@ -37,7 +38,7 @@ TEST_F(SizeFormTest, ShowsTheCurrentSizeAndMarksEntriesOutOfRange)
 {
     SetPuzzleDimensions(13, 17, false);
     TSizeFm form;
-    EXPECT_EQ(SizeFm, &form);
+    EXPECT_EQ(Forms().SizeFm, &form);
     form.show();
     EXPECT_EQ(form.windowTitle(), "Custom Puzzle Size");
     EXPECT_EQ(form.ColCountSpEd->value(), 13);

@@ -1,9 +1,11 @@
 // The help balloon (placement, height, the example list's save and restore, the design width),
 // the About box's OS line and the Next Step form's links.
 #include "aboutfm.h"
+#include "forms.h"
 #include "hintfm.h"
 #include "nextstepfm.h"
 #include "sysinfo.h"
+#include "windowview.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -43,7 +45,7 @@ class BalloonTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ClueEditorRestoreText.clear();
+        WindowView().ClueEditorRestoreText.clear();
         hint = std::make_unique<THintFm>();
         hint->SetScreenRect(kScreen);
         hint->SetClueEditorAccess([this] { return editorText; },
@@ -55,7 +57,7 @@ protected:
     void TearDown() override
     {
         hint.reset();
-        ClueEditorRestoreText.clear();
+        WindowView().ClueEditorRestoreText.clear();
     }
 
     int expectedHeight(int lines) const { return lines * (hint->MemoFontHeight() + 2) + 28; }
@@ -69,7 +71,7 @@ protected:
 
 TEST_F(BalloonTest, FormHasTheNamedControlsAndAGlobal)
 {
-    EXPECT_EQ(HintFm, hint.get());
+    EXPECT_EQ(Forms().HintFm, hint.get());
     EXPECT_EQ(hint->HintTextMemo->objectName(), "HintTextMemo");
     EXPECT_EQ(hint->CloseLnk->objectName(), "CloseLnk");
     EXPECT_EQ(hint->HintTimer->objectName(), "HintTimer");
@@ -79,7 +81,7 @@ TEST_F(BalloonTest, FormHasTheNamedControlsAndAGlobal)
     EXPECT_EQ(hint->windowType(), Qt::Tool);
     EXPECT_EQ(hint->width(), hint->DesignWidth());
     hint.reset();
-    EXPECT_EQ(HintFm, nullptr);
+    EXPECT_EQ(Forms().HintFm, nullptr);
 }
 
 TEST_F(BalloonTest, PlacementKeepsTheBalloonOnTheScreen)
@@ -223,20 +225,20 @@ TEST_F(BalloonTest, TwoExampleSavesThenCloseGiveBackTheOriginalList)
 {
     const QString original = editorText;
     hint->ShowExampleWordList(25, 400);
-    EXPECT_EQ(ClueEditorRestoreText, original);
+    EXPECT_EQ(WindowView().ClueEditorRestoreText, original);
     EXPECT_EQ(editorText, ExampleWordListText());
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->HintTimer->interval(), 30000);
     EXPECT_TRUE(hint->HintTextMemo->toPlainText().startsWith("EXAMPLE WORD LIST\n\nBelow is an example"));
 
     hint->ShowExampleWordList(25, 400); // the example again, while it shows
-    EXPECT_EQ(ClueEditorRestoreText, original);
+    EXPECT_EQ(WindowView().ClueEditorRestoreText, original);
     EXPECT_EQ(editorText, ExampleWordListText());
 
     click(hint->CloseLnk);
     EXPECT_FALSE(hint->isVisible());
     EXPECT_EQ(editorText, original);
-    EXPECT_TRUE(ClueEditorRestoreText.isEmpty());
+    EXPECT_TRUE(WindowView().ClueEditorRestoreText.isEmpty());
 }
 
 TEST_F(BalloonTest, ExampleListHasFiveEntriesOfWordTabClue)
@@ -257,11 +259,11 @@ TEST_F(BalloonTest, AnEmptyListIsSavedAsTheMarkAndComesBackEmpty)
 {
     editorText.clear();
     hint->ShowExampleWordList(25, 400);
-    EXPECT_EQ(ClueEditorRestoreText, QStringLiteral("\001"));
+    EXPECT_EQ(WindowView().ClueEditorRestoreText, QStringLiteral("\001"));
     EXPECT_EQ(editorText, ExampleWordListText());
     hint->CloseBalloon();
     EXPECT_EQ(editorText, QString());
-    EXPECT_TRUE(ClueEditorRestoreText.isEmpty());
+    EXPECT_TRUE(WindowView().ClueEditorRestoreText.isEmpty());
 }
 
 TEST_F(BalloonTest, ACloseWhileTheExampleShowsSavesNoExampleWords)
@@ -278,7 +280,7 @@ TEST_F(BalloonTest, ACloseWhileTheExampleShowsSavesNoExampleWords)
     EXPECT_FALSE(hint->isVisible());
     EXPECT_EQ(editorText, original);
     EXPECT_FALSE(editorText.contains("NewJersey"));
-    EXPECT_TRUE(ClueEditorRestoreText.isEmpty());
+    EXPECT_TRUE(WindowView().ClueEditorRestoreText.isEmpty());
 
     // Nothing of the example stays behind: a later example saves the user's list again, and a
     // close with nothing pending leaves the editor alone.
@@ -286,7 +288,7 @@ TEST_F(BalloonTest, ACloseWhileTheExampleShowsSavesNoExampleWords)
     hint->CloseBalloon();
     EXPECT_EQ(editorWrites, writes);
     hint->ShowExampleWordList(25, 400);
-    EXPECT_EQ(ClueEditorRestoreText, original);
+    EXPECT_EQ(WindowView().ClueEditorRestoreText, original);
 
     // The timer's close restores too.
     hint->HintTimer->start(1);
@@ -296,7 +298,7 @@ TEST_F(BalloonTest, ACloseWhileTheExampleShowsSavesNoExampleWords)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(hint->isVisible());
     EXPECT_EQ(editorText, original);
-    EXPECT_TRUE(ClueEditorRestoreText.isEmpty());
+    EXPECT_TRUE(WindowView().ClueEditorRestoreText.isEmpty());
 }
 
 TEST_F(BalloonTest, TheDesignWidthComesBackAfterAWidenedBalloonCloses)
@@ -323,7 +325,7 @@ TEST_F(BalloonTest, DefaultScreenIsThePrimaryScreen)
     EXPECT_TRUE(other.ScreenRect().isValid());
     other.SetScreenRect(kScreen);
     EXPECT_EQ(other.ScreenRect(), kScreen);
-    EXPECT_EQ(HintFm, &other);
+    EXPECT_EQ(Forms().HintFm, &other);
 }
 
 TEST(AboutFmTest, OSLineForBothFlags)

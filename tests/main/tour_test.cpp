@@ -5,6 +5,7 @@
 #include "puzzleinfo.h"
 #include "tourdlg.h"
 #include "uidialogs.h"
+#include "windowview.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -29,7 +30,7 @@ void press(QWidget *widget)
 
 TEST_F(MainWindowTest, TourPagesAndLeavingWithoutATypeChoosesFreeform)
 {
-    SetupLoose = SetupTight = false;
+    WindowView().SetupLoose = WindowView().SetupTight = false;
     int saved = 0;
     TTourHooks hooks;
     hooks.SavePreferences = [&] { ++saved; };
@@ -47,8 +48,8 @@ TEST_F(MainWindowTest, TourPagesAndLeavingWithoutATypeChoosesFreeform)
     EXPECT_TRUE(
         prompter.lastText().startsWith(QLatin1String("Please make a selection of one of the puzzle types.")));
     tour.ExitBtn->click();
-    EXPECT_TRUE(SetupLoose);
-    EXPECT_FALSE(SetupTight);
+    EXPECT_TRUE(WindowView().SetupLoose);
+    EXPECT_FALSE(WindowView().SetupTight);
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(tour.result(), int(QDialog::Rejected));
 }
@@ -57,8 +58,8 @@ TEST_F(MainWindowTest, TourTypeChoiceAsksAboutUnsavedWorkFirst)
 {
     TMainFm *window = makeReadyWindow();
     ASSERT_TRUE(Doc().puzzle().FreeformMode);
-    SetupLoose = true;
-    SetupTight = false;
+    WindowView().SetupLoose = true;
+    WindowView().SetupTight = false;
     window->SetModified();
     ScriptedPrompter prompter;
     prompter.answers << Prompter::Cancel; // "save it?": cancel
@@ -74,8 +75,8 @@ TEST_F(MainWindowTest, TourTypeChoiceAsksAboutUnsavedWorkFirst)
     ASSERT_EQ(prompter.boxes.size(), 1);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("The current puzzle is unsaved.  Do you want to save it?"));
     EXPECT_TRUE(Doc().puzzle().FreeformMode);
-    EXPECT_TRUE(SetupLoose);
-    EXPECT_FALSE(SetupTight);
+    EXPECT_TRUE(WindowView().SetupLoose);
+    EXPECT_FALSE(WindowView().SetupTight);
 }
 
 TEST_F(MainWindowTest, TourPicturesOfControlsRevealTheirOwnNote)
@@ -112,7 +113,7 @@ TEST_F(MainWindowTest, TourPicturesOfControlsRevealTheirOwnNote)
 
 TEST_F(MainWindowTest, TourTypePicturesChooseTheirType)
 {
-    SetupLoose = SetupTight = false;
+    WindowView().SetupLoose = WindowView().SetupTight = false;
     std::vector<int> asked;
     int saved = 0;
     TTourHooks hooks;
@@ -137,8 +138,8 @@ TEST_F(MainWindowTest, TourTypePicturesChooseTheirType)
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked.back(), c.type);
         EXPECT_TRUE(c.radio->isChecked()) << c.type;
-        EXPECT_EQ(SetupTight, c.type == 1);
-        EXPECT_EQ(SetupLoose, c.type == 0);
+        EXPECT_EQ(WindowView().SetupTight, c.type == 1);
+        EXPECT_EQ(WindowView().SetupLoose, c.type == 0);
         EXPECT_EQ(tour.StepTabsImg->width(), c.tabsWidth) << c.type;
     }
     EXPECT_EQ(asked.size(), 2u);

@@ -16,6 +16,7 @@
 #include "viewport.h"
 #include "viewstate.h"
 #include "windowstate.h"
+#include "windowview.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -96,15 +97,15 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        m_pastel = PastelHighlight;
-        m_highlight = HighlightColor;
+        m_pastel = WindowView().PastelHighlight;
+        m_highlight = WindowView().HighlightColor;
     }
 
     void TearDown() override
     {
         EXPECT_TRUE(m_prompter.boxes.isEmpty()) << m_prompter.lastText().toStdString();
-        PastelHighlight = m_pastel;
-        HighlightColor = m_highlight;
+        WindowView().PastelHighlight = m_pastel;
+        WindowView().HighlightColor = m_highlight;
         Doc().status().GridUpdating = false;
         Doc().window().MainFormReady = false;
         MainWindowTest::TearDown();
@@ -582,7 +583,7 @@ TEST_F(ViewTest, PastelTintsOnThePenciledTabAndThePageColourElsewhere)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(QStringLiteral("%1 pastel %2").arg(winHex(row.colour)).arg(row.pastel).toStdString());
-        PastelHighlight = row.pastel;
+        WindowView().PastelHighlight = row.pastel;
         window->ShowPenciledView();
         EXPECT_EQ(winHex(ViewCellColor(row.colour)), winHex(row.penciled));
         for (const char *tab : {"Page 1", "Solution", "Clues"}) {
@@ -591,8 +592,8 @@ TEST_F(ViewTest, PastelTintsOnThePenciledTabAndThePageColourElsewhere)
         }
     }
     // The two-letter colour follows the setting.
-    PastelHighlight = true;
-    HighlightColor = 0x00FF00;
+    WindowView().PastelHighlight = true;
+    WindowView().HighlightColor = 0x00FF00;
     window->ShowPenciledView();
     EXPECT_EQ(winHex(ViewCellColor(0x00FF00)), winHex(0xFFFFB0));
 }
@@ -640,7 +641,7 @@ TEST_F(ViewTest, TwoLetterAndUncrossedColoursFollowTheirBoxes)
     ASSERT_EQ(TRVShadeCell(4, 1), TRV_SHADE_TWO_LETTER | TRV_SHADE_UNCROSSED);
     window->ShowHotSpotsCB->setChecked(false);
 
-    const TColor page = Doc().prefs().PageColor, two = HighlightColor, green = 0x00FF00;
+    const TColor page = Doc().prefs().PageColor, two = WindowView().HighlightColor, green = 0x00FF00;
     struct Row {
         bool twoLetter, uncrossed;
         TColor cell11, cell23, cell41;
@@ -692,7 +693,7 @@ TEST_F(ViewTest, TickingADisplayBoxShowsItsColoursAtTheNextPaint)
          {{3, 1}},
          1,
          1,
-         HighlightColor},
+         WindowView().HighlightColor},
         {"uncrossed cells",
          [](TMainFm *w) { return w->CheckBoxUncrossed; },
          5,
@@ -758,7 +759,7 @@ TEST_F(ViewTest, FailedBuildShowsTheStuckCellAndItsArea)
     };
     for (const Row &row : {Row{true, 0x9090FF, 0xA7FFFF}, Row{false, 0x0000FF, 0x00FFFF}}) {
         SCOPED_TRACE(row.pastel ? "pastel" : "plain");
-        PastelHighlight = row.pastel;
+        WindowView().PastelHighlight = row.pastel;
         showPenciled(window);
         EXPECT_EQ(cellInside(window, 1, 1), winHex(row.stuckCell));
         EXPECT_EQ(cellInside(window, 2, 2), winHex(row.stuckArea));

@@ -11,6 +11,7 @@
 #include "document.h"
 #include "exportgraphicfm.h"
 #include "exporttextfm.h"
+#include "forms.h"
 #include "pagecomposition.h"
 #include "pagemodel.h"
 #include "pdfpagechoicefm.h"
@@ -120,7 +121,7 @@ TEST_F(WindowWritersTest, TheGraphicAndTextExportsAndTheRejectedWordsSayTheFileA
     ScriptedUiDialogs dialogs;
 
     window->mExportMetafileClick();
-    TExportGraphicFm *graphic = ExportGraphicFm;
+    TExportGraphicFm *graphic = Forms().ExportGraphicFm;
     ASSERT_NE(graphic, nullptr);
     graphic->IncludeGridCB->setChecked(true);
     const QString emf = m_out.filePath(QStringLiteral("grid.emf"));

@@ -1,0 +1,7 @@
+#include "windowview.h"
+
+TWindowView &WindowView()
+{
+    static TWindowView view;
+    return view;
+}
