@@ -382,9 +382,10 @@ void CreateClueGrids()
         clues.CurrentCluesSL = new TNameValueList;
 }
 
-void FreeClueGrids()
+void FreeClueGrids() { FreeClueGrids(Doc().clues()); }
+
+void FreeClueGrids(TClueState &clues)
 {
-    TClueState &clues = Doc().clues();
     delete clues.CluesAcrossSG;
     delete clues.CluesDownSG;
     delete clues.CluesAlternateSG;

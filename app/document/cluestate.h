@@ -17,3 +17,7 @@ struct TClueState {
     int ClueNumberDigits = 1; // digits of the highest clue number
     int UncluedCount = 0;     // answers without a clue after the stock clues
 };
+
+/** Deletes the clue grids and the clue list of clues (the main window's end, and the document's
+ *  when a grid outlives the window, as in a reader run without one). */
+void FreeClueGrids(TClueState &clues);

@@ -32,7 +32,7 @@ struct TDocument::TWindowParts {
 TDocument::TDocument() : m_parts(std::make_unique<TParts>()), m_windowParts(std::make_unique<TWindowParts>())
 {}
 
-TDocument::~TDocument() = default;
+TDocument::~TDocument() { FreeClueGrids(m_windowParts->Clues); }
 
 TLayoutSettings &TDocument::settings() { return m_parts->Settings; }
 TPuzzleInfo &TDocument::puzzle() { return m_parts->Puzzle; }
