@@ -227,7 +227,8 @@ protected:
                  "that\nproduct\ngood\nnews\nhospital\ngrew\nsmall\nride\nbowel\nmovements\nfrequent\nwatery\n"
                  "someone\nsomeones\npeople\nserves\nserve\narmed\nforces\nsmallest\nwhole\nadornment\n"
                  "hangs\npiece\njewelry\npendent\nhuman\nhumans\nbeing\nbeings\nthing\nburrower\nburrowers\njewelries\nsome\ntoy\nflown\nstring\nflights\n"
-                 "southern\nalter\n"},
+                 "southern\nalter\ntoss\ntosses\ntossed\nsky\nskies\nskied\nflip\n"
+                 "flips\nflipped\n"},
             {70, "stopcock\nane\n"},
         };
         for (const auto &[level, text] : lists) {
@@ -397,6 +398,10 @@ TEST_F(MkCluesCurated, CluesComeFromTheUsualSenseInTheAnswersForm)
         {"hamsters", {"Some burrowers"}},
         {"bracelet", {"Kind of jewelry"}},
         {"bracelets", {}},
+        // A synonym texts never use in this sense reads as its other part of speech where it
+        // has that part's form: TOSSES is no "Skies" (the sky), TOSSED may be "Skied".
+        {"tosses", {"Flips"}},
+        {"tossed", {"Skied"}},
         // When the usual sense (the hawk) gives nothing, the other senses give one clue only.
         {"kite", {"A toy flown on a string"}},
     };

@@ -44,7 +44,8 @@ TEST(MkClues, WritesOneLinePerAnswerInByteOrderWithoutGiveaways)
             "one|the smallest whole number\r\n"
             "owe|be obliged to pay or repay|repose on\r\n"
             "owl|nocturnal bird of prey\r\n"
-            "run|move fast by using one's feet|flee\r\n"));
+            "run|move fast by using one's feet|flee\r\n"
+            "sky|the atmosphere as seen from the earth|the space above the clouds|throw with a light motion\r\n"));
     EXPECT_EQ(
         readAll(dir + "Clues.06"),
         QByteArray("agouti|agile long-legged rabbit-sized rodent of Central America and South America and "

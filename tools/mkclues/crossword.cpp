@@ -220,6 +220,35 @@ bool ClueMaker::readsAsSense(const std::string &lemma, const Synset &syn) const
     return true;
 }
 
+// A synonym that no text uses in this sense, in a form its other part of speech shares, where
+// people do use that part, reads as that other word (TOSSES is no "Skies": a reader sees the
+// sky, not a ball skied; LASSOED stays "Roped").
+bool ClueMaker::readsAsOtherWord(const std::string &lemma, const std::string &form, const Synset &syn) const
+{
+    constexpr int kUsedElsewhere = 3;
+    const auto usedAs = [this, &lemma](Part part) {
+        int used = 0;
+        if (const auto *senses = m_wordnet.senses(lemma, part))
+            for (const Sense &s : *senses)
+                used += s.count;
+        return used;
+    };
+    if (const auto *senses = m_wordnet.senses(lemma, syn.part))
+        for (const Sense &s : *senses)
+            if (s.synset == &syn && s.count > 0)
+                return false;
+    for (Part other : {Noun, Verb, Adj, Adv}) {
+        if (other == syn.part || usedAs(other) < kUsedElsewhere)
+            continue;
+        if (form == lemma)
+            return true;
+        for (const Form &f : m_morphology.analyse(form, other, m_wordnet.lexicon(other), m_wordnet.isLemma(form, other)))
+            if (f.base == lemma)
+                return true;
+    }
+    return false;
+}
+
 namespace {
 
 // True when one letter put in, taken out or changed turns one word into the other.
@@ -260,6 +289,8 @@ std::string ClueMaker::synonym(const Offer &o, const std::string &answer) const
             if (own > m_wordnet.tagged(lower, o.reading->part))
                 continue;
         }
+        if (text.find(' ') == std::string::npos && readsAsOtherWord(lower, lowerAscii(text), syn))
+            continue;
         // A one-word synonym is an everyday word whatever its length (ONE is no "Ane"), and no
         // spelling of the answer one letter away (PENDANT is no "Pendent").
         if (text.find(' ') == std::string::npos &&

@@ -51,6 +51,7 @@ private:
                                    const std::vector<Offer> &chosen, bool lastResort) const;
     std::vector<const Sense *> sensesOfForm(const std::string &answer, const Reading &reading) const;
     bool readsAsSense(const std::string &lemma, const Synset &syn) const;
+    bool readsAsOtherWord(const std::string &lemma, const std::string &form, const Synset &syn) const;
     std::string synonym(const Offer &o, const std::string &answer) const;
     bool rarerThan(const std::string &word, const std::string &answer) const;
     // A broader word; a noun's kind only for animals, plants, foods and made things unless anyKind;
