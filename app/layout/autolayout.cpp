@@ -274,44 +274,70 @@ struct TRun {
     QHash<TTrialKey, TTrialResult> Cache;
     const TLayoutSettings *Trial = nullptr; // the run's copy of the settings
 };
-TRun g_run;
-TAutoLayoutRunInfo g_info;
-bool g_cacheEnabled = true;
-TPageChooser *g_chooser = nullptr;
-bool g_titleEditRunning = false;
 
 // The answer the page question last had for this puzzle: not asked yet, closed without a
-// choice, or the choice; title edits take it instead of asking again. The last choice a
-// button applied is noted to fill it.
+// choice, or the choice; title edits take it instead of asking again.
 enum class TTitleEditAnswer {
     NotAsked,
     Closed,
     Chosen
 };
-TTitleEditAnswer g_titleEditAnswer = TTitleEditAnswer::NotAsked;
-TPageChoice g_titleEditChoice = TPageChoice::TwoPages;
-bool g_choiceApplied = false;
-TPageChoice g_lastChoice = TPageChoice::TwoPages;
+
+// The one-or-two-pages question: who asks it, and the last choice a button applied, noted to
+// fill the title edits' answer.
+struct TPageQuestion {
+    TPageChooser *Chooser = nullptr;
+    bool ChoiceApplied = false;
+    TPageChoice LastChoice = TPageChoice::TwoPages;
+};
+
+// A re-run after a title edit, and the answer this puzzle's page question had.
+struct TTitleEditRun {
+    bool Running = false;
+    TTitleEditAnswer Answer = TTitleEditAnswer::NotAsked;
+    TPageChoice Choice = TPageChoice::TwoPages;
+};
+
+// The milliseconds clock of the runs: the one the tests set, else a steady clock started at its
+// first reading.
+struct TRunClock {
+    std::function<qint64()> NowMs;
+    QElapsedTimer Steady;
+};
+
+// Everything the expert keeps between calls.
+struct TAutoLayoutState {
+    TRun Run;
+    TAutoLayoutRunInfo Info; // of the last run
+    bool CacheEnabled = true;
+    TRunClock Clock;
+    TPageQuestion Question;
+    TTitleEditRun TitleEdit;
+};
+
+TAutoLayoutState &expert()
+{
+    static TAutoLayoutState state;
+    return state;
+}
 
 constexpr qint64 kProgressDelayMs = 2100;
 constexpr qint64 kPumpIntervalMs = 25;
 
-std::function<qint64()> g_clock;
-
-// Milliseconds on the run clock: the one the tests set, else a steady clock.
 qint64 nowMs()
 {
-    if (g_clock)
-        return g_clock();
-    static QElapsedTimer steady;
-    if (!steady.isValid())
-        steady.start();
-    return steady.elapsed();
+    TRunClock &clock = expert().Clock;
+    if (clock.NowMs)
+        return clock.NowMs();
+    if (!clock.Steady.isValid())
+        clock.Steady.start();
+    return clock.Steady.elapsed();
 }
 
 double bandTotal(const TLayoutSettings &s)
 {
-    return g_run.Active ? g_run.FrameBandTotal : SumValuesAfterEquals(s.FrameStyle);
+    const TRun &run = expert().Run;
+    return run.Active ? run.FrameBandTotal : SumValuesAfterEquals(s.FrameStyle);
 }
 
 TTrialKey currentKey(const TLayoutSettings &s)
@@ -325,8 +351,8 @@ TTrialKey currentKey(const TLayoutSettings &s)
 // The composer's relayout of the settings for a trial: no window re-arrangement, no repaint.
 void relayout(TLayoutSettings &s)
 {
-    if (g_run.Active)
-        ++g_info.Relayouts;
+    if (expert().Run.Active)
+        ++expert().Info.Relayouts;
     ComputeTitleBlockHeight(s);
     FitLayoutToPaper(s);
     if (Doc().status().CluesNeedRebuild)
@@ -335,29 +361,31 @@ void relayout(TLayoutSettings &s)
     ClueFlow_EstablishAll(s);
 }
 
-void setProgress(int percent) { g_run.Percent = percent; }
+void setProgress(int percent) { expert().Run.Percent = percent; }
 
 // Lets painting, timers and the progress window's Cancel run, at most every 25 ms; the run's
 // input guard keeps everything else waiting.
 void pumpMessages()
 {
+    TAutoLayoutState &state = expert();
     if (!QCoreApplication::instance() || QCoreApplication::closingDown())
         return;
-    if (g_run.PumpClock.isValid() && g_run.PumpClock.elapsed() < kPumpIntervalMs)
+    if (state.Run.PumpClock.isValid() && state.Run.PumpClock.elapsed() < kPumpIntervalMs)
         return;
     QCoreApplication::processEvents();
-    g_run.PumpClock.start();
+    state.Run.PumpClock.start();
 }
 
 // The trial's quality from the cache or from a relayout.
 int trialQuality(TLayoutSettings &s)
 {
-    if (!g_run.Active || !g_cacheEnabled)
+    TAutoLayoutState &state = expert();
+    if (!state.Run.Active || !state.CacheEnabled)
         return FitQuality(s);
     const TTrialKey key = currentKey(s);
-    const auto hit = g_run.Cache.constFind(key);
-    if (hit != g_run.Cache.constEnd()) {
-        ++g_info.CacheHits;
+    const auto hit = state.Run.Cache.constFind(key);
+    if (hit != state.Run.Cache.constEnd()) {
+        ++state.Info.CacheHits;
         const TTrialResult &r = hit.value();
         s.ClueColumns = r.ClueColumns;
         s.MarginTop = r.MarginTop;
@@ -368,18 +396,19 @@ int trialQuality(TLayoutSettings &s)
         return r.Quality;
     }
     const int quality = FitQuality(s);
-    g_run.Cache.insert(key, {quality, s.ClueColumns, s.MarginTop, s.MarginLeft, s.MarginRight, s.MarginBottom,
-                             s.asWordBankHeight});
+    state.Run.Cache.insert(key, {quality, s.ClueColumns, s.MarginTop, s.MarginLeft, s.MarginRight,
+                                 s.MarginBottom, s.asWordBankHeight});
     return quality;
 }
 
 void afterTrial()
 {
-    if (!g_run.Active)
+    TAutoLayoutState &state = expert();
+    if (!state.Run.Active)
         return;
-    ++g_info.Trials;
+    ++state.Info.Trials;
     if (AutoLayoutHooks.Progress)
-        AutoLayoutHooks.Progress(g_run.Percent, g_info.Trials);
+        AutoLayoutHooks.Progress(state.Run.Percent, state.Info.Trials);
     pumpMessages();
 }
 
@@ -443,7 +472,7 @@ bool CurrentGridFitsPaper(const TLayoutSettings &s)
 int CountPrintedPages(TLayoutSettings &s)
 {
     relayout(s);
-    if (!g_run.Active && AutoLayoutHooks.InvalidateView)
+    if (!expert().Run.Active && AutoLayoutHooks.InvalidateView)
         AutoLayoutHooks.InvalidateView();
     return Doc().page().GridTileColumns * Doc().page().GridTileRows + Doc().page().PageCount - 1;
 }
@@ -692,8 +721,9 @@ int DefaultWordBankPage() { return DefaultWordBankPage(Doc().settings()); }
 
 int ApplyPageChoice(TPageChoice choice, bool remember)
 {
-    g_choiceApplied = true;
-    g_lastChoice = choice;
+    TPageQuestion &question = expert().Question;
+    question.ChoiceApplied = true;
+    question.LastChoice = choice;
     switch (choice) {
     case TPageChoice::OnePage:
         if (remember) {
@@ -722,23 +752,29 @@ int ApplyPageChoice(TPageChoice choice, bool remember)
     return 3;
 }
 
-TPageChooser *SetPageChooser(TPageChooser *chooser) { return std::exchange(g_chooser, chooser); }
+TPageChooser *SetPageChooser(TPageChooser *chooser)
+{
+    return std::exchange(expert().Question.Chooser, chooser);
+}
 
 int AskPageChoice()
 {
+    TAutoLayoutState &state = expert();
     if (Doc().settings().AutoLayoutPageChoice == 2)
         return 5;
-    if (Doc().settings().AutoLayoutPageChoice != 1 || !Doc().settings().AskBeforeUsingTwoPages || !g_chooser)
+    if (Doc().settings().AutoLayoutPageChoice != 1 || !Doc().settings().AskBeforeUsingTwoPages ||
+        !state.Question.Chooser)
         return 3;
     // A title edit takes the answer this puzzle's question already had.
-    if (g_titleEditRunning && g_titleEditAnswer == TTitleEditAnswer::Chosen)
-        return ApplyPageChoice(g_titleEditChoice, false) == 2 ? 5 : 3;
-    if (g_titleEditRunning && g_titleEditAnswer == TTitleEditAnswer::Closed)
+    if (state.TitleEdit.Running && state.TitleEdit.Answer == TTitleEditAnswer::Chosen)
+        return ApplyPageChoice(state.TitleEdit.Choice, false) == 2 ? 5 : 3;
+    if (state.TitleEdit.Running && state.TitleEdit.Answer == TTitleEditAnswer::Closed)
         return 3;
-    g_choiceApplied = false;
-    const int result = g_chooser->AskPages();
-    g_titleEditAnswer = g_choiceApplied ? TTitleEditAnswer::Chosen : TTitleEditAnswer::Closed;
-    g_titleEditChoice = g_lastChoice;
+    state.Question.ChoiceApplied = false;
+    const int result = state.Question.Chooser->AskPages();
+    state.TitleEdit.Answer =
+        state.Question.ChoiceApplied ? TTitleEditAnswer::Chosen : TTitleEditAnswer::Closed;
+    state.TitleEdit.Choice = state.Question.LastChoice;
     return result == 2 ? 5 : 3;
 }
 
@@ -759,28 +795,31 @@ int ScriptedPageChooser::AskPages()
 
 void ShowAutoLayoutProgress()
 {
-    if (g_run.ProgressShown)
+    TAutoLayoutState &state = expert();
+    if (state.Run.ProgressShown)
         return;
-    g_run.ProgressShown = true;
-    g_info.ProgressShown = true;
-    g_info.ProgressShownAfterMs = g_run.StartMs >= 0 ? nowMs() - g_run.StartMs : 0;
+    state.Run.ProgressShown = true;
+    state.Info.ProgressShown = true;
+    state.Info.ProgressShownAfterMs = state.Run.StartMs >= 0 ? nowMs() - state.Run.StartMs : 0;
     if (AutoLayoutHooks.ShowProgress)
         AutoLayoutHooks.ShowProgress();
 }
 
 void HideAutoLayoutProgress()
 {
-    if (!g_run.ProgressShown)
+    TRun &run = expert().Run;
+    if (!run.ProgressShown)
         return;
-    g_run.ProgressShown = false;
+    run.ProgressShown = false;
     if (AutoLayoutHooks.HideProgress)
         AutoLayoutHooks.HideProgress();
 }
 
 void CheckAutoLayoutClock()
 {
-    if (g_run.Active && !g_run.ProgressShown && g_run.StartMs >= 0 &&
-        nowMs() - g_run.StartMs > kProgressDelayMs)
+    TAutoLayoutState &state = expert();
+    if (state.Run.Active && !state.Run.ProgressShown && state.Run.StartMs >= 0 &&
+        nowMs() - state.Run.StartMs > kProgressDelayMs)
         ShowAutoLayoutProgress();
 }
 
@@ -807,27 +846,28 @@ void AutoLayoutGiveUp(bool twoPages)
 
 void RunAutoLayout(int flags)
 {
+    TAutoLayoutState &state = expert();
     if (!Doc().controls().AutoLayout) {
         Doc().status().AutoLayoutPending = false;
         return;
     }
-    if (g_run.Active)
+    if (state.Run.Active)
         return;
-    g_info = TAutoLayoutRunInfo{};
+    state.Info = TAutoLayoutRunInfo{};
     // A cancel left from an earlier job (a cancelled build runs the expert next) is not ours.
     Doc().status().ConstructCanceled = false;
     const bool keepTab = (flags & AutoLayoutKeepViewTab) && AutoLayoutHooks.ViewTabCaption;
     const QString tab = keepTab ? AutoLayoutHooks.ViewTabCaption() : QString();
-    g_run.ProgressShown = false;
-    g_run.StartMs = nowMs();
+    state.Run.ProgressShown = false;
+    state.Run.StartMs = nowMs();
     if (flags & AutoLayoutShowProgressNow)
         ShowAutoLayoutProgress();
     DoAutoLayout();
     HideAutoLayoutProgress();
     // The cancel ended this run; it must not end the next build or run too.
     Doc().status().ConstructCanceled = false;
-    if (g_info.Outcome == TAutoLayoutOutcome::GaveUp)
-        AutoLayoutGiveUp(g_info.Quality == 2);
+    if (state.Info.Outcome == TAutoLayoutOutcome::GaveUp)
+        AutoLayoutGiveUp(state.Info.Quality == 2);
     if (keepTab && AutoLayoutHooks.ShowViewTab)
         AutoLayoutHooks.ShowViewTab(tab);
 }
@@ -838,7 +878,8 @@ void RunAutoLayout(int flags)
 // the clue placement it chose goes on to the trial, with which the search goes on.
 int askPageChoiceOverRunStart(TLayoutSettings &trial)
 {
-    if (Doc().settings().AutoLayoutPageChoice != 1 || !Doc().settings().AskBeforeUsingTwoPages || !g_chooser)
+    if (Doc().settings().AutoLayoutPageChoice != 1 || !Doc().settings().AskBeforeUsingTwoPages ||
+        !expert().Question.Chooser)
         return AskPageChoice();
     // A copy is laid out, so that what the composer settles does not stay in Doc().settings().
     TLayoutSettings shown = Doc().settings();
@@ -857,19 +898,20 @@ int askPageChoiceOverRunStart(TLayoutSettings &trial)
 
 bool DoAutoLayout()
 {
+    TAutoLayoutState &state = expert();
     TBusy busy;
-    if (g_run.StartMs < 0)
-        g_run.StartMs = nowMs();
-    g_run.Active = true;
-    g_run.Cache.clear();
-    g_run.PumpClock.invalidate();
+    if (state.Run.StartMs < 0)
+        state.Run.StartMs = nowMs();
+    state.Run.Active = true;
+    state.Run.Cache.clear();
+    state.Run.PumpClock.invalidate();
     Doc().status().AutoLayoutPending = true;
     // The trials change a copy of the settings; Doc().settings() takes the layout that fitted.
     TLayoutSettings trial = Doc().settings();
     trial.WordBankPage = DefaultWordBankPage(trial);
-    g_run.FrameBandTotal = SumValuesAfterEquals(trial.FrameStyle);
+    state.Run.FrameBandTotal = SumValuesAfterEquals(trial.FrameStyle);
     trial.SeparateClues = trial.AutoLayoutPageChoice == 3;
-    g_run.Trial = &trial;
+    state.Run.Trial = &trial;
 
     bool ok = false;
     int q = 5;
@@ -925,35 +967,35 @@ bool DoAutoLayout()
         }
         setProgress(100);
         if (AutoLayoutHooks.Progress)
-            AutoLayoutHooks.Progress(100, g_info.Trials);
+            AutoLayoutHooks.Progress(100, state.Info.Trials);
         // A cancel during the polish counts too: its later trials all "fitted".
         const bool canceled = Doc().status().ConstructCanceled;
 
-        g_info.Quality = q;
+        state.Info.Quality = q;
         if (canceled) {
-            g_info.Outcome = TAutoLayoutOutcome::Canceled;
+            state.Info.Outcome = TAutoLayoutOutcome::Canceled;
         } else if (!ok) {
             // Nothing fitted: the layout from before the run stays, not the last squeeze.
-            g_info.Outcome = TAutoLayoutOutcome::GaveUp;
+            state.Info.Outcome = TAutoLayoutOutcome::GaveUp;
         } else {
-            g_info.Outcome = TAutoLayoutOutcome::Fitted;
+            state.Info.Outcome = TAutoLayoutOutcome::Fitted;
             if (trial.AutoMargins)
                 applyBorderMargins(trial);
             Doc().settings() = trial;
         }
         // The page model of the kept values: the last trial may have been a rejected one.
         relayout(Doc().settings());
-        if (g_info.Outcome == TAutoLayoutOutcome::Fitted) {
+        if (state.Info.Outcome == TAutoLayoutOutcome::Fitted) {
             const int bankPage = Doc().page().PageCount == 2 ? 1 : 3 - Doc().settings().PuzzlePage;
             if (bankPage != Doc().settings().WordBankPage) {
                 Doc().settings().WordBankPage = bankPage;
                 relayout(Doc().settings());
             }
         }
-        ok = g_info.Outcome == TAutoLayoutOutcome::Fitted;
-        g_run.Cache.clear();
-        g_run.Active = false;
-        g_run.Trial = nullptr;
+        ok = state.Info.Outcome == TAutoLayoutOutcome::Fitted;
+        state.Run.Cache.clear();
+        state.Run.Active = false;
+        state.Run.Trial = nullptr;
     }
     Doc().status().AutoLayoutPending = false;
     if (AutoLayoutHooks.SetPageCount)
@@ -965,26 +1007,31 @@ bool DoAutoLayout()
 
 void AutoLayoutAfterTitleEdit()
 {
-    if (Doc().status().AutoLayoutPending || g_titleEditRunning || g_run.Active ||
+    TAutoLayoutState &state = expert();
+    if (Doc().status().AutoLayoutPending || state.TitleEdit.Running || state.Run.Active ||
         !Doc().controls().AutoLayout || !Doc().settings().AutoLayout_OnSpill)
         return;
-    g_titleEditRunning = true;
+    state.TitleEdit.Running = true;
     const int n = CountPrintedPages();
     if (n > 2 && (Doc().settings().AutoLayoutPageChoice != 3 || n > 3)) {
         TakeCheckPoint(TCheckPointKind::Layout, QStringLiteral("formatting by Auto-Layout expert"));
         RunAutoLayout(AutoLayoutKeepViewTab);
     }
-    g_titleEditRunning = false;
+    state.TitleEdit.Running = false;
 }
 
-void ForgetTitleEditPageAnswer() { g_titleEditAnswer = TTitleEditAnswer::NotAsked; }
+void ForgetTitleEditPageAnswer() { expert().TitleEdit.Answer = TTitleEditAnswer::NotAsked; }
 
 // ---- Trial cache and figures ----------------------------------------------------------------------
 
-void SetAutoLayoutCacheEnabled(bool on) { g_cacheEnabled = on; }
+void SetAutoLayoutCacheEnabled(bool on) { expert().CacheEnabled = on; }
 
-void SetAutoLayoutClock(std::function<qint64()> nowMs) { g_clock = std::move(nowMs); }
+void SetAutoLayoutClock(std::function<qint64()> nowMs) { expert().Clock.NowMs = std::move(nowMs); }
 
-const TAutoLayoutRunInfo &LastAutoLayoutRun() { return g_info; }
+const TAutoLayoutRunInfo &LastAutoLayoutRun() { return expert().Info; }
 
-const TLayoutSettings &AutoLayoutTrialSettings() { return g_run.Trial ? *g_run.Trial : Doc().settings(); }
+const TLayoutSettings &AutoLayoutTrialSettings()
+{
+    const TRun &run = expert().Run;
+    return run.Trial ? *run.Trial : Doc().settings();
+}
