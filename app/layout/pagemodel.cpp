@@ -3,6 +3,7 @@
 
 #include "devicemetrics.h"
 #include "pagecomposition.h"
+#include "printerstate.h"
 #include "printjobstate.h"
 #include "probedpage.h"
 
@@ -11,6 +12,7 @@ struct TPageModel::TParts {
     TDeviceMetrics Device;
     TPrintJobState PrintJob;
     TProbedPage ProbedPage;
+    TPrinterState Printer;
 };
 
 TPageModel::TPageModel() : m_parts(std::make_unique<TParts>()) {}
@@ -21,6 +23,7 @@ TPageComposition &TPageModel::composition() { return m_parts->Composition; }
 TDeviceMetrics &TPageModel::device() { return m_parts->Device; }
 TPrintJobState &TPageModel::printJob() { return m_parts->PrintJob; }
 TProbedPage &TPageModel::probedPage() { return m_parts->ProbedPage; }
+TPrinterState &TPageModel::printer() { return m_parts->Printer; }
 
 TPageModel &PageModel()
 {

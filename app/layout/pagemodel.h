@@ -1,7 +1,7 @@
 // The page model's state: the one owner of what the composer, the painters and printing work
 // out and keep. Each concern is a value struct in its own header (the clue-box composition, the
-// output device's metrics, the print job, the printer's page); a file includes the headers of the
-// parts it uses.
+// output device's metrics, the print job, the printer and its page); a file includes the headers
+// of the parts it uses.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 struct TDeviceMetrics;
 struct TPageComposition;
 struct TPrintJobState;
+struct TPrinterState;
 struct TProbedPage;
 
 class TPageModel
@@ -27,6 +28,8 @@ public:
     TPrintJobState &printJob();
     /** The printer's page as the drawing surface keeps it. */
     TProbedPage &probedPage();
+    /** The printer of this run, its kept metrics and the installed print dialogs. */
+    TPrinterState &printer();
 
 private:
     struct TParts;
