@@ -1,7 +1,9 @@
 // The page model and its parts.
 #include "pagemodel.h"
 
+#include "clueflowstate.h"
 #include "devicemetrics.h"
+#include "layoutmessages.h"
 #include "pagecomposition.h"
 #include "printerstate.h"
 #include "printjobstate.h"
@@ -9,6 +11,8 @@
 
 struct TPageModel::TParts {
     TPageComposition Composition;
+    TClueFlowState ClueFlow;
+    TLayoutMessages Messages;
     TDeviceMetrics Device;
     TPrintJobState PrintJob;
     TProbedPage ProbedPage;
@@ -20,6 +24,8 @@ TPageModel::TPageModel() : m_parts(std::make_unique<TParts>()) {}
 TPageModel::~TPageModel() = default;
 
 TPageComposition &TPageModel::composition() { return m_parts->Composition; }
+TClueFlowState &TPageModel::clueFlow() { return m_parts->ClueFlow; }
+TLayoutMessages &TPageModel::messages() { return m_parts->Messages; }
 TDeviceMetrics &TPageModel::device() { return m_parts->Device; }
 TPrintJobState &TPageModel::printJob() { return m_parts->PrintJob; }
 TProbedPage &TPageModel::probedPage() { return m_parts->ProbedPage; }
