@@ -61,53 +61,61 @@ struct TBeautifulLevel {
     std::vector<TBeautifulList> Lists;
 };
 
-const std::vector<TBeautifulLevel> kBeautifulLevels = {
-    {1.0,
-     12,
-     0.30,
-     {{13,
-       0.30,
-       {{16, {0.50, 0.45, 0.40}}, {15, {0.50, 0.45, 0.40, 0.35}}, {14, {0.35, 0.30}}, {13, {0.30}}}},
-      {0, 0, {{15, {0.50, 0.45, 0.40}}, {14, {0.50, 0.45, 0.40, 0.35}}, {13, {0.35, 0.30}}, {12, {0.30}}}},
-      {0, 0, {{14, {0.50, 0.45, 0.40}}, {13, {0.50, 0.45, 0.40, 0.35}}, {12, {0.35, 0.30}}, {11, {0.30}}}}}},
-    {0.75,
-     11,
-     0.25,
-     {{13,
-       0.25,
-       {{16, {0.50, 0.45, 0.40}},
-        {15, {0.50, 0.45, 0.40, 0.35}},
-        {14, {0.35, 0.30}},
-        {13, {0.30, 0.28, 0.25}}}},
-      {12,
-       0.25,
-       {{15, {0.50, 0.45, 0.40}},
-        {14, {0.50, 0.45, 0.40, 0.35}},
-        {13, {0.35, 0.30}},
-        {12, {0.30, 0.28, 0.25}}}},
-      {0,
-       0,
-       {{14, {0.50, 0.45, 0.40}},
-        {13, {0.50, 0.45, 0.40, 0.35}},
-        {12, {0.35, 0.30}},
-        {11, {0.30, 0.28, 0.25}}}}}},
-    {0.5,
-     10,
-     0.25,
-     {{12,
-       0.25,
-       {{15, {0.50, 0.45, 0.40}},
-        {14, {0.50, 0.45, 0.40, 0.35}},
-        {13, {0.35, 0.30}},
-        {12, {0.30, 0.28, 0.25}}}},
-      {0,
-       0,
-       {{14, {0.50, 0.45, 0.40}},
-        {13, {0.50, 0.45, 0.40, 0.35}},
-        {12, {0.35, 0.30}},
-        {11, {0.30, 0.28, 0.25}},
-        {10, {0.25}}}}}},
-};
+const std::vector<TBeautifulLevel> &beautifulLevels()
+{
+    static const std::vector<TBeautifulLevel> levels = {
+        {1.0,
+         12,
+         0.30,
+         {{13,
+           0.30,
+           {{16, {0.50, 0.45, 0.40}}, {15, {0.50, 0.45, 0.40, 0.35}}, {14, {0.35, 0.30}}, {13, {0.30}}}},
+          {0,
+           0,
+           {{15, {0.50, 0.45, 0.40}}, {14, {0.50, 0.45, 0.40, 0.35}}, {13, {0.35, 0.30}}, {12, {0.30}}}},
+          {0,
+           0,
+           {{14, {0.50, 0.45, 0.40}}, {13, {0.50, 0.45, 0.40, 0.35}}, {12, {0.35, 0.30}}, {11, {0.30}}}}}},
+        {0.75,
+         11,
+         0.25,
+         {{13,
+           0.25,
+           {{16, {0.50, 0.45, 0.40}},
+            {15, {0.50, 0.45, 0.40, 0.35}},
+            {14, {0.35, 0.30}},
+            {13, {0.30, 0.28, 0.25}}}},
+          {12,
+           0.25,
+           {{15, {0.50, 0.45, 0.40}},
+            {14, {0.50, 0.45, 0.40, 0.35}},
+            {13, {0.35, 0.30}},
+            {12, {0.30, 0.28, 0.25}}}},
+          {0,
+           0,
+           {{14, {0.50, 0.45, 0.40}},
+            {13, {0.50, 0.45, 0.40, 0.35}},
+            {12, {0.35, 0.30}},
+            {11, {0.30, 0.28, 0.25}}}}}},
+        {0.5,
+         10,
+         0.25,
+         {{12,
+           0.25,
+           {{15, {0.50, 0.45, 0.40}},
+            {14, {0.50, 0.45, 0.40, 0.35}},
+            {13, {0.35, 0.30}},
+            {12, {0.30, 0.28, 0.25}}}},
+          {0,
+           0,
+           {{14, {0.50, 0.45, 0.40}},
+            {13, {0.50, 0.45, 0.40, 0.35}},
+            {12, {0.35, 0.30}},
+            {11, {0.30, 0.28, 0.25}},
+            {10, {0.25}}}}}},
+    };
+    return levels;
+}
 
 // Regular: the given column count, square cells of 0.25, all margins 0.5.
 struct TRegularTrial {
@@ -121,31 +129,35 @@ struct TRegularList {
     std::vector<TRegularTrial> Trials;
 };
 constexpr TRegularTrial kRegularGate{8, 110, 24, 12};
-const std::vector<TRegularList> kRegularLists = {
-    {{10, 110, 24, 12},
-     {{10, 112, 36, 18},
-      {10, 115, 32, 16},
-      {10, 112, 32, 16},
-      {10, 110, 32, 16},
-      {10, 112, 28, 14},
-      {10, 110, 28, 14},
-      {10, 110, 26, 13},
-      {10, 110, 24, 12}}},
-    {{9, 110, 24, 12},
-     {{9, 115, 28, 14},
-      {9, 115, 26, 13},
-      {9, 115, 24, 12},
-      {9, 110, 28, 14},
-      {9, 110, 26, 13},
-      {9, 110, 24, 12}}},
-    {{0, 0, 0, 0},
-     {{8, 115, 28, 14},
-      {8, 115, 26, 13},
-      {8, 115, 24, 12},
-      {8, 110, 28, 14},
-      {8, 110, 26, 13},
-      {8, 110, 24, 12}}},
-};
+const std::vector<TRegularList> &regularLists()
+{
+    static const std::vector<TRegularList> lists = {
+        {{10, 110, 24, 12},
+         {{10, 112, 36, 18},
+          {10, 115, 32, 16},
+          {10, 112, 32, 16},
+          {10, 110, 32, 16},
+          {10, 112, 28, 14},
+          {10, 110, 28, 14},
+          {10, 110, 26, 13},
+          {10, 110, 24, 12}}},
+        {{9, 110, 24, 12},
+         {{9, 115, 28, 14},
+          {9, 115, 26, 13},
+          {9, 115, 24, 12},
+          {9, 110, 28, 14},
+          {9, 110, 26, 13},
+          {9, 110, 24, 12}}},
+        {{0, 0, 0, 0},
+         {{8, 115, 28, 14},
+          {8, 115, 26, 13},
+          {8, 115, 24, 12},
+          {8, 110, 28, 14},
+          {8, 110, 26, 13},
+          {8, 110, 24, 12}}},
+    };
+    return lists;
+}
 
 // Squished: every trial tries all column counts; margins are top = left/right, and bottom.
 struct TSquishedTrial {
@@ -178,47 +190,51 @@ std::vector<TSquishedTrial> joined(std::vector<TSquishedTrial> a, const std::vec
     return a;
 }
 
-const std::vector<TSquishedGroup> kSquishedGroups = {
-    // A
-    {{8, 114, 20, 10, 0.23, 0.24, 0.35, 0.5},
-     {{10, 114, 24, 12, 0.24, 0.24, 0.45, 0.5},
-      {10, 113, 24, 12, 0.24, 0.24, 0.40, 0.5},
-      {9, 114, 24, 12, 0.24, 0.24, 0.40, 0.5},
-      {9, 114, 24, 12, 0.23, 0.24, 0.40, 0.5},
-      {9, 114, 24, 12, 0.23, 0.24, 0.35, 0.5},
-      {8, 114, 20, 10, 0.23, 0.24, 0.35, 0.5}}},
-    // B
-    {{8, 112, 20, 10, 0.21, 0.23, 0.25, 0.5},
-     {{9, 114, 22, 11, 0.22, 0.24, 0.35, 0.5},
-      {8, 114, 20, 10, 0.22, 0.24, 0.35, 0.5},
-      {8, 114, 20, 10, 0.22, 0.24, 0.30, 0.5},
-      {9, 112, 22, 11, 0.21, 0.23, 0.35, 0.5},
-      {8, 112, 20, 10, 0.21, 0.23, 0.35, 0.5},
-      {8, 112, 20, 10, 0.21, 0.23, 0.30, 0.5},
-      {8, 112, 20, 10, 0.21, 0.23, 0.25, 0.5}}},
-    // C
-    {{8, 108, 16, 10, 0.19, 0.21, 0.25, 0.45},
-     joined(squishedFour(0.20, 0.22, 0.25, 0.5), squishedFour(0.19, 0.21, 0.25, 0.45))},
-    // D, E, F
-    {{8, 108, 16, 10, 0.18, 0.20, 0.25, 0.25}, squishedFour(0.18, 0.20, 0.25, 0.25)},
-    {{8, 108, 16, 10, 0.17, 0.20, 0.25, 0.25}, squishedFour(0.17, 0.20, 0.25, 0.25)},
-    {{8, 108, 16, 10, 0.16, 0.20, 0.25, 0.25}, squishedFour(0.16, 0.20, 0.25, 0.25)},
-    // G
-    {{7, 108, 14, 9, 0.16, 0.20, 0.25, 0.25},
-     {{7, 110, 20, 10, 0.16, 0.20, 0.25, 0.25},
-      {7, 110, 18, 9, 0.16, 0.20, 0.25, 0.25},
-      {7, 109, 16, 9, 0.16, 0.20, 0.25, 0.25},
-      {7, 108, 14, 9, 0.16, 0.20, 0.25, 0.25}}},
-    // H, the last: a failed gate ends the strategy.
-    {{7, 100, 14, 9, 0.10, 0.13, 0.25, 0.25},
-     {{7, 108, 14, 9, 0.15, 0.19, 0.25, 0.25},
-      {7, 107, 14, 9, 0.14, 0.18, 0.25, 0.25},
-      {7, 106, 14, 9, 0.13, 0.17, 0.25, 0.25},
-      {7, 105, 14, 9, 0.12, 0.16, 0.25, 0.25},
-      {7, 100, 14, 9, 0.12, 0.15, 0.25, 0.25},
-      {7, 100, 14, 9, 0.11, 0.14, 0.25, 0.25},
-      {7, 100, 14, 9, 0.10, 0.13, 0.25, 0.25}}},
-};
+const std::vector<TSquishedGroup> &squishedGroups()
+{
+    static const std::vector<TSquishedGroup> groups = {
+        // A
+        {{8, 114, 20, 10, 0.23, 0.24, 0.35, 0.5},
+         {{10, 114, 24, 12, 0.24, 0.24, 0.45, 0.5},
+          {10, 113, 24, 12, 0.24, 0.24, 0.40, 0.5},
+          {9, 114, 24, 12, 0.24, 0.24, 0.40, 0.5},
+          {9, 114, 24, 12, 0.23, 0.24, 0.40, 0.5},
+          {9, 114, 24, 12, 0.23, 0.24, 0.35, 0.5},
+          {8, 114, 20, 10, 0.23, 0.24, 0.35, 0.5}}},
+        // B
+        {{8, 112, 20, 10, 0.21, 0.23, 0.25, 0.5},
+         {{9, 114, 22, 11, 0.22, 0.24, 0.35, 0.5},
+          {8, 114, 20, 10, 0.22, 0.24, 0.35, 0.5},
+          {8, 114, 20, 10, 0.22, 0.24, 0.30, 0.5},
+          {9, 112, 22, 11, 0.21, 0.23, 0.35, 0.5},
+          {8, 112, 20, 10, 0.21, 0.23, 0.35, 0.5},
+          {8, 112, 20, 10, 0.21, 0.23, 0.30, 0.5},
+          {8, 112, 20, 10, 0.21, 0.23, 0.25, 0.5}}},
+        // C
+        {{8, 108, 16, 10, 0.19, 0.21, 0.25, 0.45},
+         joined(squishedFour(0.20, 0.22, 0.25, 0.5), squishedFour(0.19, 0.21, 0.25, 0.45))},
+        // D, E, F
+        {{8, 108, 16, 10, 0.18, 0.20, 0.25, 0.25}, squishedFour(0.18, 0.20, 0.25, 0.25)},
+        {{8, 108, 16, 10, 0.17, 0.20, 0.25, 0.25}, squishedFour(0.17, 0.20, 0.25, 0.25)},
+        {{8, 108, 16, 10, 0.16, 0.20, 0.25, 0.25}, squishedFour(0.16, 0.20, 0.25, 0.25)},
+        // G
+        {{7, 108, 14, 9, 0.16, 0.20, 0.25, 0.25},
+         {{7, 110, 20, 10, 0.16, 0.20, 0.25, 0.25},
+          {7, 110, 18, 9, 0.16, 0.20, 0.25, 0.25},
+          {7, 109, 16, 9, 0.16, 0.20, 0.25, 0.25},
+          {7, 108, 14, 9, 0.16, 0.20, 0.25, 0.25}}},
+        // H, the last: a failed gate ends the strategy.
+        {{7, 100, 14, 9, 0.10, 0.13, 0.25, 0.25},
+         {{7, 108, 14, 9, 0.15, 0.19, 0.25, 0.25},
+          {7, 107, 14, 9, 0.14, 0.18, 0.25, 0.25},
+          {7, 106, 14, 9, 0.13, 0.17, 0.25, 0.25},
+          {7, 105, 14, 9, 0.12, 0.16, 0.25, 0.25},
+          {7, 100, 14, 9, 0.12, 0.15, 0.25, 0.25},
+          {7, 100, 14, 9, 0.11, 0.14, 0.25, 0.25},
+          {7, 100, 14, 9, 0.10, 0.13, 0.25, 0.25}}},
+    };
+    return groups;
+}
 
 // ---- Run state ------------------------------------------------------------------------------------
 
@@ -258,44 +274,70 @@ struct TRun {
     QHash<TTrialKey, TTrialResult> Cache;
     const TLayoutSettings *Trial = nullptr; // the run's copy of the settings
 };
-TRun g_run;
-TAutoLayoutRunInfo g_info;
-bool g_cacheEnabled = true;
-TPageChooser *g_chooser = nullptr;
-bool g_titleEditRunning = false;
 
 // The answer the page question last had for this puzzle: not asked yet, closed without a
-// choice, or the choice; title edits take it instead of asking again. The last choice a
-// button applied is noted to fill it.
+// choice, or the choice; title edits take it instead of asking again.
 enum class TTitleEditAnswer {
     NotAsked,
     Closed,
     Chosen
 };
-TTitleEditAnswer g_titleEditAnswer = TTitleEditAnswer::NotAsked;
-TPageChoice g_titleEditChoice = TPageChoice::TwoPages;
-bool g_choiceApplied = false;
-TPageChoice g_lastChoice = TPageChoice::TwoPages;
+
+// The one-or-two-pages question: who asks it, and the last choice a button applied, noted to
+// fill the title edits' answer.
+struct TPageQuestion {
+    TPageChooser *Chooser = nullptr;
+    bool ChoiceApplied = false;
+    TPageChoice LastChoice = TPageChoice::TwoPages;
+};
+
+// A re-run after a title edit, and the answer this puzzle's page question had.
+struct TTitleEditRun {
+    bool Running = false;
+    TTitleEditAnswer Answer = TTitleEditAnswer::NotAsked;
+    TPageChoice Choice = TPageChoice::TwoPages;
+};
+
+// The milliseconds clock of the runs: the one the tests set, else a steady clock started at its
+// first reading.
+struct TRunClock {
+    std::function<qint64()> NowMs;
+    QElapsedTimer Steady;
+};
+
+// Everything the expert keeps between calls.
+struct TAutoLayoutState {
+    TRun Run;
+    TAutoLayoutRunInfo Info; // of the last run
+    bool CacheEnabled = true;
+    TRunClock Clock;
+    TPageQuestion Question;
+    TTitleEditRun TitleEdit;
+};
+
+TAutoLayoutState &expert()
+{
+    static TAutoLayoutState state;
+    return state;
+}
 
 constexpr qint64 kProgressDelayMs = 2100;
 constexpr qint64 kPumpIntervalMs = 25;
 
-std::function<qint64()> g_clock;
-
-// Milliseconds on the run clock: the one the tests set, else a steady clock.
 qint64 nowMs()
 {
-    if (g_clock)
-        return g_clock();
-    static QElapsedTimer steady;
-    if (!steady.isValid())
-        steady.start();
-    return steady.elapsed();
+    TRunClock &clock = expert().Clock;
+    if (clock.NowMs)
+        return clock.NowMs();
+    if (!clock.Steady.isValid())
+        clock.Steady.start();
+    return clock.Steady.elapsed();
 }
 
 double bandTotal(const TLayoutSettings &s)
 {
-    return g_run.Active ? g_run.FrameBandTotal : SumValuesAfterEquals(s.FrameStyle);
+    const TRun &run = expert().Run;
+    return run.Active ? run.FrameBandTotal : SumValuesAfterEquals(s.FrameStyle);
 }
 
 TTrialKey currentKey(const TLayoutSettings &s)
@@ -309,8 +351,8 @@ TTrialKey currentKey(const TLayoutSettings &s)
 // The composer's relayout of the settings for a trial: no window re-arrangement, no repaint.
 void relayout(TLayoutSettings &s)
 {
-    if (g_run.Active)
-        ++g_info.Relayouts;
+    if (expert().Run.Active)
+        ++expert().Info.Relayouts;
     ComputeTitleBlockHeight(s);
     FitLayoutToPaper(s);
     if (Doc().status().CluesNeedRebuild)
@@ -319,29 +361,31 @@ void relayout(TLayoutSettings &s)
     ClueFlow_EstablishAll(s);
 }
 
-void setProgress(int percent) { g_run.Percent = percent; }
+void setProgress(int percent) { expert().Run.Percent = percent; }
 
 // Lets painting, timers and the progress window's Cancel run, at most every 25 ms; the run's
 // input guard keeps everything else waiting.
 void pumpMessages()
 {
+    TAutoLayoutState &state = expert();
     if (!QCoreApplication::instance() || QCoreApplication::closingDown())
         return;
-    if (g_run.PumpClock.isValid() && g_run.PumpClock.elapsed() < kPumpIntervalMs)
+    if (state.Run.PumpClock.isValid() && state.Run.PumpClock.elapsed() < kPumpIntervalMs)
         return;
     QCoreApplication::processEvents();
-    g_run.PumpClock.start();
+    state.Run.PumpClock.start();
 }
 
 // The trial's quality from the cache or from a relayout.
 int trialQuality(TLayoutSettings &s)
 {
-    if (!g_run.Active || !g_cacheEnabled)
+    TAutoLayoutState &state = expert();
+    if (!state.Run.Active || !state.CacheEnabled)
         return FitQuality(s);
     const TTrialKey key = currentKey(s);
-    const auto hit = g_run.Cache.constFind(key);
-    if (hit != g_run.Cache.constEnd()) {
-        ++g_info.CacheHits;
+    const auto hit = state.Run.Cache.constFind(key);
+    if (hit != state.Run.Cache.constEnd()) {
+        ++state.Info.CacheHits;
         const TTrialResult &r = hit.value();
         s.ClueColumns = r.ClueColumns;
         s.MarginTop = r.MarginTop;
@@ -352,18 +396,19 @@ int trialQuality(TLayoutSettings &s)
         return r.Quality;
     }
     const int quality = FitQuality(s);
-    g_run.Cache.insert(key, {quality, s.ClueColumns, s.MarginTop, s.MarginLeft, s.MarginRight, s.MarginBottom,
-                             s.asWordBankHeight});
+    state.Run.Cache.insert(key, {quality, s.ClueColumns, s.MarginTop, s.MarginLeft, s.MarginRight,
+                                 s.MarginBottom, s.asWordBankHeight});
     return quality;
 }
 
 void afterTrial()
 {
-    if (!g_run.Active)
+    TAutoLayoutState &state = expert();
+    if (!state.Run.Active)
         return;
-    ++g_info.Trials;
+    ++state.Info.Trials;
     if (AutoLayoutHooks.Progress)
-        AutoLayoutHooks.Progress(g_run.Percent, g_info.Trials);
+        AutoLayoutHooks.Progress(state.Run.Percent, state.Info.Trials);
     pumpMessages();
 }
 
@@ -427,7 +472,7 @@ bool CurrentGridFitsPaper(const TLayoutSettings &s)
 int CountPrintedPages(TLayoutSettings &s)
 {
     relayout(s);
-    if (!g_run.Active && AutoLayoutHooks.InvalidateView)
+    if (!expert().Run.Active && AutoLayoutHooks.InvalidateView)
         AutoLayoutHooks.InvalidateView();
     return Doc().page().GridTileColumns * Doc().page().GridTileRows + Doc().page().PageCount - 1;
 }
@@ -498,7 +543,7 @@ bool FitsAnyColumns(TLayoutSettings &s, int clueSize, int leading, double cellWi
 
 bool AutoLayout_TryBeautiful(TLayoutSettings &s, int columns, int fqr)
 {
-    for (const TBeautifulLevel &level : kBeautifulLevels) {
+    for (const TBeautifulLevel &level : beautifulLevels()) {
         const double m = level.Margin;
         auto trial = [&](int size, double cell) {
             return Fits(s, columns, size, 115, cell, cell, m, m, m, 36, 18, fqr);
@@ -524,7 +569,7 @@ bool AutoLayout_TryRegular(TLayoutSettings &s, int columns, int fqr)
     };
     if (!trial(kRegularGate))
         return false;
-    for (const TRegularList &list : kRegularLists) {
+    for (const TRegularList &list : regularLists()) {
         if (list.Gate.ClueSize && !trial(list.Gate))
             continue;
         for (const TRegularTrial &t : list.Trials)
@@ -540,7 +585,7 @@ bool AutoLayout_TrySquished(TLayoutSettings &s, int /*columns*/, int fqr)
         return FitsAnyColumns(s, t.ClueSize, t.Leading, t.CellWidth, t.CellHeight, t.TopSides, t.TopSides,
                               t.Bottom, t.Title, t.Subtitle, fqr);
     };
-    for (const TSquishedGroup &group : kSquishedGroups) {
+    for (const TSquishedGroup &group : squishedGroups()) {
         if (!trial(group.Gate))
             continue;
         for (const TSquishedTrial &t : group.Trials)
@@ -676,8 +721,9 @@ int DefaultWordBankPage() { return DefaultWordBankPage(Doc().settings()); }
 
 int ApplyPageChoice(TPageChoice choice, bool remember)
 {
-    g_choiceApplied = true;
-    g_lastChoice = choice;
+    TPageQuestion &question = expert().Question;
+    question.ChoiceApplied = true;
+    question.LastChoice = choice;
     switch (choice) {
     case TPageChoice::OnePage:
         if (remember) {
@@ -706,23 +752,29 @@ int ApplyPageChoice(TPageChoice choice, bool remember)
     return 3;
 }
 
-TPageChooser *SetPageChooser(TPageChooser *chooser) { return std::exchange(g_chooser, chooser); }
+TPageChooser *SetPageChooser(TPageChooser *chooser)
+{
+    return std::exchange(expert().Question.Chooser, chooser);
+}
 
 int AskPageChoice()
 {
+    TAutoLayoutState &state = expert();
     if (Doc().settings().AutoLayoutPageChoice == 2)
         return 5;
-    if (Doc().settings().AutoLayoutPageChoice != 1 || !Doc().settings().AskBeforeUsingTwoPages || !g_chooser)
+    if (Doc().settings().AutoLayoutPageChoice != 1 || !Doc().settings().AskBeforeUsingTwoPages ||
+        !state.Question.Chooser)
         return 3;
     // A title edit takes the answer this puzzle's question already had.
-    if (g_titleEditRunning && g_titleEditAnswer == TTitleEditAnswer::Chosen)
-        return ApplyPageChoice(g_titleEditChoice, false) == 2 ? 5 : 3;
-    if (g_titleEditRunning && g_titleEditAnswer == TTitleEditAnswer::Closed)
+    if (state.TitleEdit.Running && state.TitleEdit.Answer == TTitleEditAnswer::Chosen)
+        return ApplyPageChoice(state.TitleEdit.Choice, false) == 2 ? 5 : 3;
+    if (state.TitleEdit.Running && state.TitleEdit.Answer == TTitleEditAnswer::Closed)
         return 3;
-    g_choiceApplied = false;
-    const int result = g_chooser->AskPages();
-    g_titleEditAnswer = g_choiceApplied ? TTitleEditAnswer::Chosen : TTitleEditAnswer::Closed;
-    g_titleEditChoice = g_lastChoice;
+    state.Question.ChoiceApplied = false;
+    const int result = state.Question.Chooser->AskPages();
+    state.TitleEdit.Answer =
+        state.Question.ChoiceApplied ? TTitleEditAnswer::Chosen : TTitleEditAnswer::Closed;
+    state.TitleEdit.Choice = state.Question.LastChoice;
     return result == 2 ? 5 : 3;
 }
 
@@ -743,28 +795,31 @@ int ScriptedPageChooser::AskPages()
 
 void ShowAutoLayoutProgress()
 {
-    if (g_run.ProgressShown)
+    TAutoLayoutState &state = expert();
+    if (state.Run.ProgressShown)
         return;
-    g_run.ProgressShown = true;
-    g_info.ProgressShown = true;
-    g_info.ProgressShownAfterMs = g_run.StartMs >= 0 ? nowMs() - g_run.StartMs : 0;
+    state.Run.ProgressShown = true;
+    state.Info.ProgressShown = true;
+    state.Info.ProgressShownAfterMs = state.Run.StartMs >= 0 ? nowMs() - state.Run.StartMs : 0;
     if (AutoLayoutHooks.ShowProgress)
         AutoLayoutHooks.ShowProgress();
 }
 
 void HideAutoLayoutProgress()
 {
-    if (!g_run.ProgressShown)
+    TRun &run = expert().Run;
+    if (!run.ProgressShown)
         return;
-    g_run.ProgressShown = false;
+    run.ProgressShown = false;
     if (AutoLayoutHooks.HideProgress)
         AutoLayoutHooks.HideProgress();
 }
 
 void CheckAutoLayoutClock()
 {
-    if (g_run.Active && !g_run.ProgressShown && g_run.StartMs >= 0 &&
-        nowMs() - g_run.StartMs > kProgressDelayMs)
+    TAutoLayoutState &state = expert();
+    if (state.Run.Active && !state.Run.ProgressShown && state.Run.StartMs >= 0 &&
+        nowMs() - state.Run.StartMs > kProgressDelayMs)
         ShowAutoLayoutProgress();
 }
 
@@ -791,27 +846,28 @@ void AutoLayoutGiveUp(bool twoPages)
 
 void RunAutoLayout(int flags)
 {
+    TAutoLayoutState &state = expert();
     if (!Doc().controls().AutoLayout) {
         Doc().status().AutoLayoutPending = false;
         return;
     }
-    if (g_run.Active)
+    if (state.Run.Active)
         return;
-    g_info = TAutoLayoutRunInfo{};
+    state.Info = TAutoLayoutRunInfo{};
     // A cancel left from an earlier job (a cancelled build runs the expert next) is not ours.
     Doc().status().ConstructCanceled = false;
     const bool keepTab = (flags & AutoLayoutKeepViewTab) && AutoLayoutHooks.ViewTabCaption;
     const QString tab = keepTab ? AutoLayoutHooks.ViewTabCaption() : QString();
-    g_run.ProgressShown = false;
-    g_run.StartMs = nowMs();
+    state.Run.ProgressShown = false;
+    state.Run.StartMs = nowMs();
     if (flags & AutoLayoutShowProgressNow)
         ShowAutoLayoutProgress();
     DoAutoLayout();
     HideAutoLayoutProgress();
     // The cancel ended this run; it must not end the next build or run too.
     Doc().status().ConstructCanceled = false;
-    if (g_info.Outcome == TAutoLayoutOutcome::GaveUp)
-        AutoLayoutGiveUp(g_info.Quality == 2);
+    if (state.Info.Outcome == TAutoLayoutOutcome::GaveUp)
+        AutoLayoutGiveUp(state.Info.Quality == 2);
     if (keepTab && AutoLayoutHooks.ShowViewTab)
         AutoLayoutHooks.ShowViewTab(tab);
 }
@@ -822,7 +878,8 @@ void RunAutoLayout(int flags)
 // the clue placement it chose goes on to the trial, with which the search goes on.
 int askPageChoiceOverRunStart(TLayoutSettings &trial)
 {
-    if (Doc().settings().AutoLayoutPageChoice != 1 || !Doc().settings().AskBeforeUsingTwoPages || !g_chooser)
+    if (Doc().settings().AutoLayoutPageChoice != 1 || !Doc().settings().AskBeforeUsingTwoPages ||
+        !expert().Question.Chooser)
         return AskPageChoice();
     // A copy is laid out, so that what the composer settles does not stay in Doc().settings().
     TLayoutSettings shown = Doc().settings();
@@ -841,19 +898,20 @@ int askPageChoiceOverRunStart(TLayoutSettings &trial)
 
 bool DoAutoLayout()
 {
+    TAutoLayoutState &state = expert();
     TBusy busy;
-    if (g_run.StartMs < 0)
-        g_run.StartMs = nowMs();
-    g_run.Active = true;
-    g_run.Cache.clear();
-    g_run.PumpClock.invalidate();
+    if (state.Run.StartMs < 0)
+        state.Run.StartMs = nowMs();
+    state.Run.Active = true;
+    state.Run.Cache.clear();
+    state.Run.PumpClock.invalidate();
     Doc().status().AutoLayoutPending = true;
     // The trials change a copy of the settings; Doc().settings() takes the layout that fitted.
     TLayoutSettings trial = Doc().settings();
     trial.WordBankPage = DefaultWordBankPage(trial);
-    g_run.FrameBandTotal = SumValuesAfterEquals(trial.FrameStyle);
+    state.Run.FrameBandTotal = SumValuesAfterEquals(trial.FrameStyle);
     trial.SeparateClues = trial.AutoLayoutPageChoice == 3;
-    g_run.Trial = &trial;
+    state.Run.Trial = &trial;
 
     bool ok = false;
     int q = 5;
@@ -909,35 +967,35 @@ bool DoAutoLayout()
         }
         setProgress(100);
         if (AutoLayoutHooks.Progress)
-            AutoLayoutHooks.Progress(100, g_info.Trials);
+            AutoLayoutHooks.Progress(100, state.Info.Trials);
         // A cancel during the polish counts too: its later trials all "fitted".
         const bool canceled = Doc().status().ConstructCanceled;
 
-        g_info.Quality = q;
+        state.Info.Quality = q;
         if (canceled) {
-            g_info.Outcome = TAutoLayoutOutcome::Canceled;
+            state.Info.Outcome = TAutoLayoutOutcome::Canceled;
         } else if (!ok) {
             // Nothing fitted: the layout from before the run stays, not the last squeeze.
-            g_info.Outcome = TAutoLayoutOutcome::GaveUp;
+            state.Info.Outcome = TAutoLayoutOutcome::GaveUp;
         } else {
-            g_info.Outcome = TAutoLayoutOutcome::Fitted;
+            state.Info.Outcome = TAutoLayoutOutcome::Fitted;
             if (trial.AutoMargins)
                 applyBorderMargins(trial);
             Doc().settings() = trial;
         }
         // The page model of the kept values: the last trial may have been a rejected one.
         relayout(Doc().settings());
-        if (g_info.Outcome == TAutoLayoutOutcome::Fitted) {
+        if (state.Info.Outcome == TAutoLayoutOutcome::Fitted) {
             const int bankPage = Doc().page().PageCount == 2 ? 1 : 3 - Doc().settings().PuzzlePage;
             if (bankPage != Doc().settings().WordBankPage) {
                 Doc().settings().WordBankPage = bankPage;
                 relayout(Doc().settings());
             }
         }
-        ok = g_info.Outcome == TAutoLayoutOutcome::Fitted;
-        g_run.Cache.clear();
-        g_run.Active = false;
-        g_run.Trial = nullptr;
+        ok = state.Info.Outcome == TAutoLayoutOutcome::Fitted;
+        state.Run.Cache.clear();
+        state.Run.Active = false;
+        state.Run.Trial = nullptr;
     }
     Doc().status().AutoLayoutPending = false;
     if (AutoLayoutHooks.SetPageCount)
@@ -949,26 +1007,31 @@ bool DoAutoLayout()
 
 void AutoLayoutAfterTitleEdit()
 {
-    if (Doc().status().AutoLayoutPending || g_titleEditRunning || g_run.Active ||
+    TAutoLayoutState &state = expert();
+    if (Doc().status().AutoLayoutPending || state.TitleEdit.Running || state.Run.Active ||
         !Doc().controls().AutoLayout || !Doc().settings().AutoLayout_OnSpill)
         return;
-    g_titleEditRunning = true;
+    state.TitleEdit.Running = true;
     const int n = CountPrintedPages();
     if (n > 2 && (Doc().settings().AutoLayoutPageChoice != 3 || n > 3)) {
         TakeCheckPoint(TCheckPointKind::Layout, QStringLiteral("formatting by Auto-Layout expert"));
         RunAutoLayout(AutoLayoutKeepViewTab);
     }
-    g_titleEditRunning = false;
+    state.TitleEdit.Running = false;
 }
 
-void ForgetTitleEditPageAnswer() { g_titleEditAnswer = TTitleEditAnswer::NotAsked; }
+void ForgetTitleEditPageAnswer() { expert().TitleEdit.Answer = TTitleEditAnswer::NotAsked; }
 
 // ---- Trial cache and figures ----------------------------------------------------------------------
 
-void SetAutoLayoutCacheEnabled(bool on) { g_cacheEnabled = on; }
+void SetAutoLayoutCacheEnabled(bool on) { expert().CacheEnabled = on; }
 
-void SetAutoLayoutClock(std::function<qint64()> nowMs) { g_clock = std::move(nowMs); }
+void SetAutoLayoutClock(std::function<qint64()> nowMs) { expert().Clock.NowMs = std::move(nowMs); }
 
-const TAutoLayoutRunInfo &LastAutoLayoutRun() { return g_info; }
+const TAutoLayoutRunInfo &LastAutoLayoutRun() { return expert().Info; }
 
-const TLayoutSettings &AutoLayoutTrialSettings() { return g_run.Trial ? *g_run.Trial : Doc().settings(); }
+const TLayoutSettings &AutoLayoutTrialSettings()
+{
+    const TRun &run = expert().Run;
+    return run.Trial ? *run.Trial : Doc().settings();
+}

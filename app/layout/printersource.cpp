@@ -1,6 +1,9 @@
 // The current printer and its kept metrics.
 #include "printersource.h"
 
+#include "pagemodel.h"
+#include "printerstate.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMarginsF>
@@ -13,19 +16,13 @@
 
 namespace {
 
-std::unique_ptr<QPrinter> g_systemPrinter;
-std::unique_ptr<QPrinter> g_filePrinter;
-QPrinter *g_testPrinter = nullptr;
-bool g_usingTestPrinter = false;
-bool g_read = false;
-TPrinterMetrics g_metrics;
-
 bool guiRunning() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
 
 QPrinter *systemPrinter()
 {
-    if (g_systemPrinter)
-        return g_systemPrinter.get();
+    std::unique_ptr<QPrinter> &kept = PageModel().printer().SystemPrinter;
+    if (kept)
+        return kept.get();
     if (!guiRunning())
         return nullptr;
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
@@ -33,9 +30,9 @@ QPrinter *systemPrinter()
         return nullptr;
     const QPrinterInfo chosen =
         QPrinterInfo::defaultPrinter().isNull() ? printers.first() : QPrinterInfo::defaultPrinter();
-    g_systemPrinter = std::make_unique<QPrinter>(chosen, QPrinter::HighResolution);
-    g_systemPrinter->setFullPage(true);
-    return g_systemPrinter.get();
+    kept = std::make_unique<QPrinter>(chosen, QPrinter::HighResolution);
+    kept->setFullPage(true);
+    return kept.get();
 }
 
 // The document lays its pages out by these metrics.
@@ -66,33 +63,35 @@ TPrinterMetrics ReadPrinterMetrics(QPrinter &printer)
 
 QPrinter *CurrentPrinter()
 {
-    if (g_usingTestPrinter)
-        return g_testPrinter;
+    TPrinterState &state = PageModel().printer();
+    if (state.UsingTestPrinter)
+        return state.TestPrinter;
     if (QPrinter *printer = systemPrinter())
         return printer;
     // Without an installed printer a job can still go to a PDF file.
-    if (!g_filePrinter && guiRunning()) {
-        g_filePrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        g_filePrinter->setOutputFormat(QPrinter::PdfFormat);
-        g_filePrinter->setFullPage(true);
+    if (!state.FilePrinter && guiRunning()) {
+        state.FilePrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        state.FilePrinter->setOutputFormat(QPrinter::PdfFormat);
+        state.FilePrinter->setFullPage(true);
     }
-    return g_filePrinter.get();
+    return state.FilePrinter.get();
 }
 
 bool PrintsToFileOnly()
 {
     QPrinter *printer = CurrentPrinter();
-    return printer && printer == g_filePrinter.get();
+    return printer && printer == PageModel().printer().FilePrinter.get();
 }
 
 bool RefreshPrinterMetrics()
 {
-    const bool wasRead = g_read;
-    g_read = true;
-    QPrinter *printer = g_usingTestPrinter ? g_testPrinter : systemPrinter();
+    TPrinterState &state = PageModel().printer();
+    const bool wasRead = state.MetricsRead;
+    state.MetricsRead = true;
+    QPrinter *printer = state.UsingTestPrinter ? state.TestPrinter : systemPrinter();
     const TPrinterMetrics read = printer ? ReadPrinterMetrics(*printer) : TPrinterMetrics{};
-    const bool changed = wasRead && !(read == g_metrics);
-    g_metrics = read;
+    const bool changed = wasRead && !(read == state.Metrics);
+    state.Metrics = read;
     return changed;
 }
 
@@ -106,15 +105,17 @@ void SetPrinterPaper(QPrinter &printer, double widthInches, double heightInches)
 
 const TPrinterMetrics &CachedPrinterMetrics()
 {
-    if (!g_read)
+    const TPrinterState &state = PageModel().printer();
+    if (!state.MetricsRead)
         RefreshPrinterMetrics();
-    return g_metrics;
+    return state.Metrics;
 }
 
 void SetPrinterForTesting(QPrinter *printer)
 {
-    g_testPrinter = printer;
-    g_usingTestPrinter = printer != nullptr;
+    TPrinterState &state = PageModel().printer();
+    state.TestPrinter = printer;
+    state.UsingTestPrinter = printer != nullptr;
     if (printer)
         printer->setFullPage(true);
     RefreshPrinterMetrics();

@@ -24,6 +24,7 @@
 #include "pixelgeometry.h"
 #include "preferences.h"
 #include "printersource.h"
+#include "printerstate.h"
 #include "printjobstate.h"
 #include "puzzleinfo.h"
 #include "texthelpers.h"
@@ -42,12 +43,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 TPrintHooks PrintHooks;
 
 namespace {
-
-TPrintDialogs *g_dialogs = nullptr;
 
 void setFont(TAsCanvas &cv, const TOutputProfile &profile, const QString &name, double points,
              TFontStyles style, TColor colour)
@@ -479,9 +479,7 @@ QImage RenderPageImage(int page, double zoomPercent, double pixelsPerInch)
 
 TPrintDialogs *SetPrintDialogs(TPrintDialogs *dialogs)
 {
-    TPrintDialogs *previous = g_dialogs;
-    g_dialogs = dialogs;
-    return previous;
+    return std::exchange(PageModel().printer().Dialogs, dialogs);
 }
 
 bool AutoLayoutOfferRule(int n)
@@ -710,11 +708,12 @@ TFileResult PrintPuzzle()
     if (PageModel().composition().OverflowLineCount > 0)
         showInformation(
             QStringLiteral("Your clues take up too many pages. Try to pack more clues into fewer pages."));
-    if (!g_dialogs)
+    TPrintDialogs *dialogs = PageModel().printer().Dialogs;
+    if (!dialogs)
         return result;
     printer->setFromTo(0, 0);
     printer->setCopyCount(1);
-    if (!g_dialogs->PrintDialog(*printer, 1, Doc().page().PageCount))
+    if (!dialogs->PrintDialog(*printer, 1, Doc().page().PageCount))
         return result;
     // Another printer or paper chosen in the dialog.
     if (!PrintsToFileOnly() && RefreshPrinterMetrics())
@@ -770,7 +769,8 @@ TFileResult RunPrinterSetup()
     const bool fileOnly = PrintsToFileOnly();
     if (fileOnly)
         SetPrinterPaper(*printer, Doc().settings().PaperWidth, Doc().settings().PaperHeight);
-    if (!g_dialogs || !g_dialogs->PrinterSetupDialog(*printer))
+    TPrintDialogs *dialogs = PageModel().printer().Dialogs;
+    if (!dialogs || !dialogs->PrinterSetupDialog(*printer))
         return result;
     if (fileOnly) {
         const QRectF sheet = printer->pageLayout().fullRect(QPageLayout::Inch);

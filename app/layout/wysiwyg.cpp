@@ -17,6 +17,7 @@
 #include "pixelgeometry.h"
 #include "texthelpers.h"
 
+#include "clueflowstate.h"
 #include "cluespg.h"
 #include "cluestate.h"
 #include "devicemetrics.h"
@@ -24,6 +25,7 @@
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
+#include "layoutmessages.h"
 #include "notices.h"
 #include "pagecomposition.h"
 #include "pagemetrics.h"
@@ -81,31 +83,25 @@ int readNumber(const QString &text, int fallback)
 
 // ---- Measuring device -------------------------------------------------------------------------
 
-struct TMeasuring {
-    int dpiX = 0, dpiY = 0;
-    QImage image;
-    QFont numberFont, textFont, themeFont;
-    std::unique_ptr<QFontMetricsF> number, text, theme;
-    bool fontsReady = false;
-};
-TMeasuring g_measure;
-
 int devicePpiX() { return Doc().page().DevicePixelsPerInchX > 0 ? Doc().page().DevicePixelsPerInchX : 300; }
 int devicePpiY() { return Doc().page().DevicePixelsPerInchY > 0 ? Doc().page().DevicePixelsPerInchY : 300; }
+
+TClueMeasuring &measuring() { return PageModel().clueFlow().Measuring; }
 
 // The image text is measured on, at the device resolution.
 QImage &measuringImage()
 {
+    TClueMeasuring &m = measuring();
     const int x = devicePpiX(), y = devicePpiY();
-    if (g_measure.image.isNull() || g_measure.dpiX != x || g_measure.dpiY != y) {
-        g_measure.image = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
-        g_measure.image.setDotsPerMeterX(qRound(x / 0.0254));
-        g_measure.image.setDotsPerMeterY(qRound(y / 0.0254));
-        g_measure.dpiX = x;
-        g_measure.dpiY = y;
-        g_measure.fontsReady = false;
+    if (m.Image.isNull() || m.DpiX != x || m.DpiY != y) {
+        m.Image = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+        m.Image.setDotsPerMeterX(qRound(x / 0.0254));
+        m.Image.setDotsPerMeterY(qRound(y / 0.0254));
+        m.DpiX = x;
+        m.DpiY = y;
+        m.FontsReady = false;
     }
-    return g_measure.image;
+    return m.Image;
 }
 
 QFont measuringFont(const QString &family, int pixels, TFontStyles style)
@@ -123,62 +119,48 @@ QFont measuringFont(const QString &family, int pixels, TFontStyles style)
 
 // The clue fonts of this flow (ClueFlow_MeasureClues makes them; EstablishOne makes them when
 // it is called alone).
-// Character advances of the two clue fonts, kept until the fonts change.
-QHash<char16_t, double> g_textAdvances;
-QHash<char16_t, double> g_themeAdvances;
-
 void buildClueFonts(const TLayoutSettings &s)
 {
-    g_textAdvances.clear();
-    g_themeAdvances.clear();
+    TClueMeasuring &m = measuring();
+    m.TextAdvances.clear();
+    m.ThemeAdvances.clear();
     QImage &image = measuringImage();
     const int numberPixels = InchesToDevicePixels(composeNumberSize(s) / 72.0);
     const int textPixels = InchesToDevicePixels(composeTextSize(s) / 72.0);
-    g_measure.numberFont = measuringFont(s.ClueNumberFont, numberPixels, s.ClueNumberStyle & fsBold);
-    g_measure.textFont = measuringFont(s.ClueTextFont, textPixels, 0);
-    g_measure.themeFont = measuringFont(s.ClueTextFont, textPixels, s.ClueThemeStyle);
-    g_measure.number = std::make_unique<QFontMetricsF>(g_measure.numberFont, &image);
-    g_measure.text = std::make_unique<QFontMetricsF>(g_measure.textFont, &image);
-    g_measure.theme = std::make_unique<QFontMetricsF>(g_measure.themeFont, &image);
-    g_measure.fontsReady = true;
+    m.NumberFont = measuringFont(s.ClueNumberFont, numberPixels, s.ClueNumberStyle & fsBold);
+    m.TextFont = measuringFont(s.ClueTextFont, textPixels, 0);
+    m.ThemeFont = measuringFont(s.ClueTextFont, textPixels, s.ClueThemeStyle);
+    m.Number = std::make_unique<QFontMetricsF>(m.NumberFont, &image);
+    m.Text = std::make_unique<QFontMetricsF>(m.TextFont, &image);
+    m.Theme = std::make_unique<QFontMetricsF>(m.ThemeFont, &image);
+    m.FontsReady = true;
 }
 
 void ensureClueFonts(const TLayoutSettings &s)
 {
     measuringImage();
-    if (!g_measure.fontsReady || !g_measure.text)
+    if (!measuring().FontsReady || !measuring().Text)
         buildClueFonts(s);
 }
 
 // ---- Messages ---------------------------------------------------------------------------------
 
-enum class TMessageKind {
-    TooManyPages,
-    CluesEndUnknown,
-    NoWordSlots,
-    PaperTooSmall
-};
-struct TPendingMessage {
-    TMessageKind Kind;
-    QString Text;
-};
-std::vector<TPendingMessage> g_pending;
-bool g_tooManyReported = false;   // this overflowing layout has queued its message
-bool g_cluesEndReported = false;  // once per run
-bool g_noSlotsReported = false;   // once per run
-bool g_noMiniBoxReported = false; // once per run
-bool g_showingMessages = false;
+constexpr QStringView kTooManyPages =
+    u"Your clues take up too many pages. Try to pack more clues into fewer pages.";
 
-const QString kTooManyPages =
-    QStringLiteral("Your clues take up too many pages. Try to pack more clues into fewer pages.");
+TLayoutMessages &messages() { return PageModel().messages(); }
 
-void queueMessage(TMessageKind kind, const QString &text) { g_pending.push_back({kind, text}); }
-
-void dropPending(TMessageKind kind)
+void queueMessage(TLayoutMessageKind kind, const QString &text)
 {
-    g_pending.erase(std::remove_if(g_pending.begin(), g_pending.end(),
-                                   [kind](const TPendingMessage &m) { return m.Kind == kind; }),
-                    g_pending.end());
+    messages().Pending.push_back({kind, text});
+}
+
+void dropPending(TLayoutMessageKind kind)
+{
+    std::vector<TPendingLayoutMessage> &pending = messages().Pending;
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [kind](const TPendingLayoutMessage &m) { return m.Kind == kind; }),
+                  pending.end());
 }
 
 // ---- Placement --------------------------------------------------------------------------------
@@ -273,8 +255,8 @@ bool placeLine(const TLayoutSettings &s, int line, int *page, TPageRect *rect, b
     }
     // Lines past the last box are the overflow the flow reports (OverflowLineCount); painters
     // just skip them.
-    if (report && mapped < 1 && line != -99 && line != -88 && line != -22 && !g_noMiniBoxReported) {
-        g_noMiniBoxReported = true;
+    if (report && mapped < 1 && line != -99 && line != -88 && line != -22 && !messages().Reported.NoMiniBox) {
+        messages().Reported.NoMiniBox = true;
         InternalError(QStringLiteral("No MiniBox for Sequence Number ") + QString::number(line));
     }
     return false;
@@ -294,26 +276,25 @@ void finishSequence(const TLayoutSettings &s)
     const int last = LastClueLine();
     pc.OverflowLineCount = last >= 1 ? std::max(0, mappedLine(s, last) - totalLines()) : 0;
     if (pc.OverflowLineCount > 0) {
-        if (!g_tooManyReported) {
-            g_tooManyReported = true;
-            queueMessage(TMessageKind::TooManyPages, kTooManyPages);
+        if (!messages().Reported.TooManyPages) {
+            messages().Reported.TooManyPages = true;
+            queueMessage(TLayoutMessageKind::TooManyPages, kTooManyPages.toString());
         }
     } else {
         // A layout that fits re-arms the message and withdraws one not shown yet.
-        g_tooManyReported = false;
-        dropPending(TMessageKind::TooManyPages);
+        messages().Reported.TooManyPages = false;
+        dropPending(TLayoutMessageKind::TooManyPages);
     }
 }
-
-int g_reportedPageCount = -1; // the count the window was last told
 
 // Tells the window a page count it was not told yet; never while the Auto-Layout expert tries
 // layouts (the first flow or ClueFlow_EnsureCurrent after it tells).
 void reportPageCount(bool changed)
 {
-    if (Doc().status().AutoLayoutPending || !(changed || Doc().page().PageCount != g_reportedPageCount))
+    int &reported = PageModel().clueFlow().ReportedPageCount;
+    if (Doc().status().AutoLayoutPending || !(changed || Doc().page().PageCount != reported))
         return;
-    g_reportedPageCount = Doc().page().PageCount;
+    reported = Doc().page().PageCount;
     if (LayoutHooks.PageCountChanged)
         LayoutHooks.PageCountChanged(Doc().page().PageCount);
 }
@@ -327,17 +308,6 @@ void setPageCount(const TLayoutSettings &s)
 }
 
 // ---- Inputs of a flow (ClueFlow_EnsureCurrent) -------------------------------------------------
-
-struct TFlowInputs {
-    QByteArray Settings;
-    QStringList Rows; // across rows, then down rows
-    int AcrossRows = 0;
-    int AcrossChanges = -1, DownChanges = -1;
-    int AcrossSerial = 0, DownSerial = 0;
-    bool operator==(const TFlowInputs &) const = default;
-};
-TFlowInputs g_flowInputs;
-bool g_haveFlowInputs = false;
 
 QString rowFingerprint(const TClueRow &row)
 {
@@ -387,8 +357,9 @@ TFlowInputs currentFlowInputs(const TLayoutSettings &s)
 
 void recordFlowInputs(const TLayoutSettings &s)
 {
-    g_flowInputs = currentFlowInputs(s);
-    g_haveFlowInputs = true;
+    TClueFlowState &flow = PageModel().clueFlow();
+    flow.Inputs = currentFlowInputs(s);
+    flow.HaveInputs = true;
 }
 
 // The last flow numbered the rows the grids hold now: the same grids with as many rows. Cheap
@@ -396,30 +367,32 @@ void recordFlowInputs(const TLayoutSettings &s)
 bool flowNumberedTheseRows()
 {
     const TClueState &clues = Doc().clues();
-    if (!g_haveFlowInputs || !PageModel().composition().SequenceReady || !clues.CluesAcrossSG ||
+    const TClueFlowState &flow = PageModel().clueFlow();
+    if (!flow.HaveInputs || !PageModel().composition().SequenceReady || !clues.CluesAcrossSG ||
         !clues.CluesDownSG)
         return false;
     const int across = clues.CluesAcrossSG->RowCount() - 1;
     const int down = clues.CluesDownSG->RowCount() - 1;
-    return g_flowInputs.AcrossSerial == clues.CluesAcrossSG->Serial() &&
-           g_flowInputs.DownSerial == clues.CluesDownSG->Serial() &&
-           g_flowInputs.AcrossRows == across && g_flowInputs.Rows.size() == across + down;
+    return flow.Inputs.AcrossSerial == clues.CluesAcrossSG->Serial() &&
+           flow.Inputs.DownSerial == clues.CluesDownSG->Serial() && flow.Inputs.AcrossRows == across &&
+           flow.Inputs.Rows.size() == across + down;
 }
 
 // After one clue was re-wrapped: the model is current again when nothing else changed.
 void recordSingleClueChange(const TLayoutSettings &s, const TClueGrid *grid, int row)
 {
-    if (!g_haveFlowInputs)
+    TClueFlowState &flow = PageModel().clueFlow();
+    if (!flow.HaveInputs)
         return;
     TFlowInputs now = currentFlowInputs(s);
-    if (now.Settings != g_flowInputs.Settings || now.Rows.size() != g_flowInputs.Rows.size() ||
-        now.AcrossRows != g_flowInputs.AcrossRows)
+    if (now.Settings != flow.Inputs.Settings || now.Rows.size() != flow.Inputs.Rows.size() ||
+        now.AcrossRows != flow.Inputs.AcrossRows)
         return;
     const int changed = (grid == Doc().clues().CluesDownSG ? now.AcrossRows : 0) + row - 1;
     for (int i = 0; i < now.Rows.size(); ++i)
-        if (i != changed && now.Rows[i] != g_flowInputs.Rows[i])
+        if (i != changed && now.Rows[i] != flow.Inputs.Rows[i])
             return;
-    g_flowInputs = now;
+    flow.Inputs = now;
 }
 
 // ---- Wrapping ---------------------------------------------------------------------------------
@@ -832,7 +805,7 @@ void ClueFlow_MeasureClues(TLayoutSettings &s)
     const QString zeros = Doc().clues().ClueNumberDigits == 1   ? QStringLiteral("00")
                           : Doc().clues().ClueNumberDigits == 3 ? QStringLiteral("0000")
                                                                 : QStringLiteral("000");
-    dm.NumberColumnWidth = std::max(0, RoundToPixel(g_measure.number->horizontalAdvance(zeros)));
+    dm.NumberColumnWidth = std::max(0, RoundToPixel(measuring().Number->horizontalAdvance(zeros)));
     dm.NumberColumnWidthInches = dm.NumberColumnWidth * dm.InchesPerDevicePixelX;
     dm.ClueWrapWidth =
         std::max(1, InchesToDevicePixels(PageModel().composition().ClueColumnWidth) - dm.NumberColumnWidth);
@@ -864,9 +837,10 @@ int ClueFlow_EstablishOne(const TLayoutSettings &s, TClueGrid *grid, int row)
     if (!PageModel().device().PrinterInfoReady)
         InternalError(QStringLiteral("Printer info is not initialized."));
     ensureClueFonts(s);
+    TClueMeasuring &measure = measuring();
     TClueRow &clue = grid->Row(row);
     const bool theme = !Doc().puzzle().FreeformMode && clue.ThemeWord;
-    const QFontMetricsF &fm = theme ? *g_measure.theme : *g_measure.text;
+    const QFontMetricsF &fm = theme ? *measure.Theme : *measure.Text;
     QString text = clue.Cells[1];
     if (theme && s.ClueThemeAllCaps)
         text = text.toUpper();
@@ -879,7 +853,7 @@ int ClueFlow_EstablishOne(const TLayoutSettings &s, TClueGrid *grid, int row)
     // A piece's width is the sum of its characters' advances (kerning left out), so the clue's
     // running widths come from one pass over its characters.
     std::vector<double> edge(size_t(n) + 1, 0.0);
-    QHash<char16_t, double> &advances = theme ? g_themeAdvances : g_textAdvances;
+    QHash<char16_t, double> &advances = theme ? measure.ThemeAdvances : measure.TextAdvances;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         auto it = advances.constFind(c);
@@ -986,8 +960,9 @@ void ClueFlow_Renumber()
 
 void ClueFlow_EnsureCurrent()
 {
+    const TClueFlowState &flow = PageModel().clueFlow();
     const bool stale = Doc().status().ClueLayoutDirty || !PageModel().composition().SequenceReady ||
-                       !g_haveFlowInputs || !(currentFlowInputs(Doc().settings()) == g_flowInputs);
+                       !flow.HaveInputs || !(currentFlowInputs(Doc().settings()) == flow.Inputs);
     Doc().status().ClueLayoutDirty = false;
     if (!stale) {
         reportPageCount(false);
@@ -1102,16 +1077,16 @@ int LastCluePage(const TLayoutSettings &s)
     // Clue grids waiting for their rebuild are no error either.
     if (!Doc().status().CluesNeedRebuild) {
         if (TRVGetWLCountTotal() > 0) {
-            if (!g_cluesEndReported) {
-                g_cluesEndReported = true;
+            if (!messages().Reported.CluesEnd) {
+                messages().Reported.CluesEnd = true;
                 queueMessage(
-                    TMessageKind::CluesEndUnknown,
+                    TLayoutMessageKind::CluesEndUnknown,
                     QStringLiteral("An unexpected error occured: Can't figure out where clues end."));
             }
-        } else if (!g_noSlotsReported) {
-            g_noSlotsReported = true;
+        } else if (!messages().Reported.NoSlots) {
+            messages().Reported.NoSlots = true;
             queueMessage(
-                TMessageKind::NoWordSlots,
+                TLayoutMessageKind::NoWordSlots,
                 QStringLiteral("There are no word slots in your grid. To proceed, you need to have "
                                "some word slots. Please edit or enlarge the grid so that there are "
                                "some open (white) cells and some word slots.") +
@@ -1204,7 +1179,7 @@ void FitLayoutToPaper(TLayoutSettings &s)
     }
     if (!notes.isEmpty() && !Doc().status().AutoLayoutPending)
         queueMessage(
-            TMessageKind::PaperTooSmall,
+            TLayoutMessageKind::PaperTooSmall,
             QStringLiteral("This new paper size does not provide enough room for the current layout. ") +
                 notes);
 }
@@ -1222,40 +1197,35 @@ void SetCurrentPage(int page)
 
 void ShowPendingLayoutMessages()
 {
-    if (Doc().status().AutoLayoutPending || g_showingMessages || g_pending.empty())
+    TLayoutMessages &queued = messages();
+    if (Doc().status().AutoLayoutPending || queued.Showing || queued.Pending.empty())
         return;
-    g_showingMessages = true;
+    queued.Showing = true;
     // Taken first: a box's event loop may paint and queue new messages for the next time.
-    std::vector<TPendingMessage> pending;
-    pending.swap(g_pending);
-    for (const TPendingMessage &m : pending) {
+    std::vector<TPendingLayoutMessage> pending;
+    pending.swap(queued.Pending);
+    for (const TPendingLayoutMessage &m : pending) {
         switch (m.Kind) {
-        case TMessageKind::TooManyPages: showInformation(m.Text); break;
-        case TMessageKind::CluesEndUnknown:
+        case TLayoutMessageKind::TooManyPages: showInformation(m.Text); break;
+        case TLayoutMessageKind::CluesEndUnknown:
             if (LayoutHooks.ShowErrorForm)
                 LayoutHooks.ShowErrorForm(m.Text);
             else
                 showError(m.Text);
             break;
-        case TMessageKind::NoWordSlots:
+        case TLayoutMessageKind::NoWordSlots:
             if (offerStep(m.Text) && LayoutHooks.ClearPattern)
                 LayoutHooks.ClearPattern();
             break;
-        case TMessageKind::PaperTooSmall: showError(m.Text); break;
+        case TLayoutMessageKind::PaperTooSmall: showError(m.Text); break;
         }
     }
-    g_showingMessages = false;
+    queued.Showing = false;
 }
 
-bool HasPendingLayoutMessages() { return !g_pending.empty(); }
+bool HasPendingLayoutMessages() { return !messages().Pending.empty(); }
 
-void ResetLayoutMessages()
-{
-    g_tooManyReported = false;
-    g_cluesEndReported = false;
-    g_noSlotsReported = false;
-    g_noMiniBoxReported = false;
-}
+void ResetLayoutMessages() { messages().Reported = {}; }
 
 void ConnectDocumentLayout(QObject *receiver)
 {
