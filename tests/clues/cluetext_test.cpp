@@ -145,7 +145,7 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
                                          "substance", "utterance", "mammal", "draft", "animal", "bird", "general",
                                          "effort", "make", "one", "chief", "group", "speech", "small", "hollow",
                                          "worker", "barrel", "female", "singing", "voice", "cloud", "bearing",
-                                         "rain", "machine"};
+                                         "rain", "machine", "swine", "body"};
     const std::set<std::string> verbs = {"feel", "like", "coat", "mean", "use", "fly", "make", "repair", "operate"};
     const GlossCases cases = {
         // A noun in -ing before "of" is the head, not a participle after it.
@@ -166,6 +166,8 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
         {"the supreme effort one can make", "supreme efforts one can make"},
         {"a speech you make to yourself", "speeches you make to yourself"},
         {"the chief one of a related group", "chief ones of a related group"},
+        // Some plurals are the word itself ("swines" is no word a clue uses).
+        {"wild swine having a narrow body", "wild swine having a narrow body"},
         // Two heads joined by "or" have no one plural.
         {"the general meaning or substance of an utterance", ""},
     };

@@ -431,6 +431,12 @@ std::string Morphology::inflect(const std::string &word, Part part, Tag tag) con
         if (tag == Tag::Past || tag == Tag::Participle)
             return pastOrParticiple(word, tag == Tag::Participle);
     }
+    // Nouns whose plural is the word itself, which WordNet's exception list does not name (BOARS
+    // are "Old World wild swine", not "swines").
+    if (part == Noun && tag == Tag::Plural &&
+        among(word, {"swine", "sheep", "deer", "moose", "elk", "bison", "buffalo", "grouse", "snipe", "quail",
+                     "salmon", "trout", "cod", "aircraft", "spacecraft", "offspring", "species", "series"}))
+        return word;
     for (const auto &f : exceptionForms(word, part, tag))
         if (known(f))
             return f;
