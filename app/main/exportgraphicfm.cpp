@@ -31,8 +31,8 @@
 
 namespace {
 
-const QString kNothingSelected =
-    QStringLiteral("Please indicate what you want to export by clicking on at least one of the checkboxes.");
+constexpr QLatin1StringView kNothingSelected{
+    "Please indicate what you want to export by clicking on at least one of the checkboxes."};
 
 } // namespace
 

@@ -29,7 +29,7 @@ namespace {
 constexpr int kMemoColor = 0xE1FFFF; // clInfoBk, the yellow of the balloon
 constexpr int kCloseHotColor = 0xFFFFFF;
 constexpr int kDocumentMargin = 2; // inside the memo, above and below the text
-const QString kEmptyListMark = QStringLiteral("\001");
+QString emptyListMark() { return QStringLiteral("\001"); }
 } // namespace
 
 QString ExampleWordListText()
@@ -209,7 +209,7 @@ void THintFm::CloseBalloon()
 {
     HintTimer->stop();
     if (!WindowView().ClueEditorRestoreText.isEmpty()) {
-        const QString text = WindowView().ClueEditorRestoreText == kEmptyListMark
+        const QString text = WindowView().ClueEditorRestoreText == emptyListMark()
                                  ? QString()
                                  : WindowView().ClueEditorRestoreText;
         WindowView().ClueEditorRestoreText.clear(); // first: the editor's change handlers may ask again
@@ -234,7 +234,7 @@ void THintFm::ShowExampleWordList(int x, int y)
 {
     if (WindowView().ClueEditorRestoreText.isEmpty()) {
         const QString text = m_getText ? m_getText() : QString();
-        WindowView().ClueEditorRestoreText = text.isEmpty() ? kEmptyListMark : text;
+        WindowView().ClueEditorRestoreText = text.isEmpty() ? emptyListMark() : text;
     }
     if (m_setText)
         m_setText(ExampleWordListText());

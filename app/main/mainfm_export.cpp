@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString kPdfFilter = QStringLiteral("Portable Document Format (*.pdf);;All files (*)");
+constexpr QLatin1StringView kPdfFilter{"Portable Document Format (*.pdf);;All files (*)"};
 
 // Items of the menus found by name: the menus are built by their own families.
 QAction *menuItem(TMainFm *window, const char *name)

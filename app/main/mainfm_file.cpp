@@ -54,12 +54,16 @@
 
 namespace {
 
-const QString kPuzzleFilter = QStringLiteral("Puzzle Files (*.trv);;All Files (*)");
+constexpr QLatin1StringView kPuzzleFilter{"Puzzle Files (*.trv);;All Files (*)"};
 // Save As also offers a PDF of the pages; Save As Once keeps to puzzle files, as it writes a
 // puzzle whatever the name.
-const QString kPdfFilter = QStringLiteral("Portable Document Format (*.pdf)");
-const QString kSaveAsFilter =
-    QStringLiteral("Puzzle Files (*.trv);;") + kPdfFilter + QStringLiteral(";;All Files (*)");
+QString pdfFilter() { return QStringLiteral("Portable Document Format (*.pdf)"); }
+QString saveAsFilter()
+{
+    static const QString filter =
+        QStringLiteral("Puzzle Files (*.trv);;") + pdfFilter() + QStringLiteral(";;All Files (*)");
+    return filter;
+}
 
 bool isWebAddress(const QString &name)
 {
@@ -277,7 +281,7 @@ void TMainFm::mFileSaveAsClick()
 void TMainFm::SaveAs(const QString &proposed)
 {
     const QString previous = SavePuzzleDialog.FileName;
-    const QString name = AskSaveName(QStringLiteral("Save As"), proposed, kSaveAsFilter);
+    const QString name = AskSaveName(QStringLiteral("Save As"), proposed, saveAsFilter());
     if (name.isEmpty())
         return;
     SavePuzzleDialog.FileName = name;
@@ -317,7 +321,7 @@ QString TMainFm::AskSaveName(const QString &caption, const QString &proposed, co
     QString name = uiDialogs().SaveFileName(this, caption, start, filter, &chosenFilter);
     if (name.isEmpty())
         return QString();
-    const int filterIndex = chosenFilter == kPdfFilter ? 2 : 1;
+    const int filterIndex = chosenFilter == pdfFilter() ? 2 : 1;
     if (QFileInfo(name).suffix().isEmpty())
         name += filterIndex == 2 ? QStringLiteral(".pdf") : QStringLiteral(".trv");
     name = SaveNameForFilter(name, filterIndex);

@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString PenciledCaption = QStringLiteral("Penciled-In Grid*");
+QString penciledCaption() { return QStringLiteral("Penciled-In Grid*"); }
 
 bool isAsciiLetterCell(QChar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -125,7 +125,7 @@ void TMainFm::PatternEditSpBtnClick()
     ShowKeyCursor(KeyCursorCol, KeyCursorRow, false);
     if (PatternEditSpBtn->isChecked()) {
         ViewTool = 0;
-        ShowViewTabIfOther(PenciledCaption);
+        ShowViewTabIfOther(penciledCaption());
     } else {
         ViewTool = 0;
     }
@@ -135,7 +135,7 @@ void TMainFm::PatternEditSpBtnClick()
 void TMainFm::VPCursorLetterSpBtnClick()
 {
     Doc().pending().EraseFixedLettersNext = false;
-    ShowViewTabIfOther(PenciledCaption);
+    ShowViewTabIfOther(penciledCaption());
     ShowKeyCursor(KeyCursorCol, KeyCursorRow, false);
     // A second press of the active typing tool turns the typing direction.
     if ((ViewHasFocus() && ViewTool == 1) || ViewTool == 2)
@@ -150,7 +150,7 @@ void TMainFm::ToggleViewTool(int tool)
 {
     Doc().pending().EraseFixedLettersNext = false;
     if (tool != 14)
-        ShowViewTabIfOther(PenciledCaption);
+        ShowViewTabIfOther(penciledCaption());
     ShowKeyCursor(KeyCursorCol, KeyCursorRow, false);
     ViewTool = ViewTool == tool ? 0 : tool;
     UpdateToolControls();

@@ -58,7 +58,7 @@ using namespace mainfm;
 
 namespace {
 
-const QString PenciledCaption = QStringLiteral("Penciled-In Grid*");
+QString penciledCaption() { return QStringLiteral("Penciled-In Grid*"); }
 
 // The removed-cell colours of the block-colour list by item; White is the page colour and
 // Custom comes from the colour dialog.
@@ -649,7 +649,7 @@ void TMainFm::SymSpBtnClick(QAbstractButton *sender)
             mode = m;
     const bool changed = mode != TRVGetSymMode();
     TRVSetSymMode(mode);
-    ShowViewTabIfOther(PenciledCaption);
+    ShowViewTabIfOther(penciledCaption());
     UpdateSymmetryButtons();
     if (changed)
         SetModified();

@@ -49,7 +49,7 @@ constexpr double MaxZoom = 500;
 constexpr double FallbackZoom = 37;
 constexpr double FallbackInchesPerPixel = 0.03;
 
-const QString PenciledCaption = QStringLiteral("Penciled-In Grid*");
+QString penciledCaption() { return QStringLiteral("Penciled-In Grid*"); }
 
 // Pending paints of a cell.
 constexpr unsigned char MarkWholeCell = 1; // colour, then letter and number
@@ -302,7 +302,7 @@ void TMainFm::ShowViewTabIfOther(const QString &text)
 {
     const QString current = ViewTabCaption();
     if (current != QLatin1String("Custom")) {
-        if (text == PenciledCaption) {
+        if (text == penciledCaption()) {
             if (Doc().view().CurrentPage != Doc().settings().PuzzlePage)
                 ShowViewTab(text);
             return;
@@ -334,7 +334,7 @@ void TMainFm::ViewTabCtlChange()
             page = 1;
         SetCurrentPage(std::min(page, Doc().page().PageCount));
         SetViewMode(vmWholePage, 2);
-    } else if (caption.contains(PenciledCaption)) {
+    } else if (caption.contains(penciledCaption())) {
         ShowPenciledView();
     } else if (caption.contains(QLatin1String("Clues"))) {
         ShowCluesView();
@@ -360,7 +360,7 @@ void TMainFm::SetPageCount(int count, int how)
         ViewTabCtl->removeTab(0);
     for (int n = 1; n <= count; ++n)
         ViewTabCtl->addTab(QStringLiteral("Page %1").arg(n));
-    for (const QString &caption : {PenciledCaption, QStringLiteral("Clues"), QStringLiteral("Solution")})
+    for (const QString &caption : {penciledCaption(), QStringLiteral("Clues"), QStringLiteral("Solution")})
         ViewTabCtl->addTab(caption);
     if (CustomViewExists)
         ViewTabCtl->addTab(QStringLiteral("Custom"));
@@ -375,7 +375,7 @@ void TMainFm::SetCurrentPage(int page) { ::SetCurrentPage(page); }
 
 void TMainFm::mViewPageAnyClick(QAction *item) { ShowViewTab(item->text().remove(QLatin1Char('&'))); }
 
-void TMainFm::mViewPuzzleClick() { ShowViewTab(PenciledCaption); }
+void TMainFm::mViewPuzzleClick() { ShowViewTab(penciledCaption()); }
 void TMainFm::mViewCluesClick() { ShowViewTab(QStringLiteral("Clues")); }
 void TMainFm::mViewSolutionClick() { ShowViewTab(QStringLiteral("Solution")); }
 void TMainFm::mViewCustomClick() { ShowViewTab(QStringLiteral("Custom")); }

@@ -110,9 +110,9 @@ QAction *addItem(QMenu *menu, const char *name, const QString &caption)
     return item;
 }
 
-const QString kImportFilter =
-    QStringLiteral("All Theme Word Files (*.thm *.wff *.wsy);;Only Theme Words for Freeform Puzzles (*.wff);;"
-                   "Only Theme Words for Symmetrical Puzzles (*.wsy);;Puzzle Files (*.trv);;All Files (*)");
+constexpr QLatin1StringView kImportFilter{
+    "All Theme Word Files (*.thm *.wff *.wsy);;Only Theme Words for Freeform Puzzles (*.wff);;"
+    "Only Theme Words for Symmetrical Puzzles (*.wsy);;Puzzle Files (*.trv);;All Files (*)"};
 
 } // namespace
 

@@ -45,7 +45,7 @@ constexpr TColor FixedAppColors[10] = {0xC0C0C0, 0xEFEFEF, 0xFFFFFF, 0xEFFAFA, 0
 
 TColor winFromColor(const QColor &color) { return (color.blue() << 16) | (color.green() << 8) | color.red(); }
 
-const QString HelpText = QStringLiteral(
+constexpr QLatin1StringView HelpText{
     "This Preferences dialog changes how the program operates so it is convenient for you to use. "
     "Nothing here changes your puzzle.\r\n\r\n"
     "The simulated pencil is how the letters look in the grid while you work on the puzzle; "
@@ -56,7 +56,7 @@ const QString HelpText = QStringLiteral(
     "Apply shows the changes now, OK applies them and closes this dialog, and Save also keeps "
     "them for the next time you start the program. Defaults puts the pencil and the automatic "
     "clues back to how they were when the program was installed; press Apply, OK or Save to "
-    "use them.");
+    "use them."};
 
 } // namespace
 

@@ -34,7 +34,7 @@ QString &handedInFile()
     return file;
 }
 
-const QString kProgram = QStringLiteral("trv_800");
+constexpr QLatin1StringView kProgram{"trv_800"};
 
 /** The toolkit's own command-line options, which QApplication takes out of the arguments. */
 QList<QCommandLineOption> toolkitOptions()

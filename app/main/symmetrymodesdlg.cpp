@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <span>
+
 namespace {
 
 // The engine's mode values, in the order of the members above.
@@ -24,22 +26,26 @@ struct ModeControls {
     void (TSymmetryModesDlg::*imageClick)();
     const char *picture;
 };
-const ModeControls kModes[7] = {
-    {&TSymmetryModesDlg::NoSymmetryRB, &TSymmetryModesDlg::NoSymmetryImage,
-     &TSymmetryModesDlg::NoSymmetryImageClick, ":/SymNone"},
-    {&TSymmetryModesDlg::StandardDiagonalRB, &TSymmetryModesDlg::StandardDiagonalImage,
-     &TSymmetryModesDlg::StandardDiagonalImageClick, ":/SymStandard"},
-    {&TSymmetryModesDlg::SpiralRB, &TSymmetryModesDlg::SpiralImage, &TSymmetryModesDlg::SpiralImageClick,
-     ":/SymSpiral"},
-    {&TSymmetryModesDlg::VerticalRB, &TSymmetryModesDlg::VerticalImage,
-     &TSymmetryModesDlg::VerticalImageClick, ":/SymVert"},
-    {&TSymmetryModesDlg::HorizontalRB, &TSymmetryModesDlg::HorizontalImage,
-     &TSymmetryModesDlg::HorizontalImageClick, ":/SymHorz"},
-    {&TSymmetryModesDlg::HorizontalVerticalRB, &TSymmetryModesDlg::HorizontalVerticalImage,
-     &TSymmetryModesDlg::HorizontalVerticalImageClick, ":/SymHV"},
-    {&TSymmetryModesDlg::KaleidoscopeRB, &TSymmetryModesDlg::KaleidoscopeImage,
-     &TSymmetryModesDlg::KaleidoscopeImageClick, ":/SymKaleidoscope"},
-};
+std::span<const ModeControls> modeControls()
+{
+    static constexpr ModeControls kModes[7] = {
+        {&TSymmetryModesDlg::NoSymmetryRB, &TSymmetryModesDlg::NoSymmetryImage,
+         &TSymmetryModesDlg::NoSymmetryImageClick, ":/SymNone"},
+        {&TSymmetryModesDlg::StandardDiagonalRB, &TSymmetryModesDlg::StandardDiagonalImage,
+         &TSymmetryModesDlg::StandardDiagonalImageClick, ":/SymStandard"},
+        {&TSymmetryModesDlg::SpiralRB, &TSymmetryModesDlg::SpiralImage, &TSymmetryModesDlg::SpiralImageClick,
+         ":/SymSpiral"},
+        {&TSymmetryModesDlg::VerticalRB, &TSymmetryModesDlg::VerticalImage,
+         &TSymmetryModesDlg::VerticalImageClick, ":/SymVert"},
+        {&TSymmetryModesDlg::HorizontalRB, &TSymmetryModesDlg::HorizontalImage,
+         &TSymmetryModesDlg::HorizontalImageClick, ":/SymHorz"},
+        {&TSymmetryModesDlg::HorizontalVerticalRB, &TSymmetryModesDlg::HorizontalVerticalImage,
+         &TSymmetryModesDlg::HorizontalVerticalImageClick, ":/SymHV"},
+        {&TSymmetryModesDlg::KaleidoscopeRB, &TSymmetryModesDlg::KaleidoscopeImage,
+         &TSymmetryModesDlg::KaleidoscopeImageClick, ":/SymKaleidoscope"},
+    };
+    return kModes;
+}
 
 } // namespace
 
@@ -66,7 +72,7 @@ TSymmetryModesDlg::TSymmetryModesDlg(QWidget *parent)
     OKBtn = m_ui->OKBtn;
     CancelBtn = m_ui->CancelBtn;
     HelpBtn = m_ui->HelpBtn;
-    for (const ModeControls &m : kModes) {
+    for (const ModeControls &m : modeControls()) {
         QLabel *image = this->*(m.image);
         // The small mode pictures are drawn twice their size, pixel for pixel.
         const QPixmap picture(QLatin1String(m.picture));
@@ -87,7 +93,7 @@ TSymmetryModesDlg::~TSymmetryModesDlg() = default;
 
 QRadioButton *TSymmetryModesDlg::ModeRB(int mode) const
 {
-    return mode >= 0 && mode < 7 ? this->*(kModes[mode].button) : nullptr;
+    return mode >= 0 && mode < 7 ? this->*(modeControls()[mode].button) : nullptr;
 }
 
 int TSymmetryModesDlg::CheckedMode() const
@@ -166,7 +172,7 @@ bool TSymmetryModesDlg::eventFilter(QObject *watched, QEvent *event)
             HelpLnkClick();
             return true;
         }
-        for (const ModeControls &m : kModes)
+        for (const ModeControls &m : modeControls())
             if (watched == this->*(m.image)) {
                 (this->*(m.imageClick))();
                 return true;

@@ -18,29 +18,33 @@
 namespace {
 
 // The text of each page, in order.
-const char *const kPageTexts[8] = {
-    "Welcome to Tarvel, the program that makes crossword puzzles from your own words and clues.\n\n"
-    "This short tour shows the main steps and sets up the program for the puzzles you make most.",
-    "Tarvel makes two types of puzzles.\n\n"
-    "A freeform crossword (left) is built from your words alone: the program lays them out so they "
-    "cross, and the grid takes whatever shape suits them.\n\n"
-    "A symmetrical crossword (right) has the square, symmetrical grid of a newspaper puzzle. Your words "
-    "go in first and the program fills the rest of the grid from its dictionary.",
-    "Which type of puzzle will you make most often? The program starts with it; you will still be "
-    "able to make both types of puzzles.",
-    "Every word in the puzzle needs a clue. Type your own beside your words, or let the program add "
-    "stock clues for the words you did not clue (Clues menu).",
-    "Print your puzzle for a class, a newsletter or a party, keep it as a PDF file, or put it on a "
-    "web page where it can be solved on screen.",
-    "To share a puzzle on the web, click the One-Click Publish button: the puzzle goes on the web, "
-    "ready to be solved on screen. The program can also save it as an interactive web page for your "
-    "own site.",
-    "Hints: the tabs of the main window take you through the steps: the puzzle type, your words and "
-    "clues, the grid, and for a symmetrical puzzle the other clues. The Make Puzzle button with the "
-    "traffic light builds the puzzle: green means ready.",
-    "More hints: the page tabs over the puzzle show it as it will print. File > Print prints it. The "
-    "Help menu opens this tour again.",
-};
+const char *pageText(int page)
+{
+    static constexpr const char *kPageTexts[8] = {
+        "Welcome to Tarvel, the program that makes crossword puzzles from your own words and clues.\n\n"
+        "This short tour shows the main steps and sets up the program for the puzzles you make most.",
+        "Tarvel makes two types of puzzles.\n\n"
+        "A freeform crossword (left) is built from your words alone: the program lays them out so they "
+        "cross, and the grid takes whatever shape suits them.\n\n"
+        "A symmetrical crossword (right) has the square, symmetrical grid of a newspaper puzzle. Your words "
+        "go in first and the program fills the rest of the grid from its dictionary.",
+        "Which type of puzzle will you make most often? The program starts with it; you will still be "
+        "able to make both types of puzzles.",
+        "Every word in the puzzle needs a clue. Type your own beside your words, or let the program add "
+        "stock clues for the words you did not clue (Clues menu).",
+        "Print your puzzle for a class, a newsletter or a party, keep it as a PDF file, or put it on a "
+        "web page where it can be solved on screen.",
+        "To share a puzzle on the web, click the One-Click Publish button: the puzzle goes on the web, "
+        "ready to be solved on screen. The program can also save it as an interactive web page for your "
+        "own site.",
+        "Hints: the tabs of the main window take you through the steps: the puzzle type, your words and "
+        "clues, the grid, and for a symmetrical puzzle the other clues. The Make Puzzle button with the "
+        "traffic light builds the puzzle: green means ready.",
+        "More hints: the page tabs over the puzzle show it as it will print. File > Print prints it. The "
+        "Help menu opens this tour again.",
+    };
+    return kPageTexts[page];
+}
 
 // The picture of the step tabs is cropped to the tabs a puzzle type uses: three for a freeform
 // puzzle, four for a symmetrical one.
@@ -80,7 +84,7 @@ TTourDlg::TTourDlg(const TTourHooks &hooks, QWidget *parent) : QDialog(parent), 
         auto *page = new QWidget(TourNtBk);
         page->setObjectName(QLatin1String(PageNames[i]));
         auto *pageLayout = new QVBoxLayout(page);
-        auto *text = new QLabel(QString::fromUtf8(kPageTexts[i]), page);
+        auto *text = new QLabel(QString::fromUtf8(pageText(i)), page);
         text->setWordWrap(true);
         text->setMinimumWidth(420);
         pageLayout->addWidget(text);

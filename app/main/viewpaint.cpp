@@ -46,15 +46,6 @@ struct TFreeformHelpLine {
     const char *Text;
     int Gap;
 };
-constexpr TFreeformHelpLine FreeformHelpLines[7] = {
-    {"To make a freeform crossword:", 0}, {"1.  Click on the \"Your Words &", 2},
-    {"    Clues\" tab (above right)", 1}, {"and type some words.", 1},
-    {"2.  Press the \"Make Puzzle\"", 2}, {"button (above).  Your", 1},
-    {"puzzle will appear here.", 1},
-};
-
-TSpan g_titleSpans[2];
-TSpan g_worksheetSpan;
 
 QRect toQRect(const TPixelRect &r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)); }
 
@@ -93,7 +84,8 @@ char displayByte(QChar c)
 
 void VP_BeginPaint(QPainter &canvas, const QRect &clip)
 {
-    g_titleSpans[0] = g_titleSpans[1] = g_worksheetSpan = TSpan();
+    TViewPaint &paint = WindowView().Paint;
+    paint.TitleSpans[0] = paint.TitleSpans[1] = paint.WorksheetSpan = TSpan();
     if (Doc().view().CurrentPage > Doc().page().PageCount && Forms().MainFm)
         Forms().MainFm->SetCurrentPage(Doc().page().PageCount);
     if (Forms().MainFm && !Forms().MainFm->DesktopImage().isNull())
@@ -146,10 +138,6 @@ void VP_UpdatePageCursor()
 
 namespace {
 
-int g_lastDrawnLine = 0;
-double g_wordBankRight = 0;
-bool g_sequenceBoxShown = false;
-
 // A surface in inches over the view's page image; text gets the page colour behind it.
 void bindView(TAsCanvas &cv, QPainter &canvas)
 {
@@ -192,14 +180,14 @@ void VP_DrawTitles(QPainter &canvas)
 {
     TAsCanvas cv;
     bindView(cv, canvas);
-    PrintTitles(cv, ScreenProfile, g_titleSpans);
+    PrintTitles(cv, ScreenProfile, WindowView().Paint.TitleSpans);
 }
 
 void VP_DrawWorksheetLine(QPainter &canvas)
 {
     TAsCanvas cv;
     bindView(cv, canvas);
-    PrintWorksheetLine(cv, ScreenProfile, &g_worksheetSpan);
+    PrintWorksheetLine(cv, ScreenProfile, &WindowView().Paint.WorksheetSpan);
 }
 
 void VP_DrawSolutionHeader(QPainter &canvas)
@@ -256,8 +244,8 @@ void VP_DrawOneClue(QPainter &canvas, TClueGrid *grid, int row)
     grid->Cell(3, row).trimmed().toInt(&ok);
     if (!ok) {
         // Never a box inside a paint: it is shown once, after it.
-        if (!g_sequenceBoxShown) {
-            g_sequenceBoxShown = true;
+        if (!WindowView().Paint.SequenceBoxShown) {
+            WindowView().Paint.SequenceBoxShown = true;
             const QString text =
                 QStringLiteral(
                     "Can't find sequence # in: \"%1\" for clue: \"%2\" for location && word: \"%3\"")
@@ -273,7 +261,8 @@ void VP_DrawOneClue(QPainter &canvas, TClueGrid *grid, int row)
     bindView(cv, canvas);
     const int last =
         PrintClue(cv, ScreenProfile, Doc().view().CurrentPage, grid, row, Doc().settings().ClueColumnGap / 2);
-    g_lastDrawnLine = std::max(g_lastDrawnLine, last);
+    int &lastDrawn = WindowView().Paint.LastDrawnLine;
+    lastDrawn = std::max(lastDrawn, last);
 }
 
 void VP_PaintCluesStartingFrom(QPainter &canvas, TClueGrid *grid, int row)
@@ -281,7 +270,8 @@ void VP_PaintCluesStartingFrom(QPainter &canvas, TClueGrid *grid, int row)
     const TClueState &clues = Doc().clues();
     if (!cluesReady())
         return;
-    g_lastDrawnLine = 0;
+    int &lastDrawn = WindowView().Paint.LastDrawnLine;
+    lastDrawn = 0;
     const bool fromStart = grid == clues.CluesAcrossSG && row <= 0;
     if (grid == clues.CluesAcrossSG) {
         if (fromStart && clues.CluesAcrossSG->RowCount() > 1)
@@ -300,9 +290,9 @@ void VP_PaintCluesStartingFrom(QPainter &canvas, TClueGrid *grid, int row)
     bindView(cv, canvas);
     int lastPage = 0;
     TPageRect rect;
-    if (!ClueFlow_GetPlacement(std::max(1, g_lastDrawnLine), &lastPage, &rect))
+    if (!ClueFlow_GetPlacement(std::max(1, lastDrawn), &lastPage, &rect))
         return;
-    for (int line = g_lastDrawnLine + 1; line < 9999; ++line) {
+    for (int line = lastDrawn + 1; line < 9999; ++line) {
         int page = 0;
         if (!ClueFlow_GetPlacement(line, &page, &rect) || page > lastPage)
             break;
@@ -319,7 +309,7 @@ void VP_DrawWordBankArea(QPainter &canvas)
     if (Doc().view().CurrentPage >= 1 && Doc().view().CurrentPage <= MaxLayoutPages)
         for (int j = 1; j <= pc.ClueBoxCount[Doc().view().CurrentPage]; ++j)
             right = std::max(right, pc.ClueBoxes[Doc().view().CurrentPage][j].Right);
-    g_wordBankRight =
+    WindowView().Paint.WordBankRight =
         std::min(right + Doc().settings().FrameInside.Right, Doc().settings().PaperWidth) - 0.05;
     if (Doc().controls().WordBankCB && Doc().settings().WordBankMode == 1)
         VP_DrawWordBank(canvas);
@@ -354,6 +344,12 @@ void VP_DrawFreeformHelp(QPainter &canvas)
     const QFontMetrics metrics(canvas.font());
     const int middle = area.left() + area.width() / 2;
     int y = area.top() + h / 2;
+    static constexpr TFreeformHelpLine FreeformHelpLines[7] = {
+        {"To make a freeform crossword:", 0}, {"1.  Click on the \"Your Words &", 2},
+        {"    Clues\" tab (above right)", 1}, {"and type some words.", 1},
+        {"2.  Press the \"Make Puzzle\"", 2}, {"button (above).  Your", 1},
+        {"puzzle will appear here.", 1},
+    };
     for (const TFreeformHelpLine &line : FreeformHelpLines) {
         y += line.Gap * h;
         const QString text = QString::fromLatin1(line.Text);

@@ -1,9 +1,11 @@
 // The main window's view values: how the page view paints (two-letter highlight, pastel tints,
-// the solution turned over), what its geometry works out from the zoom, the start-up puzzle type
-// and the word editor's text held while the example list shows.
+// the solution turned over), what its geometry works out from the zoom, the start-up puzzle type,
+// the word editor's text held while the example list shows, and what the page view's painting
+// keeps between its calls.
 #pragma once
 
 #include "pagetypes.h"
+#include "quickbitmap.h"
 
 #include <QString>
 
@@ -14,6 +16,19 @@ struct TViewMetrics {
     int SolutionLetterPixelHeight = 0;
     int SolutionNumberPixelHeight = 0;
     TPixelRect AllPagesPixelRect; // the page, or every sheet the grid spans on its page
+};
+
+/** What the page view's painting keeps between its calls. */
+struct TViewPaint {
+    /** How far the titles and the worksheet line reached; emptied at the start of each paint. */
+    TSpan TitleSpans[2];
+    TSpan WorksheetSpan;
+    /** The last clue line drawn since the clues were painted from a row on. */
+    int LastDrawnLine = 0;
+    /** The right edge (inches) of the word bank beside the clue boxes of the current page. */
+    double WordBankRight = 0;
+    /** A clue without a sequence number was reported; the report shows once a run. */
+    bool SequenceBoxShown = false;
 };
 
 struct TWindowView {
@@ -32,6 +47,7 @@ struct TWindowView {
      *  example list shows; "\001" stands for an empty list, an empty string for nothing pending.
      *  Closing the balloon puts it back into the editor and empties it. */
     QString ClueEditorRestoreText;
+    TViewPaint Paint;
 };
 
 /** The main window's view values. */

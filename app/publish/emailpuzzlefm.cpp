@@ -18,10 +18,10 @@
 #include <QPushButton>
 
 namespace {
-const QString kSenderName = QStringLiteral("EmailPuzzle_SenderName");
-const QString kSenderEmail = QStringLiteral("EmailPuzzle_SenderEmail");
-const QString kDestinationEmail = QStringLiteral("EmailPuzzle_DestinationEmail");
-const QString kCC = QStringLiteral("EmailPuzzle_CC");
+constexpr QLatin1StringView kSenderName{"EmailPuzzle_SenderName"};
+constexpr QLatin1StringView kSenderEmail{"EmailPuzzle_SenderEmail"};
+constexpr QLatin1StringView kDestinationEmail{"EmailPuzzle_DestinationEmail"};
+constexpr QLatin1StringView kCC{"EmailPuzzle_CC"};
 } // namespace
 
 const QString TEmailPuzzleFm::NoPublishingTip =

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kScripts = QStringLiteral("/cgi-bin/Subscribe/");
+constexpr QLatin1StringView kScripts{"/cgi-bin/Subscribe/"};
 
 /** The reply's lines; the service answers in Windows-1252. */
 QStringList replyLines(const QByteArray &reply)

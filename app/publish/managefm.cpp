@@ -26,7 +26,7 @@
 #include <algorithm>
 
 namespace {
-const QString kPleaseClick = QStringLiteral("Please click on a puzzle.");
+constexpr QLatin1StringView kPleaseClick{"Please click on a puzzle."};
 }
 
 TManageFm::TManageFm(const HostingProtocol &protocol, QWidget *parent)

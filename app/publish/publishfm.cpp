@@ -38,7 +38,15 @@ namespace {
 
 // Local tests use three pairs of files in turn, for the whole program run: a browser still
 // showing one test does not lose its page to the next.
-int g_localTestCounter = 0;
+struct TLocalTests {
+    int LastNumber = 0; // the pair the last test used, 1 to 3; 0 before the first
+};
+
+TLocalTests &localTests()
+{
+    static TLocalTests tests;
+    return tests;
+}
 
 QString fileUrl(const QString &path) { return QUrl::fromLocalFile(path).toString(); }
 
@@ -280,11 +288,12 @@ bool TPublishFm::CopyAppletFiles(const QString &folder)
 
 int TPublishFm::NextLocalTestNumber()
 {
-    g_localTestCounter = g_localTestCounter % 3 + 1;
-    return g_localTestCounter;
+    int &last = localTests().LastNumber;
+    last = last % 3 + 1;
+    return last;
 }
 
-void TPublishFm::ResetLocalTestCounter() { g_localTestCounter = 0; }
+void TPublishFm::ResetLocalTestCounter() { localTests() = TLocalTests(); }
 
 void TPublishFm::SaveInteractiveBtnClick()
 {

@@ -37,10 +37,6 @@ struct TAppletSizeRow {
     int BrowserWidth;
     int BrowserHeight;
 };
-constexpr TAppletSizeRow AppletSizes[8] = {
-    {"600", "350", 650, 480}, {"700", "450", 750, 580}, {"900", "600", 950, 730},   {nullptr, nullptr, 0, 0},
-    {"85%", "85%", 650, 480}, {"95%", "95%", 750, 580}, {"100%", "100%", 950, 730}, {"95%", "95%", 0, 0},
-};
 // The browser window around an "Other" applet.
 constexpr int OtherBrowserExtraWidth = 50, OtherBrowserExtraHeight = 130;
 
@@ -240,6 +236,11 @@ TPlayerPrefs TPublishPrefFm::Prefs() const
 
 void TPublishPrefFm::ComputeAppletSize()
 {
+    static constexpr TAppletSizeRow AppletSizes[8] = {
+        {"600", "350", 650, 480},   {"700", "450", 750, 580}, {"900", "600", 950, 730},
+        {nullptr, nullptr, 0, 0},   {"85%", "85%", 650, 480}, {"95%", "95%", 750, 580},
+        {"100%", "100%", 950, 730}, {"95%", "95%", 0, 0},
+    };
     const int item = AppletSizeCmBx->currentIndex();
     if (item < 0 || item >= int(std::size(AppletSizes)))
         return;

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kCaptionSuffix = QStringLiteral(" - Tarvel");
+constexpr QLatin1StringView kCaptionSuffix{" - Tarvel"};
 
 bool isWebScheme(const QUrl &url)
 {

@@ -27,10 +27,10 @@ constexpr int kBitmapWidth = 2400;
 const QColor kGapLineColor(207, 222, 255);
 const QColor kSelectionColor(0, 0, 128); // navy
 
-const QString kPasteTooLarge = QStringLiteral(
+constexpr QLatin1StringView kPasteTooLarge{
     "The clipboard contains an extremely large amount of text.  Only the first 150000 characters "
     "can be pasted in one operation.  You may need to copy and paste smaller pieces of your text "
-    "in several steps.");
+    "in several steps."};
 
 // Inverts the pixels and combines them by exclusive-or with a colour, as the selection and the
 // caret are shown.

@@ -10,9 +10,18 @@
 
 namespace {
 
-int g_depth = 0;
-QList<QPointer<QObject>> g_held;
-QList<QPointer<QWidget>> g_closeLater;
+// What the guards in force share: they nest, and the outermost one lets the held closes go.
+struct TInputHold {
+    int Depth = 0;                       // guards alive
+    QList<QPointer<QObject>> Held;       // objects whose timers wait for the job to end
+    QList<QPointer<QWidget>> CloseLater; // windows the user asked to close during the job
+};
+
+TInputHold &inputHold()
+{
+    static TInputHold hold;
+    return hold;
+}
 
 bool isInput(QEvent::Type type)
 {
@@ -56,7 +65,7 @@ QWidget *owningWidget(QObject *object)
 
 TInputGuard::TInputGuard(QWidget *allowed) : m_allowed(allowed)
 {
-    ++g_depth;
+    ++inputHold().Depth;
     if (QCoreApplication *app = QCoreApplication::instance())
         app->installEventFilter(this);
 }
@@ -65,10 +74,11 @@ TInputGuard::~TInputGuard()
 {
     if (QCoreApplication *app = QCoreApplication::instance())
         app->removeEventFilter(this);
-    if (--g_depth > 0)
+    TInputHold &hold = inputHold();
+    if (--hold.Depth > 0)
         return;
     // Windows asked to close during the job close now, through the event loop.
-    const QList<QPointer<QWidget>> closing = std::exchange(g_closeLater, {});
+    const QList<QPointer<QWidget>> closing = std::exchange(hold.CloseLater, {});
     for (const QPointer<QWidget> &w : closing)
         if (w)
             QMetaObject::invokeMethod(w.data(), &QWidget::close, Qt::QueuedConnection);
@@ -76,11 +86,12 @@ TInputGuard::~TInputGuard()
 
 void TInputGuard::HoldTimers(QObject *object)
 {
-    if (object && !g_held.contains(object))
-        g_held.append(object);
+    QList<QPointer<QObject>> &held = inputHold().Held;
+    if (object && !held.contains(object))
+        held.append(object);
 }
 
-void TInputGuard::ReleaseTimers(QObject *object) { g_held.removeAll(object); }
+void TInputGuard::ReleaseTimers(QObject *object) { inputHold().Held.removeAll(object); }
 
 bool TInputGuard::takesInput(QObject *receiver) const
 {
@@ -116,14 +127,18 @@ bool TInputGuard::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::Close && event->spontaneous() && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->isWindow() && !takesInput(w)) {
-            if (!g_closeLater.contains(w))
-                g_closeLater.append(w);
+            QList<QPointer<QWidget>> &closing = inputHold().CloseLater;
+            if (!closing.contains(w))
+                closing.append(w);
             event->ignore();
             return true;
         }
         return false;
     }
-    if (type == QEvent::Timer && !g_held.isEmpty() && g_held.contains(watched))
-        return true;
+    if (type == QEvent::Timer) {
+        const QList<QPointer<QObject>> &held = inputHold().Held;
+        if (!held.isEmpty() && held.contains(watched))
+            return true;
+    }
     return false;
 }

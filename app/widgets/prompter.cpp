@@ -11,9 +11,21 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
-Prompter *g_installed = nullptr;
+// The prompter in use: the message boxes unless another was installed in their place.
+struct TPrompterSlot {
+    MessageBoxPrompter Fallback;
+    Prompter *Installed = nullptr;
+};
+
+TPrompterSlot &prompterSlot()
+{
+    static TPrompterSlot slot;
+    return slot;
+}
 
 Prompter::Button closedAnswer(Prompter::Buttons buttons)
 {
@@ -66,16 +78,11 @@ QString Prompter::captionOf(Kind kind)
 
 Prompter &prompter()
 {
-    static MessageBoxPrompter fallback;
-    return g_installed ? *g_installed : fallback;
+    TPrompterSlot &slot = prompterSlot();
+    return slot.Installed ? *slot.Installed : slot.Fallback;
 }
 
-Prompter *setPrompter(Prompter *p)
-{
-    Prompter *old = g_installed;
-    g_installed = p;
-    return old;
-}
+Prompter *setPrompter(Prompter *p) { return std::exchange(prompterSlot().Installed, p); }
 
 // The document's messages are message boxes through prompter(), from the start of the run.
 [[maybe_unused]] const bool g_noticesShown = [] {

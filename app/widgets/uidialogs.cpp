@@ -13,6 +13,7 @@
 #include <QMimeDatabase>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -82,10 +83,20 @@ public:
     bool Open(const QUrl &url) override { return QDesktopServices::openUrl(url); }
 };
 
-QtUiDialogs g_qtDialogs;
-TUiDialogs *g_dialogs = nullptr;
-DesktopShell g_desktopShell;
-TShell *g_shell = nullptr;
+// The dialogs and the shell in use: the desktop's own unless others were installed in their
+// place (a test's scripted ones).
+struct TDialogLayer {
+    QtUiDialogs QtDialogs;
+    TUiDialogs *InstalledDialogs = nullptr;
+    DesktopShell Desktop;
+    TShell *InstalledShell = nullptr;
+};
+
+TDialogLayer &dialogLayer()
+{
+    static TDialogLayer layer;
+    return layer;
+}
 
 } // namespace
 
@@ -141,23 +152,24 @@ void PrepareFileDialog(QFileDialog &dialog, TNameOnlyIconProvider &icons)
     dialog.setIconProvider(&icons);
 }
 
-TUiDialogs &uiDialogs() { return g_dialogs ? *g_dialogs : g_qtDialogs; }
+TUiDialogs &uiDialogs()
+{
+    TDialogLayer &layer = dialogLayer();
+    return layer.InstalledDialogs ? *layer.InstalledDialogs : layer.QtDialogs;
+}
 
 TUiDialogs *setUiDialogs(TUiDialogs *dialogs)
 {
-    TUiDialogs *previous = g_dialogs;
-    g_dialogs = dialogs;
-    return previous;
+    return std::exchange(dialogLayer().InstalledDialogs, dialogs);
 }
 
-TShell &shell() { return g_shell ? *g_shell : g_desktopShell; }
-
-TShell *setShell(TShell *s)
+TShell &shell()
 {
-    TShell *previous = g_shell;
-    g_shell = s;
-    return previous;
+    TDialogLayer &layer = dialogLayer();
+    return layer.InstalledShell ? *layer.InstalledShell : layer.Desktop;
 }
+
+TShell *setShell(TShell *s) { return std::exchange(dialogLayer().InstalledShell, s); }
 
 ScriptedUiDialogs::ScriptedUiDialogs() : m_previous(setUiDialogs(this)) {}
 ScriptedUiDialogs::~ScriptedUiDialogs() { setUiDialogs(m_previous); }
