@@ -25,7 +25,7 @@ TDocumentHooks DocHooks;
 namespace {
 
 const QChar kOpenCell(TRV_EMPTY);
-const QString kNoClue = QStringLiteral(" ");
+constexpr QLatin1StringView kNoClue(" ");
 
 int keyNumber(const QString &key)
 {

@@ -29,16 +29,16 @@ TPuzzleFileHooks FileHooks;
 namespace {
 
 // The symmetry mode names by mode 0..6.
-constexpr const char *SymmetryModeNames[7] = {"No Symmetry",
-                                              "Standard Diagonal",
-                                              "Spiral (Four-way)",
-                                              "Vertical",
-                                              "Horizontal",
-                                              "Horizontal/Vertical (Four-way)",
-                                              "Kaleidoscope (Eight-way)"};
+constexpr char SymmetryModeNames[7][31] = {"No Symmetry",
+                                           "Standard Diagonal",
+                                           "Spiral (Four-way)",
+                                           "Vertical",
+                                           "Horizontal",
+                                           "Horizontal/Vertical (Four-way)",
+                                           "Kaleidoscope (Eight-way)"};
 
-const QString kTab = QStringLiteral("\t");
-const QString kThreeBlanks = QStringLiteral("   ");
+constexpr QChar kTab = u'\t';
+constexpr QLatin1StringView kThreeBlanks("   ");
 
 // ---- Key table ------------------------------------------------------------------------------
 
