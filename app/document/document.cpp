@@ -1,6 +1,7 @@
 // The document and its parts.
 #include "document.h"
 
+#include "checkpts.h"
 #include "cluestate.h"
 #include "doccontrols.h"
 #include "docstatus.h"
@@ -27,6 +28,7 @@ struct TDocument::TWindowParts {
     TClueState Clues;
     TDocumentControls Controls;
     TPendingState Pending;
+    TUndoHistory UndoHistory;
 };
 
 TDocument::TDocument() : m_parts(std::make_unique<TParts>()), m_windowParts(std::make_unique<TWindowParts>())
@@ -44,6 +46,7 @@ TDocumentStatus &TDocument::status() { return m_parts->Status; }
 TClueState &TDocument::clues() { return m_windowParts->Clues; }
 TDocumentControls &TDocument::controls() { return m_windowParts->Controls; }
 TPendingState &TDocument::pending() { return m_windowParts->Pending; }
+TUndoHistory &TDocument::undoHistory() { return m_windowParts->UndoHistory; }
 
 void TDocument::Reset() { *m_parts = TParts{}; }
 

@@ -17,6 +17,7 @@ struct TPageMetrics;
 struct TPendingState;
 struct TPreferences;
 struct TPuzzleInfo;
+struct TUndoHistory;
 struct TViewState;
 struct TWindowState;
 
@@ -50,9 +51,11 @@ public:
     TDocumentControls &controls();
     /** What one command leaves for a later one. */
     TPendingState &pending();
+    /** The undo and redo snapshots. */
+    TUndoHistory &undoHistory();
 
-    /** Puts every part back to its start-up value, except the clue state, the controls and the
-     *  pending work: the main window sets those up for its lifetime. */
+    /** Puts every part back to its start-up value, except the clue state, the controls, the
+     *  pending work and the undo history: the main window sets those up for its lifetime. */
     void Reset();
 
 signals:
