@@ -7,6 +7,7 @@
 #include "docstatus.h"
 #include "layoutsettings.h"
 #include "pagemetrics.h"
+#include "pataux.h"
 #include "pendingstate.h"
 #include "preferences.h"
 #include "puzzleinfo.h"
@@ -23,12 +24,13 @@ struct TDocument::TParts {
     TDocumentStatus Status;
 };
 
-// The parts the main window sets up for its lifetime: Reset keeps them.
+// The parts that last as long as the main window: Reset keeps them.
 struct TDocument::TWindowParts {
     TClueState Clues;
     TDocumentControls Controls;
     TPendingState Pending;
     TUndoHistory UndoHistory;
+    TSlotMarks SlotMarks;
 };
 
 TDocument::TDocument() : m_parts(std::make_unique<TParts>()), m_windowParts(std::make_unique<TWindowParts>())
@@ -47,6 +49,7 @@ TClueState &TDocument::clues() { return m_windowParts->Clues; }
 TDocumentControls &TDocument::controls() { return m_windowParts->Controls; }
 TPendingState &TDocument::pending() { return m_windowParts->Pending; }
 TUndoHistory &TDocument::undoHistory() { return m_windowParts->UndoHistory; }
+TSlotMarks &TDocument::slotMarks() { return m_windowParts->SlotMarks; }
 
 void TDocument::Reset() { *m_parts = TParts{}; }
 

@@ -17,6 +17,7 @@ struct TPageMetrics;
 struct TPendingState;
 struct TPreferences;
 struct TPuzzleInfo;
+struct TSlotMarks;
 struct TUndoHistory;
 struct TViewState;
 struct TWindowState;
@@ -53,9 +54,12 @@ public:
     TPendingState &pending();
     /** The undo and redo snapshots. */
     TUndoHistory &undoHistory();
+    /** The cells the word-size chart marks on the grid. */
+    TSlotMarks &slotMarks();
 
     /** Puts every part back to its start-up value, except the clue state, the controls, the
-     *  pending work and the undo history: the main window sets those up for its lifetime. */
+     *  pending work, the undo history and the slot marks: those last as long as the main
+     *  window. */
     void Reset();
 
 signals:
