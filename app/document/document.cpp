@@ -6,6 +6,7 @@
 #include "doccontrols.h"
 #include "docstatus.h"
 #include "layoutsettings.h"
+#include "oncenotices.h"
 #include "pagemetrics.h"
 #include "pataux.h"
 #include "pendingstate.h"
@@ -31,6 +32,7 @@ struct TDocument::TWindowParts {
     TPendingState Pending;
     TUndoHistory UndoHistory;
     TSlotMarks SlotMarks;
+    TOnceNotices OnceNotices;
 };
 
 TDocument::TDocument() : m_parts(std::make_unique<TParts>()), m_windowParts(std::make_unique<TWindowParts>())
@@ -50,6 +52,7 @@ TDocumentControls &TDocument::controls() { return m_windowParts->Controls; }
 TPendingState &TDocument::pending() { return m_windowParts->Pending; }
 TUndoHistory &TDocument::undoHistory() { return m_windowParts->UndoHistory; }
 TSlotMarks &TDocument::slotMarks() { return m_windowParts->SlotMarks; }
+TOnceNotices &TDocument::onceNotices() { return m_windowParts->OnceNotices; }
 
 void TDocument::Reset() { *m_parts = TParts{}; }
 
