@@ -38,7 +38,7 @@ constexpr char SymmetryModeNames[7][31] = {"No Symmetry",
                                            "Kaleidoscope (Eight-way)"};
 
 constexpr QChar kTab = u'\t';
-constexpr QLatin1StringView kThreeBlanks("   ");
+constexpr char kThreeBlanks[] = "   ";
 
 // ---- Key table ------------------------------------------------------------------------------
 
@@ -461,7 +461,7 @@ QString clueAfterBar(const QString &line, int from)
     if (bar < 0)
         return QString();
     QString clue = line.mid(bar + 1);
-    clue.replace(kTab, kThreeBlanks);
+    clue.replace(kTab, QLatin1StringView(kThreeBlanks));
     return clue;
 }
 
