@@ -5,6 +5,7 @@
 #include "docevents.h"
 #include "document.h"
 #include "notices.h"
+#include "oncenotices.h"
 #include "puzzleinfo.h"
 #include "trv600.h"
 
@@ -190,17 +191,11 @@ QString ExtractEntryWord(const QString &text)
     return ExtractLetterRun(t);
 }
 
-namespace {
-// Characters refused as a sixth special character since the alphabet last changed: each edit of
-// the word list sends the theme words again, and the refusal is explained only once.
-QString g_refusedExplained;
-} // namespace
-
 void SetAlphabet(const QString &text)
 {
     const QString alphabet = UpperCaseText(text);
     if (alphabet != Doc().puzzle().CustomAlphabet)
-        g_refusedExplained.clear();
+        Doc().onceNotices().RefusedSpecialChars.clear();
     Doc().puzzle().CustomAlphabet = alphabet;
     emit TDocumentEvents::Instance().AlphabetChanged();
 }
@@ -211,9 +206,10 @@ void AddSpecialCharacters(const QString &word)
         if (c.unicode() < 33 || IsAlphabetChar(c))
             continue;
         if (!Doc().puzzle().FreeformMode && Doc().puzzle().CustomAlphabet.size() > 30) {
-            if (g_refusedExplained.contains(c))
+            QString &refused = Doc().onceNotices().RefusedSpecialChars;
+            if (refused.contains(c))
                 continue;
-            g_refusedExplained += c;
+            refused += c;
             showInformation("You can only have five special characters in the theme word list. "
                             "The character you just tried to add, " +
                             QString(c) + ", makes it one too many. " +

@@ -17,7 +17,11 @@
 namespace {
 
 // The command whose engine callbacks are registered (the engine runs one build at a time).
-TBuildCommand *s_running = nullptr;
+TBuildCommand *&runningCommand()
+{
+    static TBuildCommand *running = nullptr;
+    return running;
+}
 
 } // namespace
 
@@ -69,12 +73,12 @@ TBuildResult TBuildCommand::RunSymmetrical(TBuildProgress &progress)
     // when a hook throws.
     struct TCallbacks {
         TBuildCommand *command;
-        TBuildCommand *before = s_running;
+        TBuildCommand *before = runningCommand();
         TRVConstructInfoProc info = TRVEstablishConstructInfoCB(&TBuildCommand::constructInfo);
         TRVRejectedWordsProc rejected = TRVEstablishRejectedWordsCB(&TBuildCommand::rejectedWords);
         explicit TCallbacks(TBuildCommand *c) : command(c)
         {
-            s_running = c;
+            runningCommand() = c;
             TRVEstablishThemeWordCallBacks(&TBuildCommand::themeWordLocation);
         }
         ~TCallbacks()
@@ -82,7 +86,7 @@ TBuildResult TBuildCommand::RunSymmetrical(TBuildProgress &progress)
             TRVEstablishConstructInfoCB(info);
             TRVEstablishRejectedWordsCB(rejected);
             TRVEstablishThemeWordCallBacks(command->m_hooks.ThemeWordLocation);
-            s_running = before;
+            runningCommand() = before;
             command->m_progress = nullptr;
         }
     } callbacks(this);
@@ -153,11 +157,12 @@ TBuildResult TBuildCommand::RunFreeform(TBuildProgress &progress)
 
 void TBuildCommand::constructInfo(int steps, int percent)
 {
-    TBuildProgress *progress = s_running ? s_running->m_progress : nullptr;
+    TBuildCommand *const running = runningCommand();
+    TBuildProgress *progress = running ? running->m_progress : nullptr;
     if (!progress)
         return;
     progress->Report(percent, steps);
-    TConstructPortfolio *portfolio = s_running->m_portfolio;
+    TConstructPortfolio *portfolio = running->m_portfolio;
     if (progress->Cancelled()) {
         TRVUserCancel();
         if (portfolio)
@@ -169,18 +174,19 @@ void TBuildCommand::constructInfo(int steps, int percent)
 
 void TBuildCommand::rejectedWords()
 {
-    if (!s_running)
+    TBuildCommand *const running = runningCommand();
+    if (!running)
         return;
     // A word a line until the engine's list is full; the list's trailing line end sends none.
-    const QStringList &lines = s_running->m_request.RejectedWords;
+    const QStringList &lines = running->m_request.RejectedWords;
     int sent = 0;
     for (const QString &line : lines) {
         if (line.isEmpty() && sent == lines.size() - 1)
             break;
         const QByteArray word = Cp1252::fromUnicode(line.left(255));
         if (TRVRejectedWord(word.constData()) == 1) {
-            if (s_running->m_hooks.RejectListFull)
-                s_running->m_hooks.RejectListFull(sent);
+            if (running->m_hooks.RejectListFull)
+                running->m_hooks.RejectListFull(sent);
             return;
         }
         ++sent;
@@ -189,11 +195,12 @@ void TBuildCommand::rejectedWords()
 
 void TBuildCommand::themeWordLocation(char code, int number, const char *word)
 {
-    if (!s_running)
+    TBuildCommand *const running = runningCommand();
+    if (!running)
         return;
-    s_running->NoteThemeWord(code, number, word);
-    if (s_running->m_hooks.ThemeWordLocation)
-        s_running->m_hooks.ThemeWordLocation(code, number, word);
+    running->NoteThemeWord(code, number, word);
+    if (running->m_hooks.ThemeWordLocation)
+        running->m_hooks.ThemeWordLocation(code, number, word);
 }
 
 void TBuildCommand::NoteThemeWord(char code, int number, const char *word)

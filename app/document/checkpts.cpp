@@ -16,32 +16,23 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include <deque>
 #include <memory>
-#include <vector>
 
 TCheckPointHooks CheckPointHooks;
 
 namespace {
 
-std::vector<std::unique_ptr<TCheckPoint>> g_pool;
-std::vector<TCheckPoint *> g_free;
-std::deque<TCheckPoint *> g_undo; // front: newest
-std::deque<TCheckPoint *> g_redo; // front: most recently undone
-TCheckPoint *g_current = nullptr;
-TCheckPointKind g_lastKind = TCheckPointKind::None;
-TUndoRedoState g_state;
-
 TCheckPoint *GetFreeNode()
 {
-    if (!g_free.empty()) {
-        TCheckPoint *node = g_free.back();
-        g_free.pop_back();
+    TUndoHistory &h = Doc().undoHistory();
+    if (!h.Free.empty()) {
+        TCheckPoint *node = h.Free.back();
+        h.Free.pop_back();
         return node;
     }
-    if (!g_undo.empty()) {
-        TCheckPoint *oldest = g_undo.back();
-        g_undo.pop_back();
+    if (!h.Undo.empty()) {
+        TCheckPoint *oldest = h.Undo.back();
+        h.Undo.pop_back();
         return oldest;
     }
     InternalError(QStringLiteral("Error in CheckPts.GetFreeNode"));
@@ -50,9 +41,10 @@ TCheckPoint *GetFreeNode()
 
 void moveRedoToFree()
 {
-    for (TCheckPoint *node : g_redo)
-        g_free.push_back(node);
-    g_redo.clear();
+    TUndoHistory &h = Doc().undoHistory();
+    for (TCheckPoint *node : h.Redo)
+        h.Free.push_back(node);
+    h.Redo.clear();
 }
 
 // Up to 35 descriptions, from the front of the list or from its back.
@@ -110,139 +102,150 @@ void TCheckPoint::Restore()
 
 void CreateCheckPointPool(int count)
 {
-    g_free.clear();
-    g_undo.clear();
-    g_redo.clear();
-    g_current = nullptr;
-    g_pool.clear();
+    TUndoHistory &h = Doc().undoHistory();
+    h.Free.clear();
+    h.Undo.clear();
+    h.Redo.clear();
+    h.Current = nullptr;
+    h.Pool.clear();
     for (int i = 0; i < count; ++i) {
         auto node = std::make_unique<TCheckPoint>();
         if (!node->IsValid())
             break;
-        g_free.push_back(node.get());
-        g_pool.push_back(std::move(node));
+        h.Free.push_back(node.get());
+        h.Pool.push_back(std::move(node));
     }
     ClearCheckPoints();
 }
 
 void TakeCheckPoint(TCheckPointKind kind, const QString &description)
 {
+    TUndoHistory &h = Doc().undoHistory();
     emit TDocumentEvents::Instance().AboutToCapture();
     using K = TCheckPointKind;
-    if (kind == g_lastKind && (kind == K::Typing || kind == K::Scroll))
+    if (kind == h.LastKind && (kind == K::Typing || kind == K::Scroll))
         return;
-    g_lastKind = kind;
-    if (!g_redo.empty() && (kind == K::Scroll || kind == K::ViewTab))
+    h.LastKind = kind;
+    if (!h.Redo.empty() && (kind == K::Scroll || kind == K::ViewTab))
         return;
     moveRedoToFree();
-    if (g_current) {
-        g_free.push_back(g_current);
-        g_current = nullptr;
+    if (h.Current) {
+        h.Free.push_back(h.Current);
+        h.Current = nullptr;
     }
     TCheckPoint *node = GetFreeNode();
     if (!node)
         return;
     node->Capture(kind, description);
-    g_undo.push_front(node);
+    h.Undo.push_front(node);
     UpdateUndoRedoCaptions();
 }
 
 void UndoCheckPoint()
 {
+    TUndoHistory &h = Doc().undoHistory();
     TRVUndoSpBtnClick();
-    if (g_undo.empty()) {
+    if (h.Undo.empty()) {
         InternalError(QStringLiteral("Unexpected Undo"));
         return;
     }
-    if (!g_current) {
-        g_current = GetFreeNode();
-        if (!g_current)
+    if (!h.Current) {
+        h.Current = GetFreeNode();
+        if (!h.Current)
             return;
-        g_current->Capture(TCheckPointKind::CurrentState, QString());
+        h.Current->Capture(TCheckPointKind::CurrentState, QString());
         // Taking the current state may have sacrificed the last undo step.
-        if (g_undo.empty()) {
-            g_free.push_back(g_current);
-            g_current = nullptr;
+        if (h.Undo.empty()) {
+            h.Free.push_back(h.Current);
+            h.Current = nullptr;
             return;
         }
     }
-    g_redo.push_front(g_current);
-    g_current = g_undo.front();
-    g_undo.pop_front();
+    h.Redo.push_front(h.Current);
+    h.Current = h.Undo.front();
+    h.Undo.pop_front();
     // Typing after an undo starts a new step, so that it is never coalesced into an old run.
-    g_lastKind = TCheckPointKind::None;
-    g_current->Restore();
+    h.LastKind = TCheckPointKind::None;
+    h.Current->Restore();
     UpdateUndoRedoCaptions();
 }
 
 void RedoCheckPoint()
 {
+    TUndoHistory &h = Doc().undoHistory();
     TRVRedoSpBtnClick();
-    if (g_redo.empty()) {
+    if (h.Redo.empty()) {
         InternalError(QStringLiteral("Unexpected Redo"));
         return;
     }
-    if (!g_current) {
+    if (!h.Current) {
         InternalError(QStringLiteral("Redo \"current state\" problem."));
         return;
     }
-    g_undo.push_front(g_current);
-    g_current = g_redo.front();
-    g_redo.pop_front();
-    g_lastKind = TCheckPointKind::None;
-    g_current->Restore();
+    h.Undo.push_front(h.Current);
+    h.Current = h.Redo.front();
+    h.Redo.pop_front();
+    h.LastKind = TCheckPointKind::None;
+    h.Current->Restore();
     UpdateUndoRedoCaptions();
 }
 
 void ClearCheckPoints()
 {
-    for (TCheckPoint *node : g_undo)
-        g_free.push_back(node);
-    g_undo.clear();
+    TUndoHistory &h = Doc().undoHistory();
+    for (TCheckPoint *node : h.Undo)
+        h.Free.push_back(node);
+    h.Undo.clear();
     moveRedoToFree();
-    g_lastKind = TCheckPointKind::None;
+    h.LastKind = TCheckPointKind::None;
     UpdateUndoRedoCaptions();
 }
 
 void FreeCheckPointPool()
 {
+    TUndoHistory &h = Doc().undoHistory();
     ClearCheckPoints();
-    g_free.clear();
-    g_current = nullptr;
-    g_pool.clear();
+    h.Free.clear();
+    h.Current = nullptr;
+    h.Pool.clear();
 }
 
-QString CurrentStateText() { return g_current ? QStringLiteral("\t") + g_current->Description : QString(); }
+QString CurrentStateText()
+{
+    const TUndoHistory &h = Doc().undoHistory();
+    return h.Current ? QStringLiteral("\t") + h.Current->Description : QString();
+}
 
-QString UndoHistoryText() { return history(g_undo, false); }
+QString UndoHistoryText() { return history(Doc().undoHistory().Undo, false); }
 
-QString RedoHistoryText() { return history(g_redo, true); }
+QString RedoHistoryText() { return history(Doc().undoHistory().Redo, true); }
 
 void UpdateUndoRedoCaptions()
 {
+    TUndoHistory &h = Doc().undoHistory();
     TUndoRedoState s;
-    if (!g_undo.empty()) {
-        const QString d = g_undo.front()->Description;
+    if (!h.Undo.empty()) {
+        const QString d = h.Undo.front()->Description;
         s.UndoCaption = QStringLiteral("Undo ") + d;
         s.UndoHint = QStringLiteral("Undo|Undo ") + d;
         s.UndoEnabled = true;
     }
-    if (!g_redo.empty() && g_current) {
-        const QString d = g_current->Description;
+    if (!h.Redo.empty() && h.Current) {
+        const QString d = h.Current->Description;
         s.RedoCaption = QStringLiteral("Redo ") + d;
         s.RedoHint = QStringLiteral("Redo|Redo ") + d;
         s.RedoEnabled = true;
     }
-    g_state = s;
-    emit TDocumentEvents::Instance().UndoRedoChanged(g_state);
+    h.Captions = s;
+    emit TDocumentEvents::Instance().UndoRedoChanged(h.Captions);
 }
 
-const TUndoRedoState &UndoRedoState() { return g_state; }
+const TUndoRedoState &UndoRedoState() { return Doc().undoHistory().Captions; }
 
-int UndoCount() { return int(g_undo.size()); }
+int UndoCount() { return int(Doc().undoHistory().Undo.size()); }
 
-int RedoCount() { return int(g_redo.size()); }
+int RedoCount() { return int(Doc().undoHistory().Redo.size()); }
 
-int FreeCount() { return int(g_free.size()); }
+int FreeCount() { return int(Doc().undoHistory().Free.size()); }
 
-bool HasCurrentState() { return g_current != nullptr; }
+bool HasCurrentState() { return Doc().undoHistory().Current != nullptr; }

@@ -6,7 +6,10 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 /** What a snapshot was taken before; the kind decides which snapshots are merged or skipped. */
 enum class TCheckPointKind : std::uint8_t {
@@ -72,6 +75,21 @@ struct TUndoRedoState {
     QString RedoCaption = QStringLiteral("Redo");
     QString RedoHint = QStringLiteral("Redo|Redo");
     bool RedoEnabled = false;
+};
+
+/** The undo history: the snapshot pool, made once by the main window, and the lists its
+ *  snapshots move between; the document owns it (TDocument::undoHistory). */
+struct TUndoHistory {
+    std::vector<std::unique_ptr<TCheckPoint>> Pool;
+    std::vector<TCheckPoint *> Free;
+    std::deque<TCheckPoint *> Undo; // front: newest
+    std::deque<TCheckPoint *> Redo; // front: most recently undone
+    /** The snapshot the puzzle shows after an Undo or Redo; null until the first Undo. */
+    TCheckPoint *Current = nullptr;
+    /** The kind of the last snapshot taken, to coalesce runs of typing and scrolling. */
+    TCheckPointKind LastKind = TCheckPointKind::None;
+    /** The captions last computed by UpdateUndoRedoCaptions. */
+    TUndoRedoState Captions;
 };
 
 void CreateCheckPointPool(int count);

@@ -25,7 +25,7 @@ TDocumentHooks DocHooks;
 namespace {
 
 const QChar kOpenCell(TRV_EMPTY);
-const QString kNoClue = QStringLiteral(" ");
+constexpr QChar kNoClue = u' ';
 
 int keyNumber(const QString &key)
 {

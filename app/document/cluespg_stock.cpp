@@ -9,6 +9,7 @@
 #include "docevents.h"
 #include "document.h"
 #include "notices.h"
+#include "oncenotices.h"
 #include "paths.h"
 #include "preferences.h"
 #include "puzzleinfo.h"
@@ -18,15 +19,12 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <set>
 
 std::function<int(int n)> StockClueRandom = [](int n) {
     return n > 0 ? int(QRandomGenerator::global()->bounded(n)) : 0;
 };
 
 namespace {
-
-std::set<int> g_reportedMissingFiles;
 
 QString clueFolder() { return GetProgramFolder() + QStringLiteral("ZEDAVIV/"); }
 
@@ -43,7 +41,7 @@ void showUnclued() { emit TDocumentEvents::Instance().UncluedCountChanged(Doc().
 
 void reportMissingFile(int length)
 {
-    if (!g_reportedMissingFiles.insert(length).second)
+    if (!Doc().onceNotices().MissingClueFiles.insert(length).second)
         return;
     showError(QStringLiteral("The Clues file, ZEDAVIV/Clues.%1 is missing or corrupted. This means you must "
                              "assign your own clues for words with %2 letters.")
@@ -53,7 +51,7 @@ void reportMissingFile(int length)
 
 } // namespace
 
-void ResetStockClueReports() { g_reportedMissingFiles.clear(); }
+void ResetStockClueReports() { Doc().onceNotices().MissingClueFiles.clear(); }
 
 void AssignStockClues(bool automatic)
 {

@@ -1,11 +1,14 @@
 // The document and its parts.
 #include "document.h"
 
+#include "checkpts.h"
 #include "cluestate.h"
 #include "doccontrols.h"
 #include "docstatus.h"
 #include "layoutsettings.h"
+#include "oncenotices.h"
 #include "pagemetrics.h"
+#include "pataux.h"
 #include "pendingstate.h"
 #include "preferences.h"
 #include "puzzleinfo.h"
@@ -22,11 +25,14 @@ struct TDocument::TParts {
     TDocumentStatus Status;
 };
 
-// The parts the main window sets up for its lifetime: Reset keeps them.
+// The parts that last as long as the main window: Reset keeps them.
 struct TDocument::TWindowParts {
     TClueState Clues;
     TDocumentControls Controls;
     TPendingState Pending;
+    TUndoHistory UndoHistory;
+    TSlotMarks SlotMarks;
+    TOnceNotices OnceNotices;
 };
 
 TDocument::TDocument() : m_parts(std::make_unique<TParts>()), m_windowParts(std::make_unique<TWindowParts>())
@@ -44,6 +50,9 @@ TDocumentStatus &TDocument::status() { return m_parts->Status; }
 TClueState &TDocument::clues() { return m_windowParts->Clues; }
 TDocumentControls &TDocument::controls() { return m_windowParts->Controls; }
 TPendingState &TDocument::pending() { return m_windowParts->Pending; }
+TUndoHistory &TDocument::undoHistory() { return m_windowParts->UndoHistory; }
+TSlotMarks &TDocument::slotMarks() { return m_windowParts->SlotMarks; }
+TOnceNotices &TDocument::onceNotices() { return m_windowParts->OnceNotices; }
 
 void TDocument::Reset() { *m_parts = TParts{}; }
 

@@ -1,8 +1,8 @@
 // The open puzzle's document: the one owner of the program's state. Each concern is a value
 // struct in its own header (layout settings, puzzle values, page metrics, view, preferences,
-// window, status, clue grids, the window's controls, work pending); a file includes the headers
-// of the parts it uses. Its signals tell the window of what a reader changed (sent at once, in
-// the reader's order).
+// window, status, clue grids, the window's controls, work pending, undo history, slot marks,
+// once-only notices); a file includes the headers of the parts it uses. Its signals tell the
+// window of what a reader changed (sent at once, in the reader's order).
 #pragma once
 
 #include <QObject>
@@ -13,10 +13,13 @@ struct TClueState;
 struct TDocumentControls;
 struct TDocumentStatus;
 struct TLayoutSettings;
+struct TOnceNotices;
 struct TPageMetrics;
 struct TPendingState;
 struct TPreferences;
 struct TPuzzleInfo;
+struct TSlotMarks;
+struct TUndoHistory;
 struct TViewState;
 struct TWindowState;
 
@@ -50,9 +53,16 @@ public:
     TDocumentControls &controls();
     /** What one command leaves for a later one. */
     TPendingState &pending();
+    /** The undo and redo snapshots. */
+    TUndoHistory &undoHistory();
+    /** The cells the word-size chart marks on the grid. */
+    TSlotMarks &slotMarks();
+    /** What the user has been told once and is not told again. */
+    TOnceNotices &onceNotices();
 
-    /** Puts every part back to its start-up value, except the clue state, the controls and the
-     *  pending work: the main window sets those up for its lifetime. */
+    /** Puts every part back to its start-up value, except the clue state, the controls, the
+     *  pending work, the undo history, the slot marks and the once-only notices: those last as
+     *  long as the main window. */
     void Reset();
 
 signals:

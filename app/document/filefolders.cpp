@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kFoldersKey = QStringLiteral("Folders");
+constexpr QLatin1StringView kFoldersKey("Folders");
 
 bool isProgramFolder(const QString &folder)
 {

@@ -29,16 +29,16 @@ TPuzzleFileHooks FileHooks;
 namespace {
 
 // The symmetry mode names by mode 0..6.
-constexpr const char *SymmetryModeNames[7] = {"No Symmetry",
-                                              "Standard Diagonal",
-                                              "Spiral (Four-way)",
-                                              "Vertical",
-                                              "Horizontal",
-                                              "Horizontal/Vertical (Four-way)",
-                                              "Kaleidoscope (Eight-way)"};
+constexpr char SymmetryModeNames[7][31] = {"No Symmetry",
+                                           "Standard Diagonal",
+                                           "Spiral (Four-way)",
+                                           "Vertical",
+                                           "Horizontal",
+                                           "Horizontal/Vertical (Four-way)",
+                                           "Kaleidoscope (Eight-way)"};
 
-const QString kTab = QStringLiteral("\t");
-const QString kThreeBlanks = QStringLiteral("   ");
+constexpr QChar kTab = u'\t';
+constexpr char kThreeBlanks[] = "   ";
 
 // ---- Key table ------------------------------------------------------------------------------
 
@@ -461,7 +461,7 @@ QString clueAfterBar(const QString &line, int from)
     if (bar < 0)
         return QString();
     QString clue = line.mid(bar + 1);
-    clue.replace(kTab, kThreeBlanks);
+    clue.replace(kTab, QLatin1StringView(kThreeBlanks));
     return clue;
 }
 

@@ -9,14 +9,12 @@
 
 namespace {
 
-const QString kEmpty;
-
 bool isLineBreak(QChar c) { return c == kLf || c == kCr; }
 
 void showListWarning(const QString &text) { showWarning(text); }
 
-const QString kFileErrorText = QStringLiteral("Invalid file name, file not found or access denied.");
-const QString kListNotSavedText = QStringLiteral("Your words and clues could not be saved.");
+constexpr QLatin1StringView kFileErrorText("Invalid file name, file not found or access denied.");
+constexpr QLatin1StringView kListNotSavedText("Your words and clues could not be saved.");
 
 QString joinLines(const TMyStringList &list, int first, int last)
 {
@@ -56,8 +54,9 @@ QStringList cutAtLineBreaks(const QString &text)
 
 const QString &TMyStringList::Line(int index) const
 {
+    static const QString empty;
     if (index < 0 || index >= Count())
-        return kEmpty;
+        return empty;
     return m_rows[size_t(index)].Text;
 }
 

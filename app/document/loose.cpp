@@ -32,22 +32,6 @@ const QString FreeformOneLetterText =
                    "clues are fine.") +
     FreeformWordsNote;
 
-namespace {
-
-const QString FreeformOneWordText =
-    QStringLiteral("Just as \"it takes two to tango,\" a crossword puzzle must have at least two answer "
-                   "words for these answer words to cross. \n\nYou have only one answer word. Please "
-                   "provide more answer words.") +
-    FreeformWordsNote;
-
-const QString FreeformNoSharedLettersText =
-    QStringLiteral("A freeform crossword puzzle requires that the answer words cross at a letter the "
-                   "words have in common.\n\nRight now, the answer words in your word list have no "
-                   "letters in common. ") +
-    FreeformWordsNote;
-
-} // namespace
-
 const QString FreeformNothingPlacedText =
     QStringLiteral("None of the answer words could be placed in the grid. The grid has not been changed.");
 
@@ -98,8 +82,22 @@ TFreeformRefusal CheckFreeformWords(const QList<TFreeformEntry> &entries)
 QString FreeformRefusalText(TFreeformRefusal refusal)
 {
     switch (refusal) {
-    case TFreeformRefusal::OneWord: return FreeformOneWordText;
-    case TFreeformRefusal::NoSharedLetters: return FreeformNoSharedLettersText;
+    case TFreeformRefusal::OneWord: {
+        static const QString text =
+            QStringLiteral("Just as \"it takes two to tango,\" a crossword puzzle must have at least two "
+                           "answer words for these answer words to cross. \n\nYou have only one answer "
+                           "word. Please provide more answer words.") +
+            FreeformWordsNote;
+        return text;
+    }
+    case TFreeformRefusal::NoSharedLetters: {
+        static const QString text =
+            QStringLiteral("A freeform crossword puzzle requires that the answer words cross at a letter "
+                           "the words have in common.\n\nRight now, the answer words in your word list "
+                           "have no letters in common. ") +
+            FreeformWordsNote;
+        return text;
+    }
     case TFreeformRefusal::NoWords:
     case TFreeformRefusal::None: break;
     }

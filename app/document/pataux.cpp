@@ -30,10 +30,6 @@ std::function<void(const QString &, int)> ShowSlotBalloon;
 
 namespace {
 
-QList<TSlotMark> g_marks;
-int g_markedLength = 0;
-bool g_balloonShown = false;
-
 bool letterOrOpen(int c, int r)
 {
     return c >= 1 && r >= 1 && c <= Doc().puzzle().Columns && r <= Doc().puzzle().Rows &&
@@ -69,41 +65,43 @@ void HighlightSlotsOfLength(int n)
 {
     if (Doc().status().GridUpdating)
         return;
+    TSlotMarks &state = Doc().slotMarks();
     QList<TSlotMark> marks;
     for (int r = 1; r <= Doc().puzzle().Rows; ++r)
         for (int c = 1; c <= Doc().puzzle().Columns; ++c)
             if (const int m = SlotMatchOfCell(c, r, n))
                 marks.append({c, r, m});
     if (!marks.isEmpty()) {
-        g_balloonShown = false; // only the call just before may have shown the balloon
+        state.BalloonShown = false; // only the call just before may have shown the balloon
     } else {
-        if (g_balloonShown) {
-            g_balloonShown = false; // the release after the press that showed the balloon
+        if (state.BalloonShown) {
+            state.BalloonShown = false; // the release after the press that showed the balloon
         } else {
             if (ShowSlotBalloon)
                 ShowSlotBalloon("There is no slot for a " + QString::number(n) + "-letter word. " +
                                     "Please try another word size. " +
                                     "Hold down the mouse button as long as needed.",
                                 4);
-            g_balloonShown = true;
+            state.BalloonShown = true;
         }
     }
     // Drawing the same marks a second time takes them away again.
-    if (g_markedLength == n && !g_marks.isEmpty()) {
-        g_marks.clear();
-        g_markedLength = 0;
+    if (state.MarkedLength == n && !state.Marks.isEmpty()) {
+        state.Marks.clear();
+        state.MarkedLength = 0;
     } else {
-        g_marks = marks;
-        g_markedLength = marks.isEmpty() ? 0 : n;
+        state.Marks = marks;
+        state.MarkedLength = marks.isEmpty() ? 0 : n;
     }
     emit TDocumentEvents::Instance().SlotMarksChanged();
 }
 
-QList<TSlotMark> CurrentSlotMarks() { return g_marks; }
+QList<TSlotMark> CurrentSlotMarks() { return Doc().slotMarks().Marks; }
 
 void PaintSlotMarks(QPainter &painter)
 {
-    if (g_marks.isEmpty())
+    const QList<TSlotMark> &marks = Doc().slotMarks().Marks;
+    if (marks.isEmpty())
         return;
     const bool puzzle = Doc().view().CurrentPage == Doc().settings().PuzzlePage;
     if (!puzzle && Doc().view().CurrentPage != Doc().page().SolutionPage)
@@ -115,7 +113,7 @@ void PaintSlotMarks(QPainter &painter)
     // Filled bars without an outline: an outline would be drawn twice over the fill's edge and
     // cancel itself out in exclusive-or mode.
     painter.setPen(Qt::NoPen);
-    for (const TSlotMark &m : g_marks) {
+    for (const TSlotMark &m : marks) {
         const char code = TRVGetCell(m.Column, m.Row);
         if (code == TRV_BLOCK || code == TRV_EDGE || code == TRV_REMOVED)
             continue;

@@ -23,6 +23,15 @@ struct TSlotMark {
     int Match;
 };
 
+/** The word-size chart's marks on the grid, owned by the document (TDocument::slotMarks). */
+struct TSlotMarks {
+    QList<TSlotMark> Marks;
+    /** The slot length Marks are for; 0 when nothing is marked. */
+    int MarkedLength = 0;
+    /** A press found no slot and showed the balloon: its release shows none. */
+    bool BalloonShown = false;
+};
+
 /** The match of one cell for slots of length n (0 when none). */
 int SlotMatchOfCell(int column, int row, int n);
 /** Marks (first call) or unmarks (the same length again) every cell in a slot of length n;

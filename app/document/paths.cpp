@@ -14,14 +14,19 @@
 
 namespace {
 
-QString g_programFolderOverride;
+// The folder GetProgramFolder reports in place of the program's own (set by tests).
+QString &programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
 
 } // namespace
 
 QString GetProgramFolder()
 {
-    if (!g_programFolderOverride.isEmpty())
-        return AddBackslash(g_programFolderOverride);
+    if (const QString &folder = programFolderOverride(); !folder.isEmpty())
+        return AddBackslash(folder);
     QString dir;
     if (QCoreApplication::instance())
         dir = QCoreApplication::applicationDirPath();
@@ -37,7 +42,7 @@ QString GetProgramFolder()
     return AddBackslash(dir);
 }
 
-void SetProgramFolderForTesting(const QString &folder) { g_programFolderOverride = folder; }
+void SetProgramFolderForTesting(const QString &folder) { programFolderOverride() = folder; }
 
 QString GetSpecialFolderPath(int csidl)
 {

@@ -16,7 +16,25 @@ namespace {
 const char *const Organisation = "Halvard, Inc.";
 const char *const Application = "TRV";
 
-bool g_writeFailureReported = false;
+// The outcome of the last write of the settings file and whether its failure was reported.
+struct TWriteOutcome {
+    // Qt keeps the values it could not write and tries them again.
+    bool LastWriteFailed = false;
+    // A failure is reported once per run.
+    bool FailureReported = false;
+};
+
+struct TSettingsFileState {
+    // The settings file last opened: opening another writes it.
+    QString LastFileName;
+    TWriteOutcome Write;
+};
+
+TSettingsFileState &settingsFile()
+{
+    static TSettingsFileState state;
+    return state;
+}
 
 // A second name of the same file: costs no disk space, so it works on a full disk too.
 bool hardLink(const QString &from, const QString &to)
@@ -74,17 +92,15 @@ QString writeFailureReason(const QString &path)
 
 void reportWriteFailure(const QString &path)
 {
-    if (g_writeFailureReported)
+    bool &reported = settingsFile().Write.FailureReported;
+    if (reported)
         return;
-    g_writeFailureReported = true;
+    reported = true;
     showWarning(Cp1252::writeFailureText(
         QStringLiteral("Tarvel could not save its settings (preferences, window position and recent "
                        "files). Changes to them will be lost when the program ends."),
         path, writeFailureReason(path)));
 }
-
-bool g_lastWriteFailed = false; // Qt keeps the values it could not write and tries them again
-QString g_lastFileName;         // of the settings file last opened (opening another would write)
 
 // Runs a step that may write the settings file and checks the file afterwards. The old file is
 // kept until the new one proved whole: under a second name, which costs no space when Qt writes
@@ -114,7 +130,7 @@ bool guardedWrite(const QString &path, const std::function<bool()> &write)
         QFile::remove(path);
     }
     QFile::remove(backup);
-    g_lastWriteFailed = !ok;
+    settingsFile().Write.LastWriteFailed = !ok;
     if (!ok)
         reportWriteFailure(path);
     return ok;
@@ -129,11 +145,12 @@ TRegistryKey::TRegistryKey(const QString &subKey)
         return m_settings->status() == QSettings::NoError;
     };
     // Opening writes what an earlier write could not: that is checked like any write.
-    if (g_lastWriteFailed && !g_lastFileName.isEmpty())
-        guardedWrite(g_lastFileName, open);
+    TSettingsFileState &file = settingsFile();
+    if (file.Write.LastWriteFailed && !file.LastFileName.isEmpty())
+        guardedWrite(file.LastFileName, open);
     else
         open();
-    g_lastFileName = m_settings->fileName();
+    file.LastFileName = m_settings->fileName();
     if (!subKey.isEmpty())
         m_settings->beginGroup(subKey);
 }
@@ -148,8 +165,7 @@ TRegistryKey::~TRegistryKey()
 
 void TRegistryKey::ForgetWriteFailureReport()
 {
-    g_writeFailureReported = false;
-    g_lastWriteFailed = false;
+    settingsFile().Write = TWriteOutcome{};
 }
 
 bool TRegistryKey::ProgramKeyExists()
