@@ -3,7 +3,8 @@
 // (drawn from the clue files by a fixed seed), seed 5: the median times and their ratio, the
 // slowest build, the theme words placed, the everyday and common share of the fill, and the
 // median and the largest search steps of the winning fill (thousands; unlike the times, the same
-// on every run of the same computer, so data or search changes compare without noise). Then the
+// on every run of the same computer, so data or search changes compare without noise), and the
+// everyday and common share of the plain search's fill. Then the
 // whole Make Puzzle command (theme words, the build with its progress dialog and the live view,
 // the clue rebuild without automatic clues) on the ten 15 x 15 benchmark patterns with their
 // theme words, against the bare engine build with callbacks that do nothing, and the stock-clue
@@ -115,6 +116,7 @@ struct SizeTally {
     std::vector<double> plain, make, ratio, steps;
     int runs = 0, finished = 0, themeWords = 0, placed = 0;
     long words = 0, everyday = 0, common = 0;
+    long plainWords = 0, plainEveryday = 0, plainCommon = 0;
 };
 
 // The theme words of the list that stand in a slot of the grid.
@@ -139,8 +141,9 @@ void CompareWithPlainSearch(size_t perSize, int largest)
     TRVEstablishDrawCellCallBacks(Nothing, Nothing, Nothing, Nothing);
     TRVEstablishConstructInfoCB(Nothing);
     TRVEstablishRejectedWordsCB(NoRejects);
-    std::printf("%-6s %-5s %5s %9s %9s %7s %8s %8s %9s %8s %9s %9s\n", "size", "theme", "grids", "plain s",
-                "make s", "ratio", "worst s", "placed%", "everyday%", "common%", "k steps", "worst k");
+    std::printf("%-6s %-5s %5s %9s %9s %7s %8s %8s %9s %8s %9s %9s %9s %9s\n", "size", "theme", "grids",
+                "plain s", "make s", "ratio", "worst s", "placed%", "everyday%", "common%", "k steps", "worst k",
+                "plain ev%", "plain co%");
     for (int size : {13, 15, 17, 19, 21, 23}) {
         if (size > largest)
             break;
@@ -165,6 +168,11 @@ void CompareWithPlainSearch(size_t perSize, int largest)
                 clock.start();
                 TRVConstructCmd(TRV_RIPUP_ALLOWED);
                 const double plain = Seconds(clock);
+                for (const std::string &w : FillWords(size, size)) {
+                    ++t.plainWords;
+                    t.plainEveryday += Known(w, levels, 50);
+                    t.plainCommon += Known(w, levels, 60);
+                }
                 LoadBenchPattern(p);
                 send();
                 clock.start();
@@ -193,12 +201,14 @@ void CompareWithPlainSearch(size_t perSize, int largest)
             auto pct = [](double a, double b) { return b > 0 ? 100.0 * a / b : 0.0; };
             const std::string placed =
                 themed ? std::to_string(pct(t.placed, t.themeWords)).substr(0, 5) : "-";
-            std::printf("%-6s %-5s %2d/%-2d %9.3f %9.3f %7.2f %8.2f %8s %9.1f %8.1f %9.1f %9.1f\n",
+            std::printf("%-6s %-5s %2d/%-2d %9.3f %9.3f %7.2f %8.2f %8s %9.1f %8.1f %9.1f %9.1f %9.1f %9.1f\n",
                         (std::to_string(size) + "x" + std::to_string(size)).c_str(), themed ? "4" : "-",
                         t.finished, t.runs, Median(t.plain), Median(t.make), Median(t.ratio),
                         *std::max_element(t.make.begin(), t.make.end()), placed.c_str(),
                         pct(double(t.everyday), double(t.words)), pct(double(t.common), double(t.words)),
-                        Median(t.steps), *std::max_element(t.steps.begin(), t.steps.end()));
+                        Median(t.steps), *std::max_element(t.steps.begin(), t.steps.end()),
+                        pct(double(t.plainEveryday), double(t.plainWords)),
+                        pct(double(t.plainCommon), double(t.plainWords)));
             std::fflush(stdout);
         }
     }
