@@ -220,7 +220,8 @@ protected:
         const std::pair<int, const char *> lists[] = {
             {10, "cats\nmice\nran\nrunning\nruns\nhorse\nzzz\ncock\ncocks\nzorp\nzorps\nglorp\nire\nfoil\nlandscaper\n"
                  "blorf\nthou\nvarlet\nant\nagouti\nfrom\nbottom\ncrud\ntear\nteared\nowe\nman\nmen\none\npendant\npersons\n"
-                 "hamster\nhamsters\nbracelet\nbracelets\nkite\nasp\ntint\n"},
+                 "hamster\nhamsters\nbracelet\nbracelets\nkite\nasp\ntint\nice\nices\nprove\nproves\ntaupe\n"
+                 "greet\n"},
             {20, "anger\nrooster\nroosters\nadult\nmale\nchicken\nchickens\nsocial\ninsect\nliving\norganized\n"
                  "colonies\nseparate\ncause\nabruptly\ncried\ncry\nobliged\npay\nrepay\nlower\nside\nanything\n"
                  "underside\narchitect\nkind\nbelligerence\naroused\nreal\nsupposed\nwrong\ncardinal\nnumber\n"
@@ -228,7 +229,8 @@ protected:
                  "someone\nsomeones\npeople\nserves\nserve\narmed\nforces\nsmallest\nwhole\nadornment\n"
                  "hangs\npiece\njewelry\npendent\nhuman\nhumans\nbeing\nbeings\nthing\nburrower\nburrowers\njewelries\nsome\ntoy\nflown\nstring\nflights\n"
                  "southern\nalter\ntoss\ntosses\ntossed\nsky\nskies\nskied\nflip\n"
-                 "flips\nflipped\n"},
+                 "flips\nflipped\nicing\nicings\nsparkler\nsparklers\nshown\nfound\nhaving\ndusky\nbrownish\n"
+                 "grey\ncolor\nreact\ncertain\naddress\n"},
             {70, "stopcock\nane\n"},
         };
         for (const auto &[level, text] : lists) {
@@ -404,6 +406,14 @@ TEST_F(MkCluesCurated, CluesComeFromTheUsualSenseInTheAnswersForm)
         {"tossed", {"Skied"}},
         // When the usual sense (the hawk) gives nothing, the other senses give one clue only.
         {"kite", {"A toy flown on a string"}},
+        // ... but not a slang one: ICES is no "Sparklers" (the diamonds).
+        {"ices", {"Icings"}},
+        // A meaning left open ("in a certain way") is no clue.
+        {"greet", {"Address"}},
+        // Both verbs of "be shown or be found" agree with the answer.
+        {"proves", {"Is shown or is found to be"}},
+        // An adjective's gloss says what it means, not what it describes.
+        {"taupe", {"Having a dusky brownish grey color"}},
     };
     for (const auto &[answer, clues] : cases)
         EXPECT_EQ(cluesOf(answer), clues) << answer;

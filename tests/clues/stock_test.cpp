@@ -39,6 +39,7 @@ TEST(MkClues, WritesOneLinePerAnswerInByteOrderWithoutGiveaways)
             "cry|shed tears because of sadness or pain\r\n"
             "dog|informal term for a man|a member of the genus Canis|go after with the intent to catch\r\n"
             "gnu|large African antelope / with a bar inside\r\n"
+            "ice|water frozen in the solid state|diamonds|a flavored sugar topping used to coat and decorate cakes\r\n"
             "ire|belligerence aroused by a real or supposed wrong\r\n"
             "man|someone who serves in the armed forces\r\n"
             "one|the smallest whole number\r\n"

@@ -156,6 +156,10 @@ std::vector<ClueMaker::Offer> ClueMaker::offers(const std::string &answer,
             // A proper sense names something else than the lower-case answer (AMEN is no god).
             if (s->proper || s->synset->unfit || s->synset->dated)
                 continue;
+            // A rare sense is a clue only in the word's plain meaning: the slang one misleads
+            // (ICES is no "Sparklers", the diamonds).
+            if (every && s->synset->colloquial && s->count == 0)
+                continue;
             all.push_back({s, &r});
         }
     }
@@ -422,10 +426,20 @@ std::string ClueMaker::gloss(const Offer &o) const
     // southern Europe; similar to but smaller than the adder").
     if (syn.part == Noun && syn.gloss.compare(0, 3, "of ") == 0)
         return {};
+    // An adjective's "of something having a dusky brownish grey color" (TAUPE) says what the
+    // word describes before what it means: the clue is the meaning.
+    std::string_view definition = syn.gloss;
+    if (syn.part == Adj)
+        for (std::string_view lead : {"of something that is ", "of something "})
+            if (definition.substr(0, lead.size()) == lead && definition.size() > lead.size()) {
+                definition.remove_prefix(lead.size());
+                break;
+            }
+    const std::string plain(definition);
     auto isLemma = [this](const std::string &w, Part part) { return m_wordnet.isLemma(w, part); };
     std::string text = o.reading->tag == Tag::None
-                           ? (syn.part == Noun ? m_morphology.singularGloss(syn.gloss, isLemma) : syn.gloss)
-                           : m_morphology.inflectGloss(syn.gloss, syn.part, o.reading->tag, isLemma);
+                           ? (syn.part == Noun ? m_morphology.singularGloss(plain, isLemma) : plain)
+                           : m_morphology.inflectGloss(plain, syn.part, o.reading->tag, isLemma);
     if (text.empty())
         return {};
     const WordKindOf kindOf = [this](const std::string &word) {
@@ -448,6 +462,12 @@ bool ClueMaker::acceptable(const std::string &text, const std::string &answer,
     const std::string lower = lowerAscii(text);
     for (const char *gap : {" of to ", " of with ", " of from ", " of by ", " of in ", " of for "})
         if (lower.find(gap) != std::string::npos)
+            return false;
+    // A meaning left open says nothing a solver can use (LEFT "Acted or was so as to become in a
+    // specified state", GREET "React to in a certain way").
+    for (const char *open : {"specified state", "specified way", "specified manner", "specified condition",
+                             "a certain way", "a certain manner"})
+        if (lower.find(open) != std::string::npos)
             return false;
     std::vector<std::string> stems;
     for (const Reading &r : readings)

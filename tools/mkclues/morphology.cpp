@@ -515,6 +515,7 @@ std::string Morphology::inflectGloss(const std::string &gloss, Part part, Tag ta
             tokens[i] = form + punct;
             return true;
         };
+        const std::string head = bareToken(lowerAscii(tokens[first])).first;
         if (!verbAt(first))
             return {};
         const std::string joiner = first + 2 < tokens.size() ? lowerAscii(tokens[first + 1]) : std::string();
@@ -546,8 +547,11 @@ std::string Morphology::inflectGloss(const std::string &gloss, Part part, Tag ta
                 blocked = false;
             if (blocked)
                 continue;
-            if (!(afterComma || afterJoiner) || !isLemma(word, Verb) || isLemma(word, Adj) ||
-                (!afterComma && isLemma(word, Noun)))
+            // The head verb said again agrees whatever else it may be ("be shown or be found":
+            // BE is a noun too).
+            const bool again = afterJoiner && word == head;
+            if (!(afterComma || afterJoiner) || !isLemma(word, Verb) || (!again && isLemma(word, Adj)) ||
+                (!afterComma && !again && isLemma(word, Noun)))
                 continue;
             if (!verbAt(k))
                 return {};

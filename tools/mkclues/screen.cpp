@@ -239,6 +239,7 @@ void markSynsets(WordNet &wordnet)
             syn.offensive = hasUsage(wordnet, syn, {"obscenity", "ethnic_slur", "disparagement"}) ||
                             offensiveGloss(syn.rawGloss);
             syn.dated = hasUsage(wordnet, syn, {"archaism"}) || datedGloss(syn.rawGloss);
+            syn.colloquial = hasUsage(wordnet, syn, {"slang", "colloquialism"});
             syn.specialist = std::any_of(syn.pointers.begin(), syn.pointers.end(),
                                          [](const Pointer &p) { return p.symbol == ";c"; });
             syn.unfit = syn.offensive || lies(syn, 0) || unfitText(syn.rawGloss);

@@ -41,6 +41,7 @@ struct Synset {
     bool dated = false;      // archaic or obsolete
     bool unfit = false;      // sexual, scatological or drug content, or offensive
     bool specialist = false; // filed under a topic domain (chemistry, Gnosticism ...)
+    bool colloquial = false; // a slang or colloquial use (ICE the diamonds)
 };
 
 // One sense of a lemma. A synset that spells the lemma with capitals ("Paris", "CAT") names
