@@ -221,7 +221,7 @@ protected:
             {10, "cats\nmice\nran\nrunning\nruns\nhorse\nzzz\ncock\ncocks\nzorp\nzorps\nglorp\nire\nfoil\nlandscaper\n"
                  "blorf\nthou\nvarlet\nant\nagouti\nfrom\nbottom\ncrud\ntear\nteared\nowe\nman\nmen\none\npendant\npersons\n"
                  "hamster\nhamsters\nbracelet\nbracelets\nkite\nasp\ntint\nice\nices\nprove\nproves\ntaupe\n"
-                 "greet\n"},
+                 "greet\ncanary\ncanaries\n"},
             {20, "anger\nrooster\nroosters\nadult\nmale\nchicken\nchickens\nsocial\ninsect\nliving\norganized\n"
                  "colonies\nseparate\ncause\nabruptly\ncried\ncry\nobliged\npay\nrepay\nlower\nside\nanything\n"
                  "underside\narchitect\nkind\nbelligerence\naroused\nreal\nsupposed\nwrong\ncardinal\nnumber\n"
@@ -230,7 +230,7 @@ protected:
                  "hangs\npiece\njewelry\npendent\nhuman\nhumans\nbeing\nbeings\nthing\nburrower\nburrowers\njewelries\nsome\ntoy\nflown\nstring\nflights\n"
                  "southern\nalter\ntoss\ntosses\ntossed\nsky\nskies\nskied\nflip\n"
                  "flips\nflipped\nicing\nicings\nsparkler\nsparklers\nshown\nfound\nhaving\ndusky\nbrownish\n"
-                 "grey\ncolor\nreact\ncertain\naddress\n"},
+                 "grey\ncolor\nreact\ncertain\naddress\nfinch\nfinches\nsnitch\nsnitches\n"},
             {70, "stopcock\nane\n"},
         };
         for (const auto &[level, text] : lists) {
@@ -408,6 +408,10 @@ TEST_F(MkCluesCurated, CluesComeFromTheUsualSenseInTheAnswersForm)
         {"kite", {"A toy flown on a string"}},
         // ... but not a slang one: ICES is no "Sparklers" (the diamonds).
         {"ices", {"Icings"}},
+        // A plural whose usual sense gives nothing is some of that sense's kind before a rarer
+        // sense's word.
+        {"canary", {"Kind of finch"}},
+        {"canaries", {"Some finches"}},
         // A meaning left open ("in a certain way") is no clue.
         {"greet", {"Address"}},
         // Both verbs of "be shown or be found" agree with the answer.

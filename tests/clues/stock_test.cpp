@@ -53,10 +53,12 @@ TEST(MkClues, WritesOneLinePerAnswerInByteOrderWithoutGiveaways)
                    "the West Indies\r\n"
                    "antler|deciduous horn of a member of the deer family\r\n"
                    "bottom|the lower side of anything|the fleshy part of the human body that you sit on\r\n"
+                   "canary|small finch kept as a songbird|someone acting as an informer\r\n"
                    "change|cause to be different\r\n"
                    "choler|belligerence aroused by a real or supposed wrong\r\n"
                    "modify|cause to be different\r\n"
                    "person|a human being\r\n"
+                   "snitch|someone acting as an informer\r\n"
                    "varlet|a servant who attends a knight\r\n"));
     EXPECT_TRUE(QFile::exists(dir + "Clues.02")) << "every length has its file, empty or not";
     EXPECT_TRUE(QFile::exists(dir + "Clues.17"));

@@ -497,6 +497,20 @@ std::vector<std::string> ClueMaker::clues(const std::string &answer,
 {
     const std::vector<Offer> usual = offers(answer, readings, false);
     std::vector<std::string> out = clues(answer, readings, usual, false);
+    // A plural with no clue of its own is some of its usual sense's kind (EMUS: "Some birds"),
+    // rather than a rarer sense's word (CANARIES are "Some finches", not "Snitches").
+    const auto someOfKind = [&](bool pluralOnly) {
+        for (const Offer &o : usual) {
+            if (!out.empty())
+                break;
+            if (pluralOnly && o.reading->tag != Tag::Plural)
+                continue;
+            const std::string h = hypernym(o, false, true);
+            if (acceptable(h, answer, readings))
+                out.push_back(capitalised(h));
+        }
+    };
+    someOfKind(true);
     // An answer whose usual senses give no clue takes one from its other senses, and then a
     // broader word of any kind, rather than none: only the first, since the program prints any
     // of the candidates and the later ones come from ever rarer senses (SIX is no "Kind of spot").
@@ -505,14 +519,7 @@ std::vector<std::string> ClueMaker::clues(const std::string &answer,
         if (out.size() > 1)
             out.resize(1);
     }
-    // A plural with no clue of its own is some of its usual sense's kind (EMUS: "Some birds").
-    for (const Offer &o : usual) {
-        if (!out.empty())
-            break;
-        const std::string h = hypernym(o, false, true);
-        if (acceptable(h, answer, readings))
-            out.push_back(capitalised(h));
-    }
+    someOfKind(false);
     return out;
 }
 
