@@ -120,9 +120,10 @@ TEST(ClueText, EveryVerbJoinedToTheHeadTakesTheAnswersForm)
     const std::set<std::string> verbs = {"flow", "recede", "add", "make", "flavor", "cause", "be", "become",
                                          "treat", "mention", "speak", "move", "cut", "tear", "come", "rest",
                                          "settle", "hold", "comfort", "refuse", "acknowledge", "ratify",
-                                         "recognize"};
+                                         "recognize", "show", "remove", "die", "wear", "prove", "find"};
     const std::set<std::string> nouns = {"flow", "zest", "flavor", "make", "cause", "treat", "mention", "tear",
-                                         "rest", "settle", "hold", "affection", "comfort", "warmth"};
+                                         "rest", "settle", "hold", "affection", "comfort", "warmth", "be",
+                                         "show", "remove", "die", "wear", "mystery", "find"};
     const GlossCases cases = {
         {"flow back or recede", "flows back or recedes"},
         {"add zest or flavor to, make more interesting", "adds zest or flavor to, makes more interesting"},
@@ -135,6 +136,11 @@ TEST(ClueText, EveryVerbJoinedToTheHeadTakesTheAnswersForm)
         {"come to rest, settle", "comes to rest, settles"},
         {"hold close, as for affection, comfort, or warmth", "holds close, as for affection, comfort, or warmth"},
         {"refuse to acknowledge, ratify, or recognize", "refuses to acknowledge, ratify, or recognize"},
+        // A verb that is a noun too agrees where its object or a particle follows, or where it is
+        // the head said again.
+        {"make less mysterious or remove the mystery from", "makes less mysterious or removes the mystery from"},
+        {"wear off or die down", "wears off or dies down"},
+        {"be shown or be found to be", "is shown or is found to be"},
     };
     ExpectInflectedGlosses(mkclues::Verb, mkclues::Tag::ThirdPerson, nouns, verbs, cases);
 }

@@ -550,8 +550,14 @@ std::string Morphology::inflectGloss(const std::string &gloss, Part part, Tag ta
             // The head verb said again agrees whatever else it may be ("be shown or be found":
             // BE is a noun too).
             const bool again = afterJoiner && word == head;
+            // A word that is a noun too is a verb where an object or a particle follows it
+            // ("or remove the mystery from", "or carry out a plan").
+            const std::string following = k + 1 < tokens.size() ? lowerAscii(tokens[k + 1]) : std::string();
+            const bool takesObject =
+                afterJoiner && among(following, {"the", "a", "an", "one's", "its", "their", "his", "her", "out",
+                                                 "up", "off", "down", "away", "back"});
             if (!(afterComma || afterJoiner) || !isLemma(word, Verb) || (!again && isLemma(word, Adj)) ||
-                (!afterComma && !again && isLemma(word, Noun)))
+                (!afterComma && !again && !takesObject && isLemma(word, Noun)))
                 continue;
             if (!verbAt(k))
                 return {};
