@@ -7,7 +7,8 @@
 // Make Puzzle's fill with the program's attempts and helper processes. Per size it prints the share of
 // the words placed, the share that the chosen pattern has slots for (a slot of the word's
 // length for each word), the median and the worst time, and the ratio of that time to one
-// plain TRVConstructCmd of the same grid with the same words, measured in the same run.
+// plain TRVConstructCmd of the same grid with the same words, measured in the same run, and the
+// everyday (SCOWL size 50) and common (size 60) share of Make Puzzle's fill words.
 //
 // Then every stock pattern of 13 x 13 and up is filled (rip-up allowed, fixed seed) with each
 // of a few theme sets drawn from the clue files by a fixed seed; per pattern size it prints the
@@ -250,17 +251,20 @@ void PrintRow(const std::string &label, const Tally &t)
 // The topic lists on blank grids of each size, with the automatic pattern choice.
 void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool each)
 {
+    const std::map<std::string, int> levels = ReadScowlLevels(TRV_SCOWL_DIR);
     TStockPatterns stock;
     if (!stock.ParseStockPatFile(QStringLiteral("StockPat"))) {
         std::fprintf(stderr, "no StockPat\n");
         return;
     }
     std::printf("\ntopic lists on blank grids, pattern chosen automatically:\n");
-    std::printf("%-6s %5s %13s %7s %8s %10s %10s %10s %9s %9s %12s\n", "size", "lists", "placed/words", "share",
-                "slots", "all placed", "median ms", "worst ms", "plain ms", "ratio", "plain placed");
+    std::printf("%-6s %5s %13s %7s %8s %10s %10s %10s %9s %9s %12s %9s %8s\n", "size", "lists", "placed/words",
+                "share", "slots", "all placed", "median ms", "worst ms", "plain ms", "ratio", "plain placed",
+                "everyday%", "common%");
     int totalWords = 0, totalPlaced = 0, totalWithSlot = 0;
     for (int size : {13, 15, 17, 19, 21}) {
         int words = 0, placedWords = 0, allPlaced = 0, withSlot = 0, plainPlaced = 0;
+        long fillWords = 0, everyday = 0, common = 0;
         std::vector<double> make, plain, ratio;
         for (const auto &list : lists) {
             QStringList qwords;
@@ -294,6 +298,11 @@ void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool eac
             TRVCorrectAllThemeWordLocations(0);
             placedWords += Placed;
             allPlaced += Placed == static_cast<int>(list.size());
+            for (const std::string &w : FillWords(size, size)) {
+                ++fillWords;
+                everyday += Known(w, levels, 50);
+                common += Known(w, levels, 60);
+            }
             make.push_back(makeMs);
             plain.push_back(plainMs);
             ratio.push_back(makeMs / std::max(plainMs, 0.001));
@@ -311,10 +320,12 @@ void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool eac
         totalPlaced += placedWords;
         totalWithSlot += withSlot;
         const double worst = make.empty() ? 0 : *std::max_element(make.begin(), make.end());
-        std::printf("%2dx%-3d %5zu %6d/%-6d %5.1f %% %6.1f %% %5d/%-4zu %10.1f %10.1f %9.1f %8.2fx %11.1f %%\n",
+        std::printf("%2dx%-3d %5zu %6d/%-6d %5.1f %% %6.1f %% %5d/%-4zu %10.1f %10.1f %9.1f %8.2fx %11.1f %% %9.1f "
+                    "%8.1f\n",
                     size, size, lists.size(), placedWords, words, words ? 100.0 * placedWords / words : 100.0,
                     words ? 100.0 * withSlot / words : 100.0, allPlaced, lists.size(), Median(make), worst,
-                    Median(plain), Median(ratio), words ? 100.0 * plainPlaced / words : 100.0);
+                    Median(plain), Median(ratio), words ? 100.0 * plainPlaced / words : 100.0,
+                    fillWords ? 100.0 * everyday / fillWords : 0.0, fillWords ? 100.0 * common / fillWords : 0.0);
         std::fflush(stdout);
     }
     std::printf("%-6s %5s %6d/%-6d %5.1f %% %6.1f %%\n", "all", "", totalPlaced, totalWords,
