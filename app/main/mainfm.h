@@ -562,7 +562,7 @@ private:
     void BuildExportMenu();
     void ConnectView();
     void InstallCheckPointHooks();
-    /** The page model's, printing's and the document's layout hooks. */
+    /** The page model's signals and hooks, printing's and the document's layout hooks. */
     void InstallLayoutHooks();
     /** The page model chose page n: status panel, cursor, repaint. */
     void CurrentPageShown(int page);
@@ -612,8 +612,8 @@ private:
     QImage m_desktopImage;
     QImage m_workBitmap;
     std::unique_ptr<TPrintDialogs> m_printDialogs;
-    // The document's signals reach the window and its page model through this receiver until
-    // FormDestroy; the snapshots' signals reach the window itself.
+    // The document's and the layout's signals reach the window and its page model through this
+    // receiver until FormDestroy; the snapshots' signals reach the window itself.
     QObject m_documentReceiver;
     bool m_pageCountPending = false;
     bool m_layoutMessagesPending = false;
