@@ -1,4 +1,4 @@
-// The page composer's signals to the window.
+// The page composer's and the Auto-Layout expert's signals to the window.
 #include "layoutevents.h"
 
 #include <QMetaMethod>

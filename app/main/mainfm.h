@@ -869,7 +869,7 @@ public:
     /** Asks whether the Auto-Layout expert is to cut the pages when its rule offers it, and runs
      *  it on Yes; false when the user cancelled (printing, PDF). */
     bool OfferAutoLayout();
-    /** The expert's, the page model's title flag and printing's offer. */
+    /** The expert's signals and hooks, and printing's offer. */
     void InstallAutoLayoutHooks();
     bool m_titleChanged = false;
 
