@@ -16,6 +16,7 @@
 #include "doccontrols.h"
 #include "docstatus.h"
 #include "document.h"
+#include "layoutevents.h"
 #include "layoutsettings.h"
 #include "messages.h"
 #include "notices.h"
@@ -407,8 +408,7 @@ void afterTrial()
     if (!state.Run.Active)
         return;
     ++state.Info.Trials;
-    if (AutoLayoutHooks.Progress)
-        AutoLayoutHooks.Progress(state.Run.Percent, state.Info.Trials);
+    emit TLayoutEvents::Instance().AutoLayoutProgress(state.Run.Percent, state.Info.Trials);
     pumpMessages();
 }
 
@@ -472,8 +472,8 @@ bool CurrentGridFitsPaper(const TLayoutSettings &s)
 int CountPrintedPages(TLayoutSettings &s)
 {
     relayout(s);
-    if (!expert().Run.Active && AutoLayoutHooks.InvalidateView)
-        AutoLayoutHooks.InvalidateView();
+    if (!expert().Run.Active)
+        emit TLayoutEvents::Instance().AutoLayoutViewInvalidated();
     return Doc().page().GridTileColumns * Doc().page().GridTileRows + Doc().page().PageCount - 1;
 }
 
@@ -801,8 +801,7 @@ void ShowAutoLayoutProgress()
     state.Run.ProgressShown = true;
     state.Info.ProgressShown = true;
     state.Info.ProgressShownAfterMs = state.Run.StartMs >= 0 ? nowMs() - state.Run.StartMs : 0;
-    if (AutoLayoutHooks.ShowProgress)
-        AutoLayoutHooks.ShowProgress();
+    emit TLayoutEvents::Instance().AutoLayoutProgressDue();
 }
 
 void HideAutoLayoutProgress()
@@ -811,8 +810,7 @@ void HideAutoLayoutProgress()
     if (!run.ProgressShown)
         return;
     run.ProgressShown = false;
-    if (AutoLayoutHooks.HideProgress)
-        AutoLayoutHooks.HideProgress();
+    emit TLayoutEvents::Instance().AutoLayoutProgressOver();
 }
 
 void CheckAutoLayoutClock()
@@ -837,8 +835,7 @@ QString AutoLayoutGiveUpText(bool twoPages)
 void AutoLayoutGiveUp(bool twoPages)
 {
     Doc().controls().AutoLayout = false;
-    if (AutoLayoutHooks.AutoLayoutUnchecked)
-        AutoLayoutHooks.AutoLayoutUnchecked();
+    emit TLayoutEvents::Instance().AutoLayoutUnchecked();
     showInformation(AutoLayoutGiveUpText(twoPages));
 }
 
@@ -868,8 +865,8 @@ void RunAutoLayout(int flags)
     Doc().status().ConstructCanceled = false;
     if (state.Info.Outcome == TAutoLayoutOutcome::GaveUp)
         AutoLayoutGiveUp(state.Info.Quality == 2);
-    if (keepTab && AutoLayoutHooks.ShowViewTab)
-        AutoLayoutHooks.ShowViewTab(tab);
+    if (keepTab)
+        emit TLayoutEvents::Instance().AutoLayoutViewTabRestored(tab);
 }
 
 // The question is modal and the page is painted behind it: it shows the layout from before the
@@ -884,8 +881,7 @@ int askPageChoiceOverRunStart(TLayoutSettings &trial)
     // A copy is laid out, so that what the composer settles does not stay in Doc().settings().
     TLayoutSettings shown = Doc().settings();
     relayout(shown);
-    if (AutoLayoutHooks.InvalidateView)
-        AutoLayoutHooks.InvalidateView();
+    emit TLayoutEvents::Instance().AutoLayoutViewInvalidated();
     const bool separate = Doc().settings().SeparateClues;
     const int bankPage = Doc().settings().WordBankPage;
     const int q = AskPageChoice();
@@ -966,8 +962,7 @@ bool DoAutoLayout()
             Improve_CenterPuzzleGrid(trial, q);
         }
         setProgress(100);
-        if (AutoLayoutHooks.Progress)
-            AutoLayoutHooks.Progress(100, state.Info.Trials);
+        emit TLayoutEvents::Instance().AutoLayoutProgress(100, state.Info.Trials);
         // A cancel during the polish counts too: its later trials all "fitted".
         const bool canceled = Doc().status().ConstructCanceled;
 
@@ -998,10 +993,8 @@ bool DoAutoLayout()
         state.Run.Trial = nullptr;
     }
     Doc().status().AutoLayoutPending = false;
-    if (AutoLayoutHooks.SetPageCount)
-        AutoLayoutHooks.SetPageCount(Doc().page().PageCount);
-    if (AutoLayoutHooks.InvalidateView)
-        AutoLayoutHooks.InvalidateView();
+    emit TLayoutEvents::Instance().AutoLayoutPagesSet(Doc().page().PageCount);
+    emit TLayoutEvents::Instance().AutoLayoutViewInvalidated();
     return ok;
 }
 

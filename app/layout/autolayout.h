@@ -1,8 +1,8 @@
 // The Auto-Layout expert: searches fixed lists of candidate layouts, from generous to squeezed,
 // lays the page out for each with the composer and keeps the first that puts the grid on one
 // sheet and the clues on one puzzle page (or two, when allowed), then polishes it. Headless: it
-// reaches the main window only through AutoLayoutHooks and asks the page question through the
-// installed TPageChooser.
+// tells the main window through TLayoutEvents' signals, asks it through AutoLayoutHooks and asks
+// the page question through the installed TPageChooser.
 #pragma once
 
 #include "pagetypes.h"
@@ -152,23 +152,14 @@ QString AutoLayoutGiveUpText(bool twoPages);
 /** Unticks AutoLayoutCB and shows the give-up message. */
 void AutoLayoutGiveUp(bool twoPages);
 
-/** Main-window operations the expert calls; each may be left unset. */
+/** What the expert asks the main window; each may be left unset. The expert's notices to the
+ *  window are TLayoutEvents' signals (layoutevents.h). */
 struct TAutoLayoutHooks {
-    /** Shows the progress window modeless: caption "AutoLayout", the percent and Cancel. */
-    std::function<void()> ShowProgress;
-    std::function<void()> HideProgress;
-    /** After each trial (percent 0..100, trials so far) and once at 100 %. */
-    std::function<void(int percent, int trials)> Progress;
     /** Keeps the user's input away while the expert pumps messages, but for the progress
      *  window's Cancel, for as long as the returned object lives. */
     std::function<std::shared_ptr<void>()> GuardInput;
+    /** The caption of the view tab on show, for the run to show it again when it ends. */
     std::function<QString()> ViewTabCaption;
-    std::function<void(const QString &caption)> ShowViewTab;
-    /** Doc().controls().AutoLayout was cleared: the window unticks AutoLayoutCB quietly. */
-    std::function<void()> AutoLayoutUnchecked;
-    /** The run's page count; the window rebuilds its page items and view tabs. */
-    std::function<void(int count)> SetPageCount;
-    std::function<void()> InvalidateView;
 };
 extern TAutoLayoutHooks AutoLayoutHooks;
 

@@ -13,6 +13,7 @@
 #include "document.h"
 #include "filefolders.h"
 #include "fileio.h"
+#include "layoutevents.h"
 #include "layoutsettings.h"
 #include "notices.h"
 #include "pagecomposition.h"
@@ -667,8 +668,7 @@ static void relayoutForPrinter()
     InitPageMetrics();
     RelayoutPage();
     TRVInvalidateDisplay();
-    if (LayoutHooks.RedrawView)
-        LayoutHooks.RedrawView();
+    emit TLayoutEvents::Instance().PageRelaidOut();
 }
 
 QString AutoLayoutOfferText()

@@ -9,6 +9,7 @@
 
 #include "ascanvas.h"
 #include "fileio.h"
+#include "layoutevents.h"
 #include "layoutsettings.h"
 #include "messages.h"
 #include "pagegeometry.h"
@@ -295,8 +296,7 @@ void reportPageCount(bool changed)
     if (Doc().status().AutoLayoutPending || !(changed || Doc().page().PageCount != reported))
         return;
     reported = Doc().page().PageCount;
-    if (LayoutHooks.PageCountChanged)
-        LayoutHooks.PageCountChanged(Doc().page().PageCount);
+    emit TLayoutEvents::Instance().PageCountChanged(Doc().page().PageCount);
 }
 
 void setPageCount(const TLayoutSettings &s)
@@ -985,8 +985,8 @@ void ClueFlow_ClueWasChanged(TClueGrid *grid, int row)
         // no line number yet, so the whole flow is made again rather than this one clue.
         ClueFlow_InvalidateAll();
         ClueFlow_EstablishAll(Doc().settings());
-        if (!Doc().status().GridUpdating && LayoutHooks.PaintCluesStartingFrom)
-            LayoutHooks.PaintCluesStartingFrom(Doc().clues().CluesAcrossSG, 0);
+        if (!Doc().status().GridUpdating)
+            emit TLayoutEvents::Instance().CluesReflowedFrom(Doc().clues().CluesAcrossSG, 0);
         return;
     }
     TLayoutSettings &s = Doc().settings();
@@ -995,11 +995,11 @@ void ClueFlow_ClueWasChanged(TClueGrid *grid, int row)
     const int after = ClueFlow_EstablishOne(s, grid, row);
     if (before != after) {
         ClueFlow_Renumber();
-        if (!Doc().status().GridUpdating && LayoutHooks.PaintCluesStartingFrom)
-            LayoutHooks.PaintCluesStartingFrom(grid, row);
+        if (!Doc().status().GridUpdating)
+            emit TLayoutEvents::Instance().CluesReflowedFrom(grid, row);
     } else if (!Doc().status().GridUpdating && pc.ClueBoxesReady && pc.SequenceReady &&
-               !Doc().status().CluesNeedRebuild && LayoutHooks.DrawOneClue) {
-        LayoutHooks.DrawOneClue(grid, row);
+               !Doc().status().CluesNeedRebuild) {
+        emit TLayoutEvents::Instance().ClueChangedInPlace(grid, row);
     }
     setPageCount(s);
     recordSingleClueChange(s, grid, row);
@@ -1129,15 +1129,14 @@ bool NoWidows() { return NoWidows(Doc().settings()); }
 void RelayoutPage()
 {
     const bool titleOnly = LayoutHooks.TitleChanged && LayoutHooks.TitleChanged();
-    if (!titleOnly && LayoutHooks.FormResize)
-        LayoutHooks.FormResize();
+    if (!titleOnly)
+        emit TLayoutEvents::Instance().PageLayoutChanging();
     FitLayoutToPaper(Doc().settings());
     if (Doc().status().CluesNeedRebuild)
         RebuildClueGrids();
     ClueFlow_InvalidateAll();
     ClueFlow_EstablishAll(Doc().settings());
-    if (LayoutHooks.RedrawView)
-        LayoutHooks.RedrawView();
+    emit TLayoutEvents::Instance().PageRelaidOut();
 }
 
 void FitLayoutToPaper(TLayoutSettings &s)
@@ -1189,8 +1188,7 @@ void FitLayoutToPaper() { FitLayoutToPaper(Doc().settings()); }
 void SetCurrentPage(int page)
 {
     Doc().view().CurrentPage = std::clamp(page, 1, std::max(1, Doc().page().PageCount));
-    if (LayoutHooks.CurrentPageChanged)
-        LayoutHooks.CurrentPageChanged(Doc().view().CurrentPage);
+    emit TLayoutEvents::Instance().CurrentPageChanged(Doc().view().CurrentPage);
 }
 
 // ---- Messages ---------------------------------------------------------------------------------
@@ -1208,14 +1206,14 @@ void ShowPendingLayoutMessages()
         switch (m.Kind) {
         case TLayoutMessageKind::TooManyPages: showInformation(m.Text); break;
         case TLayoutMessageKind::CluesEndUnknown:
-            if (LayoutHooks.ShowErrorForm)
-                LayoutHooks.ShowErrorForm(m.Text);
+            if (TLayoutEvents::Instance().ErrorReportedConnected())
+                emit TLayoutEvents::Instance().ErrorReported(m.Text);
             else
                 showError(m.Text);
             break;
         case TLayoutMessageKind::NoWordSlots:
-            if (offerStep(m.Text) && LayoutHooks.ClearPattern)
-                LayoutHooks.ClearPattern();
+            if (offerStep(m.Text))
+                emit TLayoutEvents::Instance().ClearPatternAccepted();
             break;
         case TLayoutMessageKind::PaperTooSmall: showError(m.Text); break;
         }

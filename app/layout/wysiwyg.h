@@ -115,17 +115,9 @@ void ResetLayoutMessages();
  *  receiver lives, and the puzzle file's title block hook points at it. */
 void ConnectDocumentLayout(QObject *receiver);
 
-/** Main-window operations the composer calls; each may be left unset. */
+/** What the composer asks the main window; may be left unset. The composer's notices to the
+ *  window are TLayoutEvents' signals (layoutevents.h). */
 struct TLayoutHooks {
-    /** The page count reached the model; the window updates its tabs after the paint. */
-    std::function<void(int count)> PageCountChanged;
-    std::function<void(int page)> CurrentPageChanged;
-    std::function<void()> FormResize;
-    std::function<void()> RedrawView;
-    std::function<void(TClueGrid *grid, int row)> PaintCluesStartingFrom;
-    std::function<void(TClueGrid *grid, int row)> DrawOneClue;
-    std::function<void()> ClearPattern;
-    std::function<void(const QString &text)> ShowErrorForm;
     /** True while the layout is being changed by the window and titles only changed. */
     std::function<bool()> TitleChanged;
 };

@@ -8,6 +8,7 @@
 #include "document.h"
 #include "forms.h"
 #include "inputguard.h"
+#include "layoutevents.h"
 #include "myoverrides.h"
 #include "openingscreen.h"
 #include "trv600.h"
@@ -156,18 +157,23 @@ void TConstructingDlg::closeEvent(QCloseEvent *event)
 
 void ConnectAutoLayoutProgress(TConstructingDlg *dialog)
 {
+    // One dialog follows the expert: a new one takes over from the last.
+    static QPointer<TConstructingDlg> connected;
+    TLayoutEvents &events = TLayoutEvents::Instance();
+    if (connected)
+        QObject::disconnect(&events, nullptr, connected.data(), nullptr);
+    connected = dialog;
     const QPointer<TConstructingDlg> d(dialog);
-    AutoLayoutHooks.ShowProgress = [d] {
-        if (d)
-            d->ShowForAutoLayout();
-    };
-    AutoLayoutHooks.HideProgress = [d] {
-        if (d)
-            d->hide();
-    };
-    AutoLayoutHooks.Progress = [d](int percent, int) {
-        if (d)
-            d->SetPercent(percent);
-    };
+    if (dialog) {
+        QObject::connect(
+            &events, &TLayoutEvents::AutoLayoutProgressDue, dialog, [dialog] { dialog->ShowForAutoLayout(); },
+            Qt::DirectConnection);
+        QObject::connect(
+            &events, &TLayoutEvents::AutoLayoutProgressOver, dialog, [dialog] { dialog->hide(); },
+            Qt::DirectConnection);
+        QObject::connect(
+            &events, &TLayoutEvents::AutoLayoutProgress, dialog,
+            [dialog](int percent, int) { dialog->SetPercent(percent); }, Qt::DirectConnection);
+    }
     AutoLayoutHooks.GuardInput = [d] { return std::make_shared<TInputGuard>(d.data()); };
 }

@@ -71,6 +71,7 @@ private:
     int m_percent = -1;
 };
 
-/** Points the Auto-Layout expert's progress hooks at the dialog: show, hide, percent, and its
- *  window as the one whose input (Cancel) runs during a run. */
+/** Connects the Auto-Layout expert's progress signals to the dialog (show, hide, percent) in
+ *  place of the dialog connected before, and makes its window the one whose input (Cancel) runs
+ *  during a run. */
 void ConnectAutoLayoutProgress(TConstructingDlg *dialog);

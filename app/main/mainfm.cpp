@@ -26,6 +26,7 @@
 #include "forms.h"
 #include "globalsui.h"
 #include "hintfm.h"
+#include "layoutevents.h"
 #include "layoutsettings.h"
 #include "menukeys.h"
 #include "myexceptionfm.h"
@@ -1217,6 +1218,7 @@ void TMainFm::FormDestroy()
     SetPrintDialogs(nullptr);
     FileHooks = TPuzzleFileHooks{};
     disconnect(&TDocumentEvents::Instance(), nullptr, &m_documentReceiver, nullptr);
+    disconnect(&TLayoutEvents::Instance(), nullptr, &m_documentReceiver, nullptr);
     disconnect(&Doc(), nullptr, this, nullptr);
     DocumentNameHooks = TDocumentNameHooks{};
     for (QTableView *grid : {CluesAcrossSG, CluesDownSG, CluesAlternateSG})

@@ -562,7 +562,7 @@ private:
     void BuildExportMenu();
     void ConnectView();
     void InstallCheckPointHooks();
-    /** The page model's, printing's and the document's layout hooks. */
+    /** The page model's signals and hooks, printing's and the document's layout hooks. */
     void InstallLayoutHooks();
     /** The page model chose page n: status panel, cursor, repaint. */
     void CurrentPageShown(int page);
@@ -612,8 +612,8 @@ private:
     QImage m_desktopImage;
     QImage m_workBitmap;
     std::unique_ptr<TPrintDialogs> m_printDialogs;
-    // The document's signals reach the window and its page model through this receiver until
-    // FormDestroy; the snapshots' signals reach the window itself.
+    // The document's and the layout's signals reach the window and its page model through this
+    // receiver until FormDestroy; the snapshots' signals reach the window itself.
     QObject m_documentReceiver;
     bool m_pageCountPending = false;
     bool m_layoutMessagesPending = false;
@@ -869,7 +869,7 @@ public:
     /** Asks whether the Auto-Layout expert is to cut the pages when its rule offers it, and runs
      *  it on Yes; false when the user cancelled (printing, PDF). */
     bool OfferAutoLayout();
-    /** The expert's, the page model's title flag and printing's offer. */
+    /** The expert's signals and hooks, and printing's offer. */
     void InstallAutoLayoutHooks();
     bool m_titleChanged = false;
 

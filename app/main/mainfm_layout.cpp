@@ -10,6 +10,7 @@
 #include "hintfm.h"
 #include "inputguard.h"
 #include "layoutdlg.h"
+#include "layoutevents.h"
 #include "printing.h"
 #include "prompter.h"
 
@@ -137,10 +138,20 @@ int TMainFm::OpenLayoutDialogAt(const QString &tabText)
 void TMainFm::InstallAutoLayoutHooks()
 {
     AutoLayoutHooks.ViewTabCaption = [this] { return ViewTabCaption(); };
-    AutoLayoutHooks.ShowViewTab = [this](const QString &caption) { ShowViewTab(caption); };
-    AutoLayoutHooks.AutoLayoutUnchecked = [this] { setCheckedQuietly(AutoLayoutCB, false); };
-    AutoLayoutHooks.SetPageCount = [this](int count) { SetPageCount(count, 2); };
-    AutoLayoutHooks.InvalidateView = [this] { InvalidateView(); };
+    TLayoutEvents &events = TLayoutEvents::Instance();
+    QObject *receiver = &m_documentReceiver;
+    connect(
+        &events, &TLayoutEvents::AutoLayoutViewTabRestored, receiver,
+        [this](const QString &caption) { ShowViewTab(caption); }, Qt::DirectConnection);
+    connect(
+        &events, &TLayoutEvents::AutoLayoutUnchecked, receiver,
+        [this] { setCheckedQuietly(AutoLayoutCB, false); }, Qt::DirectConnection);
+    connect(
+        &events, &TLayoutEvents::AutoLayoutPagesSet, receiver, [this](int count) { SetPageCount(count, 2); },
+        Qt::DirectConnection);
+    connect(
+        &events, &TLayoutEvents::AutoLayoutViewInvalidated, receiver, [this] { InvalidateView(); },
+        Qt::DirectConnection);
     // Idle work waits while the expert pumps messages.
     TInputGuard::HoldTimers(&m_idleTimer);
     // Printing offers the expert when the clues spill over.

@@ -1,12 +1,14 @@
-// The main window's side of the printed page: the page model's hooks, the document's clue-flow
-// and printer hooks, and the print commands.
+// The main window's side of the printed page: the page model's signals and hooks, the document's
+// clue-flow and printer hooks, and the print commands.
 #include "mainfm.h"
 
 #include "checkpts.h"
+#include "cluespg.h"
 #include "docevents.h"
 #include "docstatus.h"
 #include "document.h"
 #include "fileio.h"
+#include "layoutevents.h"
 #include "pagemetrics.h"
 #include "pagemodel.h"
 #include "printdialogs.h"
@@ -30,23 +32,41 @@ void TMainFm::InstallLayoutHooks()
     m_printDialogs = std::make_unique<TQtPrintDialogs>(this);
     SetPrintDialogs(m_printDialogs.get());
 
-    LayoutHooks.PageCountChanged = [this](int) {
-        // Never inside a paint: the tabs follow once the paint is over.
-        if (m_pageCountPending)
-            return;
-        m_pageCountPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_pageCountPending = false;
-            SetPageCount(Doc().page().PageCount, 2);
-        });
-    };
-    LayoutHooks.CurrentPageChanged = [this](int page) { CurrentPageShown(page); };
-    LayoutHooks.FormResize = [this] { FormResize(); };
-    LayoutHooks.RedrawView = [this] { RedrawView(); };
-    LayoutHooks.PaintCluesStartingFrom = [this](TClueGrid *grid, int row) { RepaintClues(grid, row, false); };
-    LayoutHooks.DrawOneClue = [this](TClueGrid *grid, int row) { RepaintClues(grid, row, true); };
-    LayoutHooks.ClearPattern = [this] { ClearPatternBtnClick(); };
-    LayoutHooks.ShowErrorForm = [this](const QString &text) { ShowErrorForm(text); };
+    TLayoutEvents &events = TLayoutEvents::Instance();
+    QObject *receiver = &m_documentReceiver;
+    connect(
+        &events, &TLayoutEvents::PageCountChanged, receiver,
+        [this](int) {
+            // Never inside a paint: the tabs follow once the paint is over.
+            if (m_pageCountPending)
+                return;
+            m_pageCountPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_pageCountPending = false;
+                SetPageCount(Doc().page().PageCount, 2);
+            });
+        },
+        Qt::DirectConnection);
+    connect(
+        &events, &TLayoutEvents::CurrentPageChanged, receiver, [this](int page) { CurrentPageShown(page); },
+        Qt::DirectConnection);
+    connect(
+        &events, &TLayoutEvents::PageLayoutChanging, receiver, [this] { FormResize(); },
+        Qt::DirectConnection);
+    connect(
+        &events, &TLayoutEvents::PageRelaidOut, receiver, [this] { RedrawView(); }, Qt::DirectConnection);
+    connect(
+        &events, &TLayoutEvents::CluesReflowedFrom, receiver,
+        [this](TClueGrid *grid, int row) { RepaintClues(grid, row, false); }, Qt::DirectConnection);
+    connect(
+        &events, &TLayoutEvents::ClueChangedInPlace, receiver,
+        [this](TClueGrid *grid, int row) { RepaintClues(grid, row, true); }, Qt::DirectConnection);
+    connect(
+        &events, &TLayoutEvents::ClearPatternAccepted, receiver, [this] { ClearPatternBtnClick(); },
+        Qt::DirectConnection);
+    connect(
+        &events, &TLayoutEvents::ErrorReported, receiver,
+        [this](const QString &text) { ShowErrorForm(text); }, Qt::DirectConnection);
     LayoutHooks.TitleChanged = [this] { return m_titleChanged; };
     InstallAutoLayoutHooks();
 

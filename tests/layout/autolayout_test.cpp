@@ -13,6 +13,7 @@
 #include "docstatus.h"
 #include "document.h"
 #include "inputguard.h"
+#include "layoutevents.h"
 #include "pagechoicefm.h"
 #include "pagecomposition.h"
 #include "pagemetrics.h"
@@ -119,10 +120,20 @@ protected:
     void TearDown() override
     {
         AutoLayoutHooks = TAutoLayoutHooks{};
+        TLayoutEvents::Instance().disconnect();
         SetAutoLayoutCacheEnabled(true);
         SetAutoLayoutClock(nullptr);
         Doc().status().ConstructCanceled = false;
         LayoutDocTest::TearDown();
+    }
+    /** Follows the expert's progress with f instead of what the test followed it with before;
+     *  nullptr: no longer. */
+    void onProgress(std::function<void(int percent, int trials)> f)
+    {
+        QObject::disconnect(m_progress);
+        if (f)
+            m_progress = QObject::connect(&TLayoutEvents::Instance(), &TLayoutEvents::AutoLayoutProgress,
+                                          std::move(f));
     }
     /** Loads a fixture with the expert on and the page question off unless a test asks for it. */
     void open(const char *file)
@@ -144,6 +155,9 @@ protected:
         SetAutoLayoutCacheEnabled(true);
         return LayoutValues::now();
     }
+
+private:
+    QMetaObject::Connection m_progress;
 };
 
 TEST_F(AutoLayoutTest, CachedAndUncachedSearchesAgree)
@@ -214,10 +228,10 @@ TEST_F(AutoLayoutTest, CancelPutsEverythingBackAndALeftoverFlagIsNotObeyed)
         prepare();
         settle();
         const LayoutValues before = LayoutValues::now();
-        AutoLayoutHooks.Progress = [n](int, int count) {
+        onProgress([n](int, int count) {
             if (count == n)
                 Doc().status().ConstructCanceled = true;
-        };
+        });
         RunAutoLayout(0);
         EXPECT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::Canceled);
         EXPECT_EQ(LayoutValues::now(), before);
@@ -228,7 +242,7 @@ TEST_F(AutoLayoutTest, CancelPutsEverythingBackAndALeftoverFlagIsNotObeyed)
     // A cancelled build leaves the flag set when it runs the expert: the run still lays out.
     open(kPuzzle13);
     prepare();
-    AutoLayoutHooks.Progress = nullptr;
+    onProgress(nullptr);
     Doc().status().ConstructCanceled = true;
     RunAutoLayout(0);
     EXPECT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::Fitted);
@@ -249,13 +263,15 @@ TEST_F(AutoLayoutTest, GiveUpPutsTheLayoutBackAndSaysHowManyPages)
         settle();
         const LayoutValues before = LayoutValues::now();
         int unticked = 0;
-        AutoLayoutHooks.AutoLayoutUnchecked = [&] { ++unticked; };
+        QObject unticking; // this case's count only
+        QObject::connect(&TLayoutEvents::Instance(), &TLayoutEvents::AutoLayoutUnchecked, &unticking,
+                         [&] { ++unticked; });
         prompter->boxes.clear();
         qsizetype boxesDuringRun = -1;
-        AutoLayoutHooks.Progress = [&](int percent, int) {
+        onProgress([&](int percent, int) {
             if (percent == 100)
                 boxesDuringRun = prompter->boxes.size();
-        };
+        });
         RunAutoLayout(0);
         EXPECT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::GaveUp);
         EXPECT_EQ(LayoutValues::now(), before);
@@ -369,11 +385,11 @@ TEST_F(AutoLayoutTest, TrialsLeaveTheSettingsAloneUntilALayoutFits)
     chooser.Before = &before;
     chooser.BeforePages = Doc().page().PageCount;
     int trials = 0, changed = 0;
-    AutoLayoutHooks.Progress = [&](int, int) {
+    onProgress([&](int, int) {
         ++trials;
         if (!(Doc().settings() == before))
             ++changed;
-    };
+    });
     RunAutoLayout(0);
     ASSERT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::Fitted);
     EXPECT_EQ(chooser.Asked, 1);
@@ -444,14 +460,14 @@ TEST_F(AutoLayoutTest, ABorderSetsEveryTrialsMargins)
                std::abs(a.Right - b.Right) < 1e-9 && std::abs(a.Bottom - b.Bottom) < 1e-9;
     };
     int trials = 0, others = 0;
-    AutoLayoutHooks.Progress = [&](int percent, int) {
+    onProgress([&](int percent, int) {
         if (percent == 100)
             return;
         ++trials;
         const TLayoutSettings &s = AutoLayoutTrialSettings();
         if (!near(TPageRect{s.MarginLeft, s.MarginTop, s.MarginRight, s.MarginBottom}, border))
             ++others;
-    };
+    });
     RunAutoLayout(0);
     EXPECT_EQ(LastAutoLayoutRun().Outcome, TAutoLayoutOutcome::Fitted);
     EXPECT_GT(trials, 0);
@@ -579,7 +595,7 @@ TEST_F(AutoLayoutTest, ATitleEditThatSpillsRunsTheExpertOnce)
     // Titles this big push the grid and clues onto more sheets.
     auto spill = [] { Doc().settings().TitleFontSize = Doc().settings().SubtitleFontSize = 200; };
     int runs = 0;
-    AutoLayoutHooks.SetPageCount = [&](int) { ++runs; };
+    QObject::connect(&TLayoutEvents::Instance(), &TLayoutEvents::AutoLayoutPagesSet, [&](int) { ++runs; });
     spill();
     AutoLayoutAfterTitleEdit();
     EXPECT_EQ(runs, 1);
@@ -603,12 +619,11 @@ TEST_F(AutoLayoutTest, TheProgressDialogShowsAtOnceOrAfterTwoSeconds)
     TConstructingDlg dialog(&main);
     ConnectAutoLayoutProgress(&dialog);
     bool visibleAtFirstTrial = false;
-    auto progress = AutoLayoutHooks.Progress;
-    AutoLayoutHooks.Progress = [&](int percent, int trials) {
+    // The dialog follows the progress, and the test with it.
+    onProgress([&](int percent, int trials) {
         if (trials == 1 && percent < 100)
             visibleAtFirstTrial = dialog.isVisible();
-        progress(percent, trials);
-    };
+    });
     // Make Puzzle's run shows it at once, with the percent and Cancel only.
     open(kPuzzle15);
     RunAutoLayout(AutoLayoutShowProgressNow);
@@ -631,12 +646,11 @@ TEST_F(AutoLayoutTest, TheProgressDialogShowsAtOnceOrAfterTwoSeconds)
     open(kPuzzle15);
     SetAutoLayoutCacheEnabled(false);
     bool visibleBeforeDelay = false;
-    AutoLayoutHooks.Progress = [&](int percent, int trials) {
+    onProgress([&](int, int) {
         if (now <= 2100 && dialog.isVisible())
             visibleBeforeDelay = true;
         now += 60;
-        progress(percent, trials);
-    };
+    });
     RunAutoLayout(0);
     ASSERT_GT(now, 2160) << "the run needs more trials to pass the delay";
     EXPECT_TRUE(LastAutoLayoutRun().ProgressShown);
@@ -683,11 +697,10 @@ TEST_F(AutoLayoutTest, DuringARunOnlyCancelTakesInput)
     QObject::connect(&idle, &QTimer::timeout, [&] { ++idlePasses; });
     TInputGuard::HoldTimers(&idle);
 
-    auto progress = AutoLayoutHooks.Progress;
+    // The dialog takes the progress first, then the test.
     bool posted = false, sawCancel = false;
     int closesDuringRun = -1;
-    AutoLayoutHooks.Progress = [&](int percent, int trials) {
-        progress(percent, trials);
+    onProgress([&](int, int) {
         if (!posted) {
             // Typing, closing the window and idle work, then a click on Cancel; the trial's pump
             // follows.
@@ -717,7 +730,7 @@ TEST_F(AutoLayoutTest, DuringARunOnlyCancelTakesInput)
             sawCancel = true;
             closesDuringRun = main.Closes;
         }
-    };
+    });
     open(kPuzzle21);
     settle();
     const LayoutValues before = LayoutValues::now();

@@ -6,6 +6,7 @@
 #include "doccontrols.h"
 #include "document.h"
 #include "initglobals.h"
+#include "layoutevents.h"
 
 void LayoutDocTest::SetUp()
 {
@@ -16,6 +17,7 @@ void LayoutDocTest::SetUp()
     DocHooks = TDocumentHooks{};
     FileHooks = TPuzzleFileHooks{};
     LayoutHooks = TLayoutHooks{};
+    TLayoutEvents::Instance().disconnect();
     PrintHooks = TPrintHooks{};
     FreeClueGrids();
     CreateClueGrids();

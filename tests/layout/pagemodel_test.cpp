@@ -8,6 +8,7 @@
 #include "docstatus.h"
 #include "document.h"
 #include "initglobals.h"
+#include "layoutevents.h"
 #include "layoutsettings.h"
 #include "pagecomposition.h"
 #include "pagemetrics.h"
@@ -90,6 +91,7 @@ protected:
         Doc().controls() = TDocumentControls{};
         DocHooks = TDocumentHooks{};
         LayoutHooks = TLayoutHooks{};
+        TLayoutEvents::Instance().disconnect();
         FreeClueGrids();
         CreateClueGrids();
         // The clue grids alone make the page: the engine's grid has no word slots, whatever
@@ -115,6 +117,7 @@ protected:
     }
     void TearDown() override
     {
+        TLayoutEvents::Instance().disconnect();
         SetPrinterForTesting(nullptr);
         Doc().clues().WordList = nullptr;
     }
@@ -820,8 +823,9 @@ TEST_F(PageModelTest, NoClueLinesAtAll)
     script.answers = {Prompter::Yes};
     int cleared = 0;
     QStringList errors;
-    LayoutHooks.ClearPattern = [&] { ++cleared; };
-    LayoutHooks.ShowErrorForm = [&](const QString &text) { errors.append(text); };
+    QObject::connect(&TLayoutEvents::Instance(), &TLayoutEvents::ClearPatternAccepted, [&] { ++cleared; });
+    QObject::connect(&TLayoutEvents::Instance(), &TLayoutEvents::ErrorReported,
+                     [&](const QString &text) { errors.append(text); });
     flow();
     flow();
     EXPECT_EQ(Doc().page().PageCount, 3); // the clues' page is taken as 2
@@ -982,8 +986,10 @@ TEST_F(PageModelTest, ClueWasChangedRewrapsOneClue)
     addClues(Doc().clues().CluesDownSG, 3);
     ClueFlow_EnsureCurrent();
     QList<int> painted, drawn;
-    LayoutHooks.PaintCluesStartingFrom = [&](TClueGrid *, int row) { painted.append(row); };
-    LayoutHooks.DrawOneClue = [&](TClueGrid *, int row) { drawn.append(row); };
+    QObject::connect(&TLayoutEvents::Instance(), &TLayoutEvents::CluesReflowedFrom,
+                     [&](TClueGrid *, int row) { painted.append(row); });
+    QObject::connect(&TLayoutEvents::Instance(), &TLayoutEvents::ClueChangedInPlace,
+                     [&](TClueGrid *, int row) { drawn.append(row); });
 
     // Same number of lines: only this clue is drawn again.
     Doc().clues().CluesAcrossSG->SetCell(1, 2, QStringLiteral("Other"));
@@ -1019,8 +1025,10 @@ TEST_F(PageModelTest, ClueWasChangedRewrapsOneClue)
 TEST_F(PageModelTest, PageCountAndCurrentPage)
 {
     QList<int> counts, pages;
-    LayoutHooks.PageCountChanged = [&](int n) { counts.append(n); };
-    LayoutHooks.CurrentPageChanged = [&](int n) { pages.append(n); };
+    QObject::connect(&TLayoutEvents::Instance(), &TLayoutEvents::PageCountChanged,
+                     [&](int n) { counts.append(n); });
+    QObject::connect(&TLayoutEvents::Instance(), &TLayoutEvents::CurrentPageChanged,
+                     [&](int n) { pages.append(n); });
     addClues(Doc().clues().CluesAcrossSG, 5);
     flow();
     EXPECT_EQ(Doc().page().PageCount, 2);

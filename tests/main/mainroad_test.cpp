@@ -4,7 +4,6 @@
 #include "mainwindowtest.h"
 
 #include "alphabet.h"
-#include "autolayout.h"
 #include "autopatconfirmdlg.h"
 #include "cluespg.h"
 #include "cluestate.h"
@@ -13,6 +12,7 @@
 #include "docstatus.h"
 #include "document.h"
 #include "forms.h"
+#include "layoutevents.h"
 #include "lines.h"
 #include "myoverrides.h"
 #include "pagecomposition.h"
@@ -68,7 +68,6 @@ protected:
     {
         MainWindowTest::SetUp();
         m_notice = Forms().ShowAutoPatternNotice;
-        m_showProgress = AutoLayoutHooks.ShowProgress;
     }
     void TearDown() override
     {
@@ -76,7 +75,6 @@ protected:
         if (Forms().ConstructingDlg)
             Forms().ConstructingDlg->OnProgress = nullptr;
         delete Forms().ConstructingDlg;
-        AutoLayoutHooks.ShowProgress = m_showProgress;
         WindowView().SetupLoose = WindowView().SetupTight = false;
         MainWindowTest::TearDown();
     }
@@ -131,7 +129,6 @@ protected:
     ScriptedPrompter prompter;
     ScriptedUiDialogs forms;
     std::function<TAutoPatAnswer(QWidget *)> m_notice;
-    std::function<void()> m_showProgress;
 };
 
 TEST_F(MainRoadTest, FreeformBuildOfTwoHundredWordsLaysOutItsPagesQuietly)
@@ -212,7 +209,9 @@ TEST_F(MainRoadTest, BuildFailingInsideReportsOnceAndMakesNoCluesOrLayout)
     prompter.boxes.clear();
 
     int layouts = 0;
-    AutoLayoutHooks.ShowProgress = [&layouts] { ++layouts; };
+    QObject counter;
+    QObject::connect(&TLayoutEvents::Instance(), &TLayoutEvents::AutoLayoutProgressDue, &counter,
+                     [&layouts] { ++layouts; });
     Forms().ConstructingDlg->OnProgress = [](int, int) { throw std::bad_alloc(); };
     int rebuilds = 0; // every rebuild of the clue grids ends in a reset of their models
     const QMetaObject::Connection counting = QObject::connect(
