@@ -74,6 +74,19 @@ TEST(ClueText, LongGlossesAreCutOnlyWhereAWholePhraseIsLeft)
         EXPECT_EQ(shortenGloss(gloss, 40), cut) << gloss;
 }
 
+TEST(ClueText, ARemarkGoesButAnObjectTheVerbNeedsStays)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"pride or congratulate (oneself) for an achievement", "pride or congratulate oneself for an achievement"},
+        {"cover the eyes of (someone) to prevent him from seeing; \"blindfold the hostages\"",
+         "cover the eyes of someone to prevent him from seeing"},
+        {"(music) a composition for one voice", "a composition for one voice"},
+        {"a large tree (especially of the genus Quercus (oaks))", "a large tree"},
+    };
+    for (const auto &[raw, clean] : cases)
+        EXPECT_EQ(mkclues::cleanGloss(raw), clean) << raw;
+}
+
 TEST(ClueText, ABlankClueIsTheExampleAroundTheAnswer)
 {
     struct Case {

@@ -50,17 +50,31 @@ std::size_t definitionEnd(const std::string &raw)
     return depth == 0 ? raw.size() : std::min(raw.find(';'), raw.size());
 }
 
+bool among(std::string_view word, std::initializer_list<std::string_view> list)
+{
+    return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+// Takes out remarks in parentheses, but keeps the words of an object the verb needs ("pride or
+// congratulate (oneself) for an achievement", "cover the eyes of (someone)"): without them the
+// definition has a gap.
 std::string withoutRemarks(const std::string &text)
 {
-    std::string out;
+    std::string out, remark;
     int depth = 0;
     for (char c : text) {
-        if (c == '(')
-            ++depth;
-        else if (c == ')')
+        if (c == '(') {
+            if (depth++ == 0)
+                remark.clear();
+        } else if (c == ')') {
+            if (depth == 1 && among(remark, {"someone", "something", "oneself", "somebody", "a person"}))
+                out += remark;
             depth = std::max(0, depth - 1);
-        else if (depth == 0)
+        } else if (depth == 0) {
             out += c;
+        } else {
+            remark += c;
+        }
     }
     return out;
 }
@@ -106,11 +120,6 @@ std::string collapseSpaces(const std::string &text)
         out += c;
     }
     return out;
-}
-
-bool among(std::string_view word, std::initializer_list<std::string_view> list)
-{
-    return std::find(list.begin(), list.end(), word) != list.end();
 }
 
 // A cut must leave a phrase that stands on its own: two words at least besides an article,
