@@ -164,7 +164,7 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
                                          "substance", "utterance", "mammal", "draft", "animal", "bird", "general",
                                          "effort", "make", "one", "chief", "group", "speech", "small", "hollow",
                                          "worker", "barrel", "female", "singing", "voice", "cloud", "bearing",
-                                         "rain", "machine", "swine", "body"};
+                                         "rain", "machine", "swine", "body", "equipment", "photograph"};
     const std::set<std::string> verbs = {"feel", "like", "coat", "mean", "use", "fly", "make", "repair", "operate"};
     const GlossCases cases = {
         // A noun in -ing before "of" is the head, not a participle after it.
@@ -187,6 +187,8 @@ TEST(ClueText, APluralGlossPutsItsHeadNounInThePlural)
         {"the chief one of a related group", "chief ones of a related group"},
         // Some plurals are the word itself ("swines" is no word a clue uses).
         {"wild swine having a narrow body", "wild swine having a narrow body"},
+        // A noun counted as a mass stands for many as it is ("Equipments" is no word).
+        {"equipment for taking photographs", "equipment for taking photographs"},
         // Two heads joined by "or" have no one plural.
         {"the general meaning or substance of an utterance", ""},
     };

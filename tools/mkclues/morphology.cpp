@@ -437,6 +437,13 @@ std::string Morphology::inflect(const std::string &word, Part part, Tag tag) con
         among(word, {"swine", "sheep", "deer", "moose", "elk", "bison", "buffalo", "grouse", "snipe", "quail",
                      "salmon", "trout", "cod", "aircraft", "spacecraft", "offspring", "species", "series"}))
         return word;
+    // Nor has a noun counted as a mass: it stands for many as it is (CAMERAS "Equipment for taking
+    // photographs", never "Equipments").
+    if (part == Noun && tag == Tag::Plural &&
+        among(word, {"equipment", "furniture", "information", "advice", "luggage", "baggage", "clothing",
+                     "machinery", "software", "hardware", "jewelry", "jewellery", "knowledge", "evidence",
+                     "research", "homework", "merchandise", "cutlery", "crockery", "tableware", "footwear"}))
+        return word;
     for (const auto &f : exceptionForms(word, part, tag))
         if (known(f))
             return f;
