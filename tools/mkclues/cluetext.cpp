@@ -50,11 +50,6 @@ std::size_t definitionEnd(const std::string &raw)
     return depth == 0 ? raw.size() : std::min(raw.find(';'), raw.size());
 }
 
-bool among(std::string_view word, std::initializer_list<std::string_view> list)
-{
-    return std::find(list.begin(), list.end(), word) != list.end();
-}
-
 // Takes out remarks in parentheses, but keeps the words of an object the verb needs ("pride or
 // congratulate (oneself) for an achievement", "cover the eyes of (someone)"): without them the
 // definition has a gap.
@@ -164,6 +159,11 @@ bool soundPhrase(const std::string &phrase)
 }
 
 } // namespace
+
+bool among(std::string_view word, std::initializer_list<std::string_view> list)
+{
+    return std::find(list.begin(), list.end(), word) != list.end();
+}
 
 std::string lowerAscii(std::string s)
 {

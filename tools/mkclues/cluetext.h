@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mkclues {
@@ -16,6 +18,8 @@ constexpr std::size_t kLongClueLength = 100;
 
 std::string lowerAscii(std::string s);
 std::string trim(const std::string &s);
+// True when word is one of the list.
+bool among(std::string_view word, std::initializer_list<std::string_view> list);
 
 // The definition part of a raw gloss: up to its first ";" or a ':' that introduces an
 // example, without parenthesised remarks, with `quoted' words in plain double quotes,

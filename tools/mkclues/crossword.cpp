@@ -379,17 +379,17 @@ std::string ClueMaker::hypernym(const Offer &o, bool anyKind, bool someOfKind) c
                         const std::string kinds = o.reading->tag == Tag::Plural && someOfKind
                                                       ? m_morphology.inflect(lemma, Noun, Tag::Plural)
                                                       : std::string();
-                        // Kinds that are counted as a mass have no plural a clue can use.
+                        // Kinds that are counted as a mass have no plural a clue can use: those
+                        // the morphology knows, and these (some of whose plurals mean other things).
                         static const std::set<std::string> mass = {
-                            "apparel",   "armor",     "attire",    "baggage",   "bark",       "beef",
-                            "bedding",   "brass",     "cattle",    "clothing",  "crockery",   "cutlery",
-                            "equipment", "footwear",  "furniture", "glassware", "grouse",     "hardware",
-                            "headgear",  "jewelry",   "knitwear",  "linen",     "livestock",  "luggage",
-                            "machinery", "mail",      "makeup",    "merchandise", "neckwear", "outerwear",
-                            "pottery",   "poultry",   "produce",   "protection", "sheep",     "silverware",
-                            "snipe",     "software",  "sportswear", "swine",    "tableware",  "underwear",
-                            "ware",      "wear",      "weaponry",  "wind"};
-                        if (kinds.empty() || mass.count(lemma) || !m_everyday(kinds))
+                            "apparel",   "armor",      "attire",    "bark",      "beef",       "bedding",
+                            "brass",     "cattle",     "glassware", "grouse",    "headgear",   "knitwear",
+                            "linen",     "livestock",  "mail",      "makeup",    "neckwear",   "outerwear",
+                            "pottery",   "poultry",    "produce",   "protection", "sheep",     "silverware",
+                            "snipe",     "sportswear", "swine",     "underwear", "ware",       "wear",
+                            "weaponry",  "wind"};
+                        if (kinds.empty() || mass.count(lemma) || Morphology::countedAsMass(lemma) ||
+                            !m_everyday(kinds))
                             continue;
                         return "some " + kinds;
                     }

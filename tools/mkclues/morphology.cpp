@@ -27,11 +27,6 @@ bool endsWith(const std::string &s, std::string_view suffix)
 
 bool isVowel(char c) { return std::string_view("aeiou").find(c) != std::string_view::npos; }
 
-bool among(std::string_view word, std::initializer_list<std::string_view> list)
-{
-    return std::find(list.begin(), list.end(), word) != list.end();
-}
-
 // Vowel groups, a fair count of syllables for choosing between "riper" and "more mature".
 int syllables(const std::string &w)
 {
@@ -418,6 +413,13 @@ std::string Morphology::pastOrParticiple(const std::string &base, bool participl
     return regular;
 }
 
+bool Morphology::countedAsMass(const std::string &noun)
+{
+    return among(noun, {"equipment", "furniture", "information", "advice", "luggage", "baggage", "clothing",
+                        "machinery", "software", "hardware", "jewelry", "jewellery", "knowledge", "evidence",
+                        "research", "homework", "merchandise", "cutlery", "crockery", "tableware", "footwear"});
+}
+
 std::string Morphology::inflect(const std::string &word, Part part, Tag tag) const
 {
     if (tag == Tag::None)
@@ -439,10 +441,7 @@ std::string Morphology::inflect(const std::string &word, Part part, Tag tag) con
         return word;
     // Nor has a noun counted as a mass: it stands for many as it is (CAMERAS "Equipment for taking
     // photographs", never "Equipments").
-    if (part == Noun && tag == Tag::Plural &&
-        among(word, {"equipment", "furniture", "information", "advice", "luggage", "baggage", "clothing",
-                     "machinery", "software", "hardware", "jewelry", "jewellery", "knowledge", "evidence",
-                     "research", "homework", "merchandise", "cutlery", "crockery", "tableware", "footwear"}))
+    if (part == Noun && tag == Tag::Plural && countedAsMass(word))
         return word;
     for (const auto &f : exceptionForms(word, part, tag))
         if (known(f))

@@ -56,6 +56,8 @@ public:
     std::vector<std::string> exceptionForms(const std::string &base, Part part, Tag tag) const;
     // The regular form of base made by the suffix rules (any that the dictionary knows), or "".
     std::string regularForm(const std::string &base, Part part, Tag tag) const;
+    // A noun counted as a mass (equipment, furniture ...): its plural is the word itself.
+    static bool countedAsMass(const std::string &noun);
     // The form of one word for a tag: the exception lists first, then the rules; "" when the
     // dictionary knows no such form. Adjectives too long for -er and -est take "more" and "most".
     std::string inflect(const std::string &word, Part part, Tag tag) const;
