@@ -659,7 +659,8 @@ void engine::Elective_PrepareAssignmentList(int Cellx) {
     action &a = *CurrentAction;
     a.ElectiveCells = fsCombo[Cellx];
     for (FlexSet &t : a.ElectiveTiers) t = AllLetters;
-    if (RankLettersByTier) Elective_RankByTier(Cellx);
+    a.Weighted = false;
+    if (RankLettersByTier) Elective_WeighLetters(Cellx);
     char letter = Elective_NextLetterInPseudoRandomSequence();
     a.ActionIdent = Elective;
     a.Push(Cellx, letter);
@@ -676,9 +677,46 @@ void engine::Elective_RankByTier(int Cellx) {
     for (int t = 0; t < WordTiers; ++t) a.ElectiveTiers[t] = across[t] & down[t];
 }
 
+// Each letter is weighed by the words it leaves across and down, a word of a rarer tier counting
+// for less: the letter that keeps the most everyday words on both sides comes first, so that the
+// search heads for fills of better words instead of trying every letter of a tier alike. (The
+// log of the product: a letter that leaves one side almost nothing is weighed low.)
+void engine::Elective_WeighLetters(int Cellx) {
+    action &a = *CurrentAction;
+    float across[32], down[32];
+    const int h = C(Cellx).xHorzWord, v = C(Cellx).xVertWord;
+    const bool hasA = h != NoWord && LetterWeightsAt(h, SlotPosition(h, Cellx), LetterTierWeight, across);
+    const bool hasD = v != NoWord && LetterWeightsAt(v, SlotPosition(v, Cellx), LetterTierWeight, down);
+    if (!hasA && !hasD) {
+        Elective_RankByTier(Cellx);
+        return;
+    }
+    for (int c = 0; c < 32; ++c)
+        a.LetterWeight[c] = (hasA ? std::log1p(across[c]) : 0.0f) + (hasD ? std::log1p(down[c]) : 0.0f);
+    a.Weighted = true;
+}
+
 char engine::Elective_NextLetterInPseudoRandomSequence() {
     uint32_t &set = CurrentAction->ElectiveCells;
     if (CountLetters(set) == 0) return 0;
+    if (CurrentAction->Weighted) {
+        int best = -1;
+        double bestScore = -1;
+        for (int bit = 30; bit >= 5; --bit) {
+            if (!(set & (1u << bit))) continue;
+            const int code = 31 - bit;
+            // A little noise, so that the seeds (and the helper processes) try different fills.
+            const double noise = (EngineRand() % 1024) / 1024.0;
+            const double score = CurrentAction->LetterWeight[code] *
+                                 (1.0 - LetterWeightSpread + 2 * LetterWeightSpread * noise);
+            if (score > bestScore) {
+                best = bit;
+                bestScore = score;
+            }
+        }
+        set &= ~(1u << best);
+        return static_cast<char>('A' + (30 - best));
+    }
     // A random letter of the best tier that has one left.
     uint32_t choice = set;
     for (int t = 0; t < WordTiers; ++t)

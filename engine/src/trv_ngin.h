@@ -134,6 +134,9 @@ class action : public celllist {
     // The letters of ElectiveCells by word tier (TierLettersAt of both slots): in a tiered
     // construction the letters of the better tiers are tried first.
     FlexSet ElectiveTiers[WordTiers] = {};
+    // In a tiered construction, how much of the better words each letter keeps across and down.
+    bool Weighted = false;
+    float LetterWeight[32] = {};
     int16_t GuidanceCellx = -1;
 
     void ClearAction();
@@ -214,6 +217,7 @@ class engine {
     void AssignmentList_UndoIt();
     void Elective_PrepareAssignmentList(int Cellx);
     void Elective_RankByTier(int Cellx);
+    void Elective_WeighLetters(int Cellx);
     char Elective_NextLetterInPseudoRandomSequence();
     int Elective_DoNextAssignment();
     void Elective_Action_UndoIt();
@@ -294,9 +298,13 @@ constexpr long RetryStepCeiling = 500000;
 // give up. Tiers never go back within a construction. A plain construction sees every word.
 // The limits are variables so that tests can make them small.
 extern bool TieredConstruction;
-// The letters that keep the better words possible are tried first (Make Puzzle's fills, also
-// its repairs for theme words, which see every word).
+// The letters that keep the most of the better words possible are tried first (Make Puzzle's
+// fills, also its repairs for theme words, which see every word).
 extern bool RankLettersByTier;
+// What a word of each tier counts for when the letters of a cell are weighed.
+constexpr float LetterTierWeight[WordTiers] = {1.0f, 0.2f, 0.02f, 0.002f};
+// Letters weighed alike within this share (up or down) are tried in the seed's order.
+constexpr double LetterWeightSpread = 0.05;
 // Where a tiered construction left the slots' tiers and their counts of running out, for the
 // next start on the same grid to go on from.
 extern std::vector<uint8_t> CarriedTiers;

@@ -250,6 +250,7 @@ struct ListIndex {
     // Per tier t below the last, the records of tier t or better.
     std::vector<uint64_t> tierBits[WordTiers - 1];
     FlexSet allTier[MaxWordLength][WordTiers] = {}; // per position, the letters of each tier
+    uint32_t allCount[MaxWordLength][WordTiers][32] = {}; // per position and tier, words by code
     int32_t off[MaxWordLength][32];
     Seen all; // the answer of a pattern without letters
 };
@@ -364,6 +365,7 @@ void markTiers(int length, ListIndex &ix) {
         for (int i = 0; i < length; i++) {
             const int code = (ix.recs[size_t(k) * ix.nu + unitOf(length, i)] >> shiftOf(length, i)) & 31;
             ix.allTier[i][ix.tier[k]] |= fsBitPositionOfOneLetter[code];
+            ++ix.allCount[i][ix.tier[k]][code];
         }
     }
 }
@@ -741,24 +743,29 @@ int scanner::IsInLexicon(const char *Word) {
 
 // ---- Word tiers of one position ----------------------------------------------------------
 
-void TierLettersAt(int SlotIndex, int position, FlexSet out[WordTiers]) {
-    for (int t = 0; t < WordTiers; t++) out[t] = AllLetters;
-    if (!CELLS::Cell || !WSLOTS::Slot || SlotIndex < 0 || SlotIndex >= WSLOTS::NumberWords) return;
-    const WSLOT &slot = WSLOTS::Slot[SlotIndex];
-    const int L = slot.Length;
-    if (L < 1 || L > MaxWordLength || position < 0 || position >= L || !ScanUseIndex) return;
-    if (Lexicon.wlist[L].nwords == 0) return;
-    if (L >= 10 && Lexicon.wlist[L].asize >= SectionedListLimit) return;
-    const ListIndex *index = indexFor(L);
-    if (!index || index->tier.empty()) return;
-    const ListIndex &ix = *index;
+namespace {
 
-    FlexSet got[WordTiers] = {};
+// The index of a slot's length when it has tier lists, else null (every tier alike).
+const ListIndex *tierIndexFor(int SlotIndex, int position) {
+    if (!CELLS::Cell || !WSLOTS::Slot || SlotIndex < 0 || SlotIndex >= WSLOTS::NumberWords) return nullptr;
+    const int L = WSLOTS::Slot[SlotIndex].Length;
+    if (L < 1 || L > MaxWordLength || position < 0 || position >= L || !ScanUseIndex) return nullptr;
+    if (Lexicon.wlist[L].nwords == 0) return nullptr;
+    if (L >= 10 && Lexicon.wlist[L].asize >= SectionedListLimit) return nullptr;
+    const ListIndex *index = indexFor(L);
+    return index && !index->tier.empty() ? index : nullptr;
+}
+
+// Calls onRecord(r) for each record of the slot's list that agrees with the slot's letters.
+// False, calling nothing, when the slot has no letter yet: the caller then takes the tallies of
+// the whole list.
+template <class F> bool forEachAgreeingRecord(const ListIndex &ix, const WSLOT &slot, F onRecord) {
+    const int L = slot.Length;
     const uint64_t *maps[MaxWordLength];
     int k = 0;
     unsigned SegPattern = 0, SegMask = 0;
     const int groups = L <= 9 ? base[L] : 1, bpl = bitsPerLetter(groups);
-    bool none = false;
+    bool none = false; // a letter stands where no record has it
     for (int i = 0, x = slot.xFirstCell; i < L; i++, x += slot.next) {
         const char ch = CELLS::Cell[x].letter;
         SegPattern <<= bpl;
@@ -772,31 +779,69 @@ void TierLettersAt(int SlotIndex, int position, FlexSet out[WordTiers]) {
         else
             maps[k++] = ix.bits.data() + off;
     }
-    if (k == 0 && !none) {
-        for (int t = 0; t < WordTiers; t++) got[t] = ix.allTier[position][t];
-    } else if (!none) {
-        const int u = unitOf(L, position), sh = shiftOf(L, position);
-        for (size_t w = 0; w < ix.words; w++) {
-            uint64_t x = maps[0][w];
-            for (int j = 1; j < k && x; j++) x &= maps[j][w];
-            while (x) {
-                const uint32_t r = uint32_t(w * 64 + std::countr_zero(x));
-                x &= x - 1;
-                if (ix.testHeaders && L <= 9 && (ix.hdr[r] & SegMask) != SegPattern) continue;
-                got[ix.tier[r]] |= fsBitPositionOfOneLetter[(ix.recs[size_t(r) * ix.nu + u] >> sh) & 31];
-            }
+    if (none) return true;
+    if (k == 0) return false;
+    for (size_t w = 0; w < ix.words; w++) {
+        uint64_t x = maps[0][w];
+        for (int j = 1; j < k && x; j++) x &= maps[j][w];
+        while (x) {
+            const uint32_t r = uint32_t(w * 64 + std::countr_zero(x));
+            x &= x - 1;
+            if (ix.testHeaders && L <= 9 && (ix.hdr[r] & SegMask) != SegPattern) continue;
+            onRecord(r);
         }
     }
-    // The user's theme words that agree with the slot's letters are as good as the best words.
-    for (int n = 1; n <= ThmWds.CountBySize[L]; n++) {
-        const char *tw = ThmWds.Word(L, n);
+    return true;
+}
+
+// The letter code of record r at a position.
+int recordCode(const ListIndex &ix, uint32_t r, int position) {
+    return (ix.recs[size_t(r) * ix.nu + unitOf(ix.length, position)] >> shiftOf(ix.length, position)) & 31;
+}
+
+// Calls onWord(word) for each of the user's theme words that agrees with the slot's letters.
+template <class F> void forEachAgreeingThemeWord(const WSLOT &slot, F onWord) {
+    for (int n = 1; n <= ThmWds.CountBySize[slot.Length]; n++) {
+        const char *tw = ThmWds.Word(slot.Length, n);
         bool fits = true;
-        for (int i = 0, x = slot.xFirstCell; i < L && fits; i++, x += slot.next) {
+        for (int i = 0, x = slot.xFirstCell; i < slot.Length && fits; i++, x += slot.next) {
             const char ch = CELLS::Cell[x].letter;
             fits = tw[i] && (ch == Empty || mytoupper(ch) == mytoupper(tw[i]));
         }
-        if (fits) got[0] |= fsBitPositionOfOneLetter[tw[position] & 31];
+        if (fits) onWord(tw);
     }
+}
+
+} // namespace
+
+void TierLettersAt(int SlotIndex, int position, FlexSet out[WordTiers]) {
+    for (int t = 0; t < WordTiers; t++) out[t] = AllLetters;
+    const ListIndex *index = tierIndexFor(SlotIndex, position);
+    if (!index) return;
+    const ListIndex &ix = *index;
+    const WSLOT &slot = WSLOTS::Slot[SlotIndex];
+    FlexSet got[WordTiers] = {};
+    if (!forEachAgreeingRecord(ix, slot, [&](uint32_t r) {
+            got[ix.tier[r]] |= fsBitPositionOfOneLetter[recordCode(ix, r, position)];
+        }))
+        for (int t = 0; t < WordTiers; t++) got[t] = ix.allTier[position][t];
+    // The user's theme words that agree with the slot's letters are as good as the best words.
+    forEachAgreeingThemeWord(slot,
+                             [&](const char *tw) { got[0] |= fsBitPositionOfOneLetter[tw[position] & 31]; });
     FlexSet upTo = 0;
     for (int t = 0; t < WordTiers - 1; t++) out[t] = upTo |= got[t];
+}
+
+bool LetterWeightsAt(int SlotIndex, int position, const float tierWeight[WordTiers], float out[32]) {
+    const ListIndex *index = tierIndexFor(SlotIndex, position);
+    if (!index) return false;
+    const ListIndex &ix = *index;
+    const WSLOT &slot = WSLOTS::Slot[SlotIndex];
+    for (int c = 0; c < 32; c++) out[c] = 0;
+    if (!forEachAgreeingRecord(
+            ix, slot, [&](uint32_t r) { out[recordCode(ix, r, position)] += tierWeight[ix.tier[r]]; }))
+        for (int t = 0; t < WordTiers; t++)
+            for (int c = 1; c < 32; c++) out[c] += tierWeight[t] * float(ix.allCount[position][t][c]);
+    forEachAgreeingThemeWord(slot, [&](const char *tw) { out[tw[position] & 31] += tierWeight[0]; });
+    return true;
 }

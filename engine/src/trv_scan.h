@@ -108,6 +108,11 @@ void FlushFlexibilityCache();
 // and out[WordTiers - 1] every letter. Without tier lists every tier holds every letter, so
 // that no letter is preferred.
 void TierLettersAt(int SlotIndex, int position, FlexSet out[WordTiers]);
+// How much each letter at one position of a slot keeps of the slot's words as its cells now
+// read: out[code] is the sum of tierWeight[tier] over the words (of every tier) that agree with
+// the slot's letters and have that code there; theme words weigh as the best tier. False (out
+// untouched) when the length has no index or no tier lists.
+bool LetterWeightsAt(int SlotIndex, int position, const float tierWeight[WordTiers], float out[32]);
 
 extern int Hit;                     // -1 when the last scan came from the cache
 extern bool ScanUseIndex;           // true: scans use the per-length record index

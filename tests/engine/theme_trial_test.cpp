@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -259,6 +261,12 @@ struct TierSettingsKept {
     }
 };
 
+// Make Puzzle's choice of letters, for as long as this lives.
+struct RankedScope {
+    RankedScope() { RankLettersByTier = true; }
+    ~RankedScope() { RankLettersByTier = false; }
+};
+
 // A slot moves on to the next tier at its first dead end, for as long as this lives.
 struct EagerTiers : TierSettingsKept {
     EagerTiers() { TierConflictLimit = TierLastFactor = 1, TierStallSteps = 1; }
@@ -277,6 +285,88 @@ void CountStarts(int steps, int)
 {
     if (steps == 0 && ++Starts == CancelAtStart)
         TRVUserCancel();
+}
+
+TEST_F(ThemeTrialTest, ALetterIsWeighedByTheBetterWordsItLeavesAcrossAndDown)
+{
+    // A third of the words everyday, a third common, the rest of no tier; one theme word.
+    std::vector<std::string> everyday, common;
+    std::map<std::string, int> tier;
+    const std::vector<std::string> words = Dictionary();
+    for (size_t k = 0; k < words.size(); ++k) {
+        const std::string &w = words[k];
+        tier[w] = k % 3 == 0 ? 0 : k % 3 == 1 ? 1 : 3;
+        (k % 3 == 0 ? everyday : common).push_back(w);
+        if (k % 3 == 2)
+            common.pop_back();
+    }
+    SetTierWords('V', everyday);
+    SetTierWords('C', common);
+    const std::string theme = "QXZ";
+    tier[theme] = 0;
+    // What the words that agree with a slot's letters put at one of its positions.
+    const auto expected = [&](const std::string &letters, int position) {
+        std::map<char, float> out;
+        for (const auto &[w, t] : tier) {
+            bool fits = true;
+            for (size_t i = 0; i < 3; ++i)
+                fits = fits && (letters[i] == '.' || letters[i] == w[i]);
+            if (fits)
+                out[w[static_cast<size_t>(position)]] += LetterTierWeight[t];
+        }
+        return out;
+    };
+    const struct {
+        std::vector<std::string> corner; // the top left square of FourSquares
+        int column, row;                 // the cell weighed
+    } cases[] = {
+        {{"...", "...", "..."}, 1, 1},  // no letter yet: the words of each position counted ahead
+        {{"B..", "...", "..."}, 2, 1},  // one letter across, none down
+        {{"S..", "..A", "..."}, 3, 1},  // letters on both sides
+        {{"Q..", "...", "..."}, 2, 1},  // only the theme word agrees across
+        {{"..J", "...", "..."}, 1, 1},  // nothing agrees across
+    };
+    const RankedScope ranked;
+    for (const auto &c : cases) {
+        std::vector<std::string> rows = FourSquares;
+        for (size_t r = 0; r < 3; ++r)
+            rows[r].replace(0, 3, c.corner[r]);
+        MakeGrid(rows);
+        TRVThemeDeleteAll();
+        TRVNewThemeWord(theme.c_str(), "", 0);
+        StartEngine();
+        const int x = X(c.column, c.row);
+        std::map<char, float> want[2];
+        float got[2][32];
+        for (int d = 0; d < 2; ++d) {
+            const int slot = d == 0 ? Grid.At(c.column, c.row).xHorzWord : Grid.At(c.column, c.row).xVertWord;
+            std::string letters;
+            for (int i = 0; i < 3; ++i) {
+                const char l = d == 0 ? c.corner[static_cast<size_t>(c.row - 1)][static_cast<size_t>(i)]
+                                      : c.corner[static_cast<size_t>(i)][static_cast<size_t>(c.column - 1)];
+                letters += l;
+            }
+            want[d] = expected(letters, d == 0 ? c.column - 1 : c.row - 1);
+            ASSERT_TRUE(LetterWeightsAt(slot, d == 0 ? c.column - 1 : c.row - 1, LetterTierWeight, got[d]));
+            for (char l = 'A'; l <= 'Z'; ++l)
+                EXPECT_NEAR(got[d][l & 31], want[d][l], 1e-4) << c.corner[0] << " " << d << " " << l;
+        }
+        // The first letter tried keeps the most on both sides, within the spread of the draw.
+        if (engine::CountLetters(E().fsCombo[static_cast<size_t>(x)]) >= 2) {
+            E().Elective_PrepareAssignmentList(x);
+            ASSERT_FALSE(E().CurrentAction->IsEmpty()) << c.corner[0];
+            const auto weight = [&](char l) { return std::log1p(want[0][l]) + std::log1p(want[1][l]); };
+            float best = 0;
+            for (char l = 'A'; l <= 'Z'; ++l)
+                if (E().fsCombo[static_cast<size_t>(x)] & fsBitPositionOfOneLetter[l & 31])
+                    best = std::max(best, weight(l));
+            const char first = Node(E().CurrentAction->top).Letter;
+            EXPECT_GE(weight(first), best * (1 - LetterWeightSpread) / (1 + LetterWeightSpread)) << c.corner[0];
+        }
+        TRVDestroy();
+    }
+    SetTierWords('V', {});
+    SetTierWords('C', {});
 }
 
 TEST_F(ThemeTrialTest, ABuildPastItsLimitStartsAgainWithTwiceTheLimitUntilAStartFills)
