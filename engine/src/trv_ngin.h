@@ -132,7 +132,8 @@ class action : public celllist {
     int16_t TwSlotSeries = -1;
     uint32_t ElectiveCells = 0;
     // The letters of ElectiveCells by word tier (TierLettersAt of both slots): in a tiered
-    // construction the letters of the better tiers are tried first.
+    // construction whose slots have no weights (no index or no tier lists for their lengths),
+    // the letters of the better tiers are tried first.
     FlexSet ElectiveTiers[WordTiers] = {};
     // In a tiered construction, how much of the better words each letter keeps across and down.
     bool Weighted = false;
