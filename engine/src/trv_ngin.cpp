@@ -1488,6 +1488,50 @@ void Polish(int options, GridLetters &best, int bestPlaced, long firstSteps) {
     if (!inGrid) best.Restore();
 }
 
+// The theme words missing from a complete fill (held in best, and in the cells where inGrid):
+// each is written where it differs least from the fill, and the words around it are made again.
+// Most slots that cannot take it fail before the first step; a try that searches may spend a
+// RepairShares-th of total, and the tries together the budget left. best changes only where
+// more theme words stand. False when the user cancelled.
+bool RepairThemeWords(int options, GridLetters &best, int &bestPlaced, bool &inGrid, long &budget, long total) {
+    for (int wn = 0; budget > 0 && wn < ThmWds.NumThemeWords(); ++wn) {
+        if (!inGrid) best.Restore();
+        inGrid = true;
+        if (!ThemeWordIsPlaceable(wn) || SlotSpellingThemeWord(wn) != NoWord) continue;
+        std::vector<char> themeSlot(static_cast<size_t>(WSLOTS::NumberWords), 0);
+        for (int other = 0; other < ThmWds.NumThemeWords(); ++other) {
+            const int at = SlotSpellingThemeWord(other);
+            if (at != NoWord) themeSlot[static_cast<size_t>(at)] = 1;
+        }
+        const std::vector<int> slots = RepairSlotsFor(wn, themeSlot);
+        for (size_t k = 0; k < slots.size() && k < RepairSlotsTried && budget > 0; ++k) {
+            if (!inGrid) best.Restore();
+            const std::vector<int> held = PrepareRepair(wn, slots[k], themeSlot, RepairReach);
+            ConstructSeed = ConstructSeedBase + static_cast<unsigned>(k);
+            ConstructionStepLimit = std::min(budget, total / RepairShares);
+            const int state = ConstructSeeingEveryWord(options);
+            ConstructSeed = ConstructSeedBase;
+            ConstructionStepLimit = 0;
+            for (int x : held) C(x).IsFixed = 0;
+            inGrid = false;
+            budget -= ConstructionSteps;
+            if (state == UserCancelled && UserCancel) {
+                budget = 0;
+                return false;
+            }
+            int placed = 0, placeable = 0;
+            CountThemeWordsInGrid(placed, placeable);
+            if ((state == Finished || state == Forward) && EverySlotIsFull() && placed > bestPlaced) {
+                best.Take();
+                bestPlaced = placed;
+                inGrid = true;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 TRV_EXTERN(int) TRVConstructCmd(int options) {
@@ -1504,10 +1548,20 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
     if (!Grid.HasCells()) return ConstructOnce(options);
     GridLetters before, best;
     before.Take();
-    int bestState = -1, bestPlaced = -1;
+    int bestState = -1, bestPlaced = -1, placeable = 0;
     bool bestComplete = false, bestIsInGrid = false;
-    long budget = 0, firstSteps = 0;
-    bool cancelled = false;
+    long budget = 0, firstSteps = 0, repairTotal = 0, repairBudget = 0;
+    bool cancelled = false, repaired = false;
+    // A theme word the first fill left out is repaired into it before any retry: the repairs
+    // cost a few steps where they succeed, a retry makes the whole fill again.
+    auto repair = [&] {
+        repaired = true;
+        const int was = bestPlaced;
+        if (!RepairThemeWords(options, best, bestPlaced, bestIsInGrid, repairBudget, repairTotal)) cancelled = true;
+        if (bestPlaced > was) bestState = Finished;
+        if (!bestIsInGrid) best.Restore();
+        bestIsInGrid = true;
+    };
     for (int attempt = 0; attempt < (attempts < 1 ? 1 : attempts); ++attempt) {
         if (attempt > 0) {
             before.Restore();
@@ -1550,7 +1604,7 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
             cancelled = UserCancel != 0;
             break;
         }
-        int placed = 0, placeable = 0;
+        int placed = 0;
         CountThemeWordsInGrid(placed, placeable);
         const bool complete = state == Finished || state == Forward;
         if (bestState < 0 || (complete && !bestComplete) ||
@@ -1560,57 +1614,22 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
             bestPlaced = placed;
             bestComplete = complete;
             bestIsInGrid = true;
+            repaired = false;
         }
-        if (attempt == 0) firstSteps = ConstructionSteps;
-        if (bestComplete && bestPlaced >= placeable) break;
         // The retries together may cost as many steps as the first attempt, within a floor
-        // for quick fills and a ceiling for slow ones.
+        // for quick fills and a ceiling for slow ones; so may the repairs.
         if (attempt == 0) {
-            budget = RetryStepFloor + std::min(ConstructionSteps, RetryStepCeiling);
+            firstSteps = ConstructionSteps;
+            budget = RetryStepFloor + std::min(firstSteps, RetryStepCeiling);
+            repairTotal = repairBudget = RepairStepFloor + std::min(firstSteps, RetryStepCeiling);
         } else
             budget -= ConstructionSteps;
+        if (bestComplete && bestPlaced < placeable && !repaired) {
+            repair();
+            if (cancelled) break;
+        }
+        if (bestComplete && bestPlaced >= placeable) break;
         if (budget <= 0) break;
-    }
-    // A theme word the attempts left out of a complete fill is written where it differs least
-    // from the fill, and the words around it are made again. Most slots that cannot take it
-    // fail before the first step; a try that searches may spend a share of the budget.
-    const long repairTotal = RepairStepFloor + std::min(firstSteps, RetryStepCeiling);
-    long repairBudget = cancelled ? 0 : repairTotal;
-    for (int wn = 0; bestComplete && repairBudget > 0 && wn < ThmWds.NumThemeWords(); ++wn) {
-        if (!bestIsInGrid) best.Restore();
-        bestIsInGrid = true;
-        if (!ThemeWordIsPlaceable(wn) || SlotSpellingThemeWord(wn) != NoWord) continue;
-        std::vector<char> themeSlot(static_cast<size_t>(WSLOTS::NumberWords), 0);
-        for (int other = 0; other < ThmWds.NumThemeWords(); ++other) {
-            const int at = SlotSpellingThemeWord(other);
-            if (at != NoWord) themeSlot[static_cast<size_t>(at)] = 1;
-        }
-        const std::vector<int> slots = RepairSlotsFor(wn, themeSlot);
-        for (size_t k = 0; k < slots.size() && k < RepairSlotsTried && repairBudget > 0; ++k) {
-            if (!bestIsInGrid) best.Restore();
-            const std::vector<int> held = PrepareRepair(wn, slots[k], themeSlot, RepairReach);
-            ConstructSeed = ConstructSeedBase + static_cast<unsigned>(k);
-            ConstructionStepLimit = std::min(repairBudget, repairTotal / RepairShares);
-            const int state = ConstructSeeingEveryWord(options);
-            ConstructSeed = ConstructSeedBase;
-            ConstructionStepLimit = 0;
-            for (int x : held) C(x).IsFixed = 0;
-            bestIsInGrid = false;
-            repairBudget -= ConstructionSteps;
-            if (state == UserCancelled && UserCancel) {
-                repairBudget = 0;
-                break;
-            }
-            int placed = 0, placeable = 0;
-            CountThemeWordsInGrid(placed, placeable);
-            if ((state == Finished || state == Forward) && EverySlotIsFull() && placed > bestPlaced) {
-                best.Take();
-                bestState = Finished;
-                bestPlaced = placed;
-                bestIsInGrid = true;
-                break;
-            }
-        }
     }
     if (!bestIsInGrid) best.Restore();
     bestIsInGrid = true;

@@ -338,9 +338,10 @@ extern long TierLadderMaxCells;
 // word alike, then fills the grid, and the polish makes its rarest slots better.
 extern long TieredStepsPerCell;
 extern int TierLastFactor; // ... times as often to move on to the words without a clue
-// A theme word still missing after them is tried in at most RepairSlotsTried slots, the words
-// within RepairReach words of it made again. The repairs together take at most RepairStepFloor
-// steps plus the first attempt's steps, and one try at most a RepairShares-th of that.
+// A theme word missing from the first complete fill (before any retry, and from a retry that
+// placed more) is tried in at most RepairSlotsTried slots, the words within RepairReach words
+// of it made again. The repairs together take at most RepairStepFloor steps plus the first
+// attempt's steps, and one try at most a RepairShares-th of that.
 constexpr long RepairStepFloor = 20000;
 constexpr size_t RepairSlotsTried = 12;
 constexpr int RepairReach = 2;

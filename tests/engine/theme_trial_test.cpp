@@ -643,3 +643,31 @@ TEST_F(ThemeTrialTest, AWordLeftOutIsWrittenInAndItsCrossingsMadeAgain)
     for (int x = Grid.FirstIndex(); x <= Grid.LastIndex(); ++x)
         EXPECT_FALSE(CELLS::Cell[x].IsFixed) << x;
 }
+
+TEST_F(ThemeTrialTest, AWordTheFirstFillLeftOutIsRepairedInBeforeAnyRetry)
+{
+    // The rings above: the first fill leaves two words out and the repair writes both in. With
+    // retries allowed, the build keeps that repaired fill and spends no step on a retry.
+    const std::vector<std::string> rows = {"...#...", ".#.#.#.", "...#...", "#######",
+                                           "...#...", ".#.#.#.", "...#..."};
+    const std::vector<std::string> theme = {"GOD", "OIL", "PUT", "FOG", "AMP", "BUG", "MET", "OAR"};
+    static long steps = 0;
+    TRVEstablishConstructInfoCB([](int, int) { ++steps; });
+    auto build = [&](int attempts) {
+        MakeGrid(rows);
+        TRVThemeDeleteAll();
+        for (const auto &w : theme)
+            TRVNewThemeWord(w.c_str(), "", 0);
+        steps = 0;
+        EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, attempts), TRV_FINISHED);
+        const std::vector<std::string> words = ngintest::SlotWords();
+        EXPECT_TRUE(std::all_of(theme.begin(), theme.end(), [&](const std::string &w) {
+            return std::find(words.begin(), words.end(), w) != words.end();
+        })) << attempts;
+        return std::pair(GridRows(), steps);
+    };
+    const auto [alone, aloneSteps] = build(1);
+    const auto [retrying, retryingSteps] = build(6);
+    EXPECT_EQ(retrying, alone);
+    EXPECT_EQ(retryingSteps, aloneSteps);
+}
