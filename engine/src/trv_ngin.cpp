@@ -205,7 +205,25 @@ int engine::ConstructCmd(int Options) {
     }
     PlanConstructionPath();
 
+    // The cells that only one letter fits are written before the search. Where they leave a slot
+    // no word of its tier, the slots that ran out move on a tier and the letters are written
+    // again from the grid as it was, as the search does where it runs out.
+    const std::vector<cell> unforced(CELLS::Cell, CELLS::Cell + CELLS::NumberCellRecords);
+    const int filledBefore = NumCellsFilled;
     int State = PuzzleWideDoAllForcedCells();
+    while (State == Exhausted && !EveryTierIsOpen()) {
+        for (int x = start; x <= finish; ++x) {
+            const bool drawn = C(x).letter != unforced[static_cast<size_t>(x)].letter;
+            C(x) = unforced[static_cast<size_t>(x)];
+            if (drawn) UserInterfaceDrawLetter(x);
+        }
+        NumCellsFilled = filledBefore;
+        ActionAtDepth[0].ClearAction();
+        ConstrainingCells_Clear();
+        DupMonitor.PreloadExistingWords();
+        EscalateTier(true);
+        State = PuzzleWideDoAllForcedCells();
+    }
     if (State == Exhausted) State = TotallyExhausted;
     int ExhaustedCount = 0;
     int seed = -1;

@@ -520,6 +520,19 @@ TEST_F(ThemeTrialTest, APolishMakesTheSlotsOfRareWordsAgainFromTheEverydayWords)
     EXPECT_LT(rare[1], rare[0]);
 }
 
+TEST_F(ThemeTrialTest, LettersThatOnlyTheEverydayWordsForceDoNotEndTheBuild)
+{
+    // Of the everyday words, only ATE fits the first column and only MOD the last, so A and M are
+    // written before the search; but AIM is no everyday word, and the top row runs out at once.
+    // It moves on to rarer words, as a row that runs out during the search does, and the grid fills.
+    SetTierWords('V', {"AID", "ATE", "DIM", "MOD"});
+    MakeGrid({".I.", "TOO", "END"});
+    // The letters written before the search fill it: no empty cell is left to search.
+    EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, 6), TRV_FORWARD);
+    EXPECT_EQ(GridRows(), (std::vector<std::string>{"AIM", "TOO", "END"}));
+    SetTierWords('V', {});
+}
+
 TEST_F(ThemeTrialTest, ATieredSearchPastItsStepsPerCellGivesWayToThePlainSearch)
 {
     // The everyday words of another fill: the tiered search fills with them, and the plain
