@@ -1457,6 +1457,20 @@ int ConstructClimbingTiers(int options) {
     return state;
 }
 
+// One try of the polish or of a repair: construct from seed k of this build within limit steps,
+// then let go of the cells held for it; budget pays the steps taken.
+int TryAroundHeldCells(int (*construct)(int), int options, size_t k, long limit, const std::vector<int> &held,
+                       long &budget) {
+    ConstructSeed = ConstructSeedBase + static_cast<unsigned>(k);
+    ConstructionStepLimit = limit;
+    const int state = construct(options);
+    ConstructSeed = ConstructSeedBase;
+    ConstructionStepLimit = 0;
+    for (int x : held) C(x).IsFixed = 0;
+    budget -= ConstructionSteps;
+    return state;
+}
+
 // Makes the slots of the rarest words again, worst first, with the words crossing them; the
 // grid (held in best, and in the cells) changes only where its words get better and every
 // placed theme word stays.
@@ -1482,14 +1496,9 @@ void Polish(int options, GridLetters &best, int bestPlaced, long firstSteps) {
         if (SlotWordTier(s) < 2) continue; // an earlier change made it better already
         const std::vector<int> held = PreparePolish(s, themeSlot);
         ForgetTiers();
-        ConstructSeed = ConstructSeedBase + static_cast<unsigned>(k);
-        ConstructionStepLimit = std::min(budget, PolishTrySteps);
-        const int state = ConstructOnce(options);
-        ConstructSeed = ConstructSeedBase;
-        ConstructionStepLimit = 0;
-        for (int x : held) C(x).IsFixed = 0;
+        const int state =
+            TryAroundHeldCells(ConstructOnce, options, k, std::min(budget, PolishTrySteps), held, budget);
         inGrid = false;
-        budget -= ConstructionSteps;
         if (state == UserCancelled && UserCancel) break;
         if (state != Finished && state != Forward) continue;
         if (!EverySlotIsFull()) continue;
@@ -1525,14 +1534,9 @@ bool RepairThemeWords(int options, GridLetters &best, int &bestPlaced, bool &inG
         for (size_t k = 0; k < slots.size() && k < RepairSlotsTried && budget > 0; ++k) {
             if (!inGrid) best.Restore();
             const std::vector<int> held = PrepareRepair(wn, slots[k], themeSlot, RepairReach);
-            ConstructSeed = ConstructSeedBase + static_cast<unsigned>(k);
-            ConstructionStepLimit = std::min(budget, total / RepairShares);
-            const int state = ConstructSeeingEveryWord(options);
-            ConstructSeed = ConstructSeedBase;
-            ConstructionStepLimit = 0;
-            for (int x : held) C(x).IsFixed = 0;
+            const int state = TryAroundHeldCells(ConstructSeeingEveryWord, options, k,
+                                                 std::min(budget, total / RepairShares), held, budget);
             inGrid = false;
-            budget -= ConstructionSteps;
             if (state == UserCancelled && UserCancel) {
                 budget = 0;
                 return false;
