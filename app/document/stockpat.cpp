@@ -24,6 +24,8 @@ TStockPatternHooks StockPatternHooks;
 namespace {
 
 const char *const FileHeader = "TRV -- Stock Patterns";
+// The automatic choice takes among the patterns within this many points of the best score.
+constexpr int ScoreWindow = 12;
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' '); }
 
@@ -395,15 +397,19 @@ int TStockPatterns::PickAmongCandidates(const QList<TStockCandidate> &candidates
     for (const auto &c : candidates)
         best = std::max(best, c.Score);
     // The window of 12 points gives variety, but with a long list one word is worth fewer
-    // points than that: a pattern in the window never leaves out a word that another one has
-    // a slot for.
+    // points than that: a pattern in the window never holds fewer of the long words together
+    // than another one, nor leaves out a word that another one has a slot for.
+    int mostHeld = -1;
+    for (const auto &c : candidates)
+        if (c.Score >= best - ScoreWindow)
+            mostHeld = std::max(mostHeld, c.Held);
     int fewestLeftOut = std::numeric_limits<int>::max();
     for (const auto &c : candidates)
-        if (c.Score >= best - 12)
+        if (c.Score >= best - ScoreWindow && c.Held == mostHeld)
             fewestLeftOut = std::min(fewestLeftOut, c.Unplaced);
     QList<int> kept;
     for (const auto &c : candidates)
-        if (c.Score >= best - 12 && c.Unplaced == fewestLeftOut)
+        if (c.Score >= best - ScoreWindow && c.Held == mostHeld && c.Unplaced == fewestLeftOut)
             kept << c.Pattern;
     int n = 1;
     if (different)
@@ -434,5 +440,31 @@ int TStockPatterns::PickBestStockPattern(int columns, int rows, bool different, 
         if (score > candidates.at(lowest).Score)
             candidates[lowest] = candidate;
     }
+    AskEngineWhatPatternsHold(candidates, columns, rows);
     return PickAmongCandidates(candidates, different, random);
+}
+
+void TStockPatterns::AskEngineWhatPatternsHold(QList<TStockCandidate> &candidates, int columns, int rows)
+{
+    // Two long words may each have a slot of their length where the slots cross at letters that
+    // do not agree, or where one leaves a word crossing it no word at all: the engine tries
+    // their places together on each pattern in the window.
+    if (m_engineWords.isEmpty() || TRVGetWidth() != columns || TRVGetHeight() != rows)
+        return;
+    int best = 0;
+    for (const auto &c : candidates)
+        best = std::max(best, c.Score);
+    TRVThemeDeleteAll();
+    for (const QByteArray &word : m_engineWords)
+        TRVNewThemeWord(word.constData(), "", 0);
+    for (TStockCandidate &c : candidates) {
+        if (c.Score < best - ScoreWindow)
+            continue;
+        const TStockPattern &p = Pattern(c.Pattern);
+        QByteArray cells;
+        for (const QString &line : p.RowLines)
+            for (int k = 0; k < p.Columns; ++k)
+                cells += k < line.size() && line.at(k) == QLatin1Char('*') ? '*' : '-';
+        c.Held = TRVLongThemeWordsHeld(cells.constData());
+    }
 }

@@ -3,6 +3,8 @@
 // pattern choice ranks them by. No windows here; the dialog and the main window sit on top.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,12 +22,14 @@ struct TStockPattern {
     QString Text;
 };
 
-/** A pattern kept by the automatic choice: its number, its fit score and how many of the
- *  user's long words (7 letters and more) it has no slot for. */
+/** A pattern kept by the automatic choice: its number, its fit score, how many of the user's
+ *  long words (7 letters and more) it has no slot for, and how many of them it holds together
+ *  (-1: not asked). */
 struct TStockCandidate {
     int Pattern = 0;
     int Score = 0;
     int Unplaced = 0;
+    int Held = -1;
 };
 
 /** Window work around a load that the document cannot do itself; empty ones are skipped. */
@@ -73,6 +77,10 @@ public:
 
     // Theme fit. The words come in as a plain list; any change of the list clears the tally.
     void SetThemeWords(const QStringList &words);
+    /** The same words as the engine spells them. With them, the automatic choice asks the engine
+     *  how many of the long words each pattern in its window holds together, when the engine's
+     *  grid has the size asked for; they are the engine's theme words afterwards. */
+    void SetEngineThemeWords(const QList<QByteArray> &words) { m_engineWords = words; }
     void WordListChanged() { m_tallyValid = false; }
     bool TallyValid() const { return m_tallyValid; }
     /** T[k] = words with k alphabet characters (1..51); T[52] their sum; T[53] the last shape
@@ -103,8 +111,9 @@ public:
      *  random one among those within 12 points of the best. 0 when none fits. */
     int PickBestStockPattern(int columns, int rows, bool different, const RandomPick &random = RandomPick());
     /** Candidates in slot order; n = 1, or random 1..count when different; the n-th (the last
-     *  when fewer) of those within 12 points of the best that leave no more of the user's long
-     *  words without a slot than any of them. 0 when none. */
+     *  when fewer) of those within 12 points of the best that hold no fewer of the user's long
+     *  words together, and then leave no more of them without a slot, than any of them. 0 when
+     *  none. */
     static int PickAmongCandidates(const QList<TStockCandidate> &candidates, bool different,
                                    const RandomPick &random = RandomPick());
     /** The same for (pattern number, score) pairs that all leave the same words out. */
@@ -112,9 +121,13 @@ public:
                                    const RandomPick &random = RandomPick());
 
 private:
+    /** Held of the candidates within 12 points of the best, when the engine has the words. */
+    void AskEngineWhatPatternsHold(QList<TStockCandidate> &candidates, int columns, int rows);
+
     QList<TStockPattern> m_patterns;
     QString m_failure;
     QStringList m_words;
+    QList<QByteArray> m_engineWords;
     std::array<int, 54> m_tally{};
     std::array<int, 54> m_slots{};
     bool m_tallyValid = false;

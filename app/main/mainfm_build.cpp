@@ -303,9 +303,19 @@ bool TMainFm::AutoSelectStockPattern(bool everyPuzzleDifferent)
     if (!patterns.ParseStockPatFile())
         return false;
     patterns.SetThemeWords(ThemeWordsFromWordList());
+    // Every word goes to the engine for the choice, also one without a slot of its length in
+    // the grid as it stands; the load sends the words of the chosen pattern again.
+    QList<QByteArray> letters;
+    for (const TBuildThemeWord &word : BuildThemeWords())
+        if (!word.Letters.isEmpty() && letters.size() < kMaxThemeWordsSent)
+            letters << word.Letters;
+    patterns.SetEngineThemeWords(letters);
     const int n =
         patterns.PickBestStockPattern(Doc().puzzle().Columns, Doc().puzzle().Rows, everyPuzzleDifferent);
-    return n > 0 && patterns.SelectPattern(n);
+    if (n > 0 && patterns.SelectPattern(n))
+        return true;
+    SendThemeWordsToEngine();
+    return false;
 }
 
 TBuildRequest TMainFm::ReadBuildRequest()

@@ -271,6 +271,12 @@ void TopicListTable(const std::vector<std::vector<std::string>> &lists, bool eac
             for (const auto &w : list)
                 qwords << QString::fromStdString(w);
             stock.SetThemeWords(qwords);
+            // As in the program: a blank grid of the size, and the engine told every word.
+            QList<QByteArray> letters;
+            for (const auto &w : list)
+                letters << QByteArray::fromStdString(w);
+            stock.SetEngineThemeWords(letters);
+            TRVCreateRenumGrid(size, size);
             const int n = stock.PickBestStockPattern(size, size, false);
             words += static_cast<int>(list.size());
             if (n == 0)

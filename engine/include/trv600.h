@@ -206,6 +206,13 @@ TRV_EXTERN(int) TRVLastFillTierCount(int tier);
  *  TRVConstructKeepingThemeWords is seeded seed + k. Several processes that build the same grid
  *  from different seeds make different puzzles. */
 TRV_EXTERN(void) TRVSetConstructSeed(int seed);
+/** How many theme words of seven letters or more a pattern of the grid's size holds together,
+ *  each in a slot of its length where it agrees with the words it crosses, every crossing slot
+ *  keeping a word: the words TRVConstructKeepingThemeWords writes in before it fills the rest.
+ *  pattern: the cells row by row, '*' a block and any other character an open cell. The grid
+ *  is unchanged. -1 when the pattern's length is not the grid's cell count, or the call is
+ *  refused (busy-guarded). */
+TRV_EXTERN(int) TRVLongThemeWordsHeld(const char *pattern);
 /** Asks a running construction to stop after its current step; callable from inside the
  *  construction's callbacks. */
 TRV_EXTERN(void) TRVUserCancel(void);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <climits>
 #include <new>
 #include <random>
@@ -29,6 +30,7 @@ size_t PolishSlotsTried = 16;
 bool ThemeWordsFirst = false;
 int ThemeFirstLength = 7;
 long ThemeFirstStepLimit = 300000;
+long ThemePlaceWeighings = 2000;
 std::vector<int> ThemeFirstHeld;
 bool TieredConstruction = false;
 bool RankLettersByTier = false;
@@ -323,12 +325,74 @@ void engine::OpenTiersForLetters() {
     Flexibilities_Restore(all);
 }
 
+void engine::RestoreFlexibilitiesAround(int s) {
+    const WSLOT &w = S(s);
+    slotlist touched;
+    int x = w.xFirstCell;
+    for (int i = 0; i < w.Length; ++i, x += w.next)
+        touched.AddNodeSortedUnique(w.next == 1 ? C(x).xVertWord : C(x).xHorzWord);
+    touched.AddNodeSortedUnique(s);
+    Flexibilities_Restore(touched);
+}
+
+std::vector<int> engine::WriteThemeTrial(const char *word, int s) {
+    const WSLOT &w = S(s);
+    std::vector<int> written;
+    int x = w.xFirstCell;
+    for (int i = 0; i < w.Length; ++i, x += w.next)
+        if (C(x).letter == Empty) {
+            C(x).letter = word[i];
+            written.push_back(x);
+        }
+    RestoreFlexibilitiesAround(s);
+    return written;
+}
+
+void engine::EraseThemeTrial(const std::vector<int> &written, int s) {
+    for (int x : written) C(x).letter = Empty;
+    RestoreFlexibilitiesAround(s);
+}
+
+double engine::WeighThemePlace(const char *word, int s) {
+    const WSLOT &w = S(s);
+    // The word must agree with the letters there and with what the crossings allow.
+    int x = w.xFirstCell;
+    for (int i = 0; i < w.Length; ++i, x += w.next) {
+        const cell &c = C(x);
+        const bool fits = c.letter == Empty ? (fsCombo[x] & fsBitPositionOfOneLetter[word[i] & 31]) != 0
+                                            : mychricmp(static_cast<unsigned char>(c.letter),
+                                                        static_cast<unsigned char>(word[i])) == 0;
+        if (!fits) return -1;
+    }
+    std::vector<std::pair<int, char>> written;
+    x = w.xFirstCell;
+    for (int i = 0; i < w.Length; ++i, x += w.next)
+        if (C(x).letter == Empty) {
+            written.emplace_back(x, C(x).letter);
+            C(x).letter = word[i];
+        }
+    double score = 0;
+    x = w.xFirstCell;
+    for (int i = 0; i < w.Length && score >= 0; ++i, x += w.next) {
+        const int crossing = w.next == 1 ? C(x).xVertWord : C(x).xHorzWord;
+        if (crossing == NoWord) continue;
+        if (Scanner.ComputeFlexibility(crossing) == 0)
+            score = -1;
+        else
+            score += std::log(1.0 + static_cast<double>(Scanner.sWord.totalfits));
+    }
+    // The weighing changed the crossings' letter sets: they are found again without the word.
+    for (const auto &[cellx, letter] : written) C(cellx).letter = letter;
+    RestoreFlexibilitiesAround(s);
+    return score;
+}
+
 // Long theme words go into the grid before the fill, each where the words crossing it keep the
 // most ways to be made, so that the fill is built around them rather than leaving no room for
-// them. A word is written only where every crossing slot still has words that fit (with every
-// word of the dictionary); its cells are held, and ThemeFirstHeld lists them for the caller to
-// let go after the build.
-void engine::PlaceLongThemeWordsFirst() {
+// them. A word goes only where every crossing slot still has words that fit (with every
+// word of the dictionary); PlaceLongThemeWordsFirst holds the cells it writes, and
+// ThemeFirstHeld lists them for the caller to let go after the build.
+std::vector<std::pair<int, int>> engine::PlanLongThemeWords(bool together) {
     std::vector<int> order;
     for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn) {
         const int len = AlphaSize(ThmWds.Word(wn));
@@ -349,64 +413,73 @@ void engine::PlaceLongThemeWordsFirst() {
         const int at = SlotSpellingThemeWord(wn);
         if (at != NoWord) holdsTheme[static_cast<size_t>(at)] = 1;
     }
-    for (int wn : order) {
-        const char *word = ThmWds.Word(wn);
-        const int len = AlphaSize(word);
-        int best = NoWord;
-        double bestScore = 0;
-        for (int s = 0; s < WSLOTS::NumberWords; ++s) {
-            const WSLOT &w = S(s);
-            if (w.Length != len || holdsTheme[static_cast<size_t>(s)]) continue;
-            // The word must agree with the letters there and with what the crossings allow.
-            bool fits = true;
-            int x = w.xFirstCell;
-            for (int i = 0; i < len && fits; ++i, x += w.next) {
-                const cell &c = C(x);
-                fits = c.letter == Empty ? (fsCombo[x] & fsBitPositionOfOneLetter[word[i] & 31]) != 0
-                                         : mychricmp(static_cast<unsigned char>(c.letter),
-                                                     static_cast<unsigned char>(word[i])) == 0;
+
+    // Each word's places are tried best first (the most words left to the slots crossing it),
+    // so the first plan is the one placing the words one by one. Together, the plan may put a
+    // word elsewhere: the best place of the longest word can leave the next one none at all,
+    // where another place holds both; it is then the first plan found that holds the most. The
+    // weighings are bounded.
+    std::vector<int> current(order.size(), NoWord), best = current;
+    int placed = 0, bestPlaced = -1;
+    long weighings = 0;
+    auto search = [&](auto &self, size_t i) -> void {
+        if (bestPlaced == static_cast<int>(order.size())) return;
+        if (i == order.size()) {
+            if (placed > bestPlaced) {
+                best = current;
+                bestPlaced = placed;
             }
-            if (!fits) continue;
-            // Weigh the place by the words left to each crossing slot once the word stands.
-            std::vector<std::pair<int, char>> written;
-            x = w.xFirstCell;
-            for (int i = 0; i < len; ++i, x += w.next)
-                if (C(x).letter == Empty) {
-                    written.emplace_back(x, C(x).letter);
-                    C(x).letter = word[i];
-                }
-            double score = 0;
-            x = w.xFirstCell;
-            for (int i = 0; i < len && fits; ++i, x += w.next) {
-                const int crossing = w.next == 1 ? C(x).xVertWord : C(x).xHorzWord;
-                if (crossing == NoWord) continue;
-                fits = Scanner.ComputeFlexibility(crossing) != 0;
-                score += std::log(1.0 + static_cast<double>(Scanner.sWord.totalfits));
-            }
-            for (const auto &[cellx, letter] : written) C(cellx).letter = letter;
-            slotlist touched;
-            x = w.xFirstCell;
-            for (int i = 0; i < len; ++i, x += w.next)
-                touched.AddNodeSortedUnique(w.next == 1 ? C(x).xVertWord : C(x).xHorzWord);
-            touched.AddNodeSortedUnique(s);
-            Flexibilities_Restore(touched);
-            if (fits && (best == NoWord || score > bestScore)) {
-                best = s;
-                bestScore = score;
-            }
+            return;
         }
-        if (best == NoWord) continue;
-        const WSLOT &w = S(best);
+        if (placed + static_cast<int>(order.size() - i) <= bestPlaced) return;
+        const char *word = ThmWds.Word(order[i]);
+        const int len = AlphaSize(word);
+        std::vector<std::pair<double, int>> places;
+        for (int s = 0; s < WSLOTS::NumberWords && weighings < ThemePlaceWeighings; ++s) {
+            if (S(s).Length != len || holdsTheme[static_cast<size_t>(s)]) continue;
+            ++weighings;
+            const double score = WeighThemePlace(word, s);
+            if (score >= 0) places.emplace_back(score, s);
+        }
+        std::stable_sort(places.begin(), places.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        if (!together && places.size() > 1) places.resize(1);
+        for (const auto &place : places) {
+            const int s = place.second;
+            const std::vector<int> written = WriteThemeTrial(word, s);
+            holdsTheme[static_cast<size_t>(s)] = 1;
+            current[i] = s;
+            ++placed;
+            self(self, i + 1);
+            --placed;
+            current[i] = NoWord;
+            holdsTheme[static_cast<size_t>(s)] = 0;
+            EraseThemeTrial(written, s);
+        }
+        if (together || places.empty()) self(self, i + 1); // the word left out
+    };
+    search(search, 0);
+    SlotTier = tiers;
+    Flexibilities_Restore(all);
+    std::vector<std::pair<int, int>> plan;
+    for (size_t i = 0; i < order.size(); ++i)
+        if (best[i] != NoWord) plan.emplace_back(order[i], best[i]);
+    return plan;
+}
+
+void engine::PlaceLongThemeWordsFirst() {
+    for (const auto &[wn, s] : PlanLongThemeWords(false)) {
+        const char *word = ThmWds.Word(wn);
+        const WSLOT &w = S(s);
         int x = w.xFirstCell;
         slotlist touched;
-        for (int i = 0; i < len; ++i, x += w.next) {
+        for (int k = 0; k < w.Length; ++k, x += w.next) {
             cell &c = C(x);
             if (!c.IsFixed) {
                 c.IsFixed = 1;
                 ThemeFirstHeld.push_back(x);
             }
             if (c.letter == Empty) {
-                WriteCode(c, word[i]);
+                WriteCode(c, word[k]);
                 c.FontColor = w.next == 1 ? ccThemeHorz : ccThemeVert;
                 UserInterfaceDrawLetter(x);
             }
@@ -414,9 +487,7 @@ void engine::PlaceLongThemeWordsFirst() {
             touched.AddNodeSortedUnique(c.xVertWord);
         }
         Flexibilities_Restore(touched);
-        holdsTheme[static_cast<size_t>(best)] = 1;
     }
-    SlotTier = tiers;
 }
 
 void engine::EscalateTier(bool troubledOnly) {
@@ -1659,6 +1730,39 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
     std::fill(std::begin(LastFillTierCounts), std::end(LastFillTierCounts), 0);
     for (int s = 0; s < WSLOTS::NumberWords; ++s) ++LastFillTierCounts[SlotWordTier(s)];
     return bestState;
+}
+
+TRV_EXTERN(int) TRVLongThemeWordsHeld(const char *pattern) {
+    EngineBusy busy;
+    if (busy.Refused() || !pattern || !Grid.HasCells()) return -1;
+    if (std::strlen(pattern) != static_cast<size_t>(Grid.Width) * static_cast<size_t>(Grid.Height)) return -1;
+    // The pattern stands in the grid for the plan only; cells, slots and their tally come back
+    // exactly as they were, and nothing is drawn meanwhile.
+    const std::vector<cell> cells(CELLS::Cell, CELLS::Cell + CELLS::NumberCellRecords);
+    const std::vector<WSLOT> slots(WSLOTS::Slot, WSLOTS::Slot + WSLOTS::NumberWords);
+    const int slotCount = WSLOTS::NumberWords;
+    int tally[MaxWLStats];
+    std::copy(std::begin(Grid.WLengthTally), std::end(Grid.WLengthTally), tally);
+    const char *p = pattern;
+    for (int row = 1; row <= Grid.Height; ++row)
+        for (int column = 1; column <= Grid.Width; ++column, ++p) {
+            cell &c = Grid.At(column, row);
+            GRID::AssignLetterToCell(c, *p == '*' ? static_cast<char>(Block) : static_cast<char>(Empty));
+            c.IsFixed = 0;
+        }
+    Grid.RenumberGrid();
+    int held = -1;
+    if (CreateEngine()) {
+        ThmWds.SetupBySize();
+        held = static_cast<int>(Engine->PlanLongThemeWords(true).size());
+        ThmWds.SetupBySizeInvalidate();
+        DestroyEngine();
+    }
+    std::copy(cells.begin(), cells.end(), CELLS::Cell);
+    std::copy(slots.begin(), slots.end(), WSLOTS::Slot);
+    WSLOTS::NumberWords = slotCount;
+    std::copy(std::begin(tally), std::end(tally), Grid.WLengthTally);
+    return held;
 }
 
 TRV_EXTERN(void) TRVUserCancel(void) { UserCancel = 1; }

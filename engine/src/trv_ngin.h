@@ -200,7 +200,24 @@ class engine {
 
     int ConstructCmd(int Options);
     void OpenTiersForLetters();
+    // Places for the long theme words in the empty slots of their length: (word, slot) for each
+    // word placed, longest first, each where the words crossing it keep the most ways to be made;
+    // together, the places that hold the most of them. The grid and its letter sets are as they
+    // were afterwards.
+    std::vector<std::pair<int, int>> PlanLongThemeWords(bool together);
+    // Writes in the long theme words one by one, each at its best place, and holds their cells.
+    // Placed together, more of them would be written in, but the fill around them fails more
+    // often than the search's own trials place the word left out.
     void PlaceLongThemeWordsFirst();
+    // A long theme word's place: the log of the words left to each crossing slot once it stands
+    // there, summed; negative where it disagrees with a letter or leaves a crossing no word.
+    double WeighThemePlace(const char *word, int s);
+    // Writes the word's letters into the empty cells of slot s for a trial, with the letter sets
+    // around it; returns the cells written, which EraseThemeTrial empties again.
+    std::vector<int> WriteThemeTrial(const char *word, int s);
+    // Finds the letter sets of slot s and of the slots crossing it again.
+    void RestoreFlexibilitiesAround(int s);
+    void EraseThemeTrial(const std::vector<int> &written, int s);
     // Every slot moves on to the next word tier and its letters are found again.
     void EscalateTier(bool troubledOnly = false);
     // The slot, and the one crossing it at the cell left without letters, ran out of letters
@@ -321,6 +338,7 @@ extern long RestartStepLimit;
 extern bool ThemeWordsFirst;
 extern int ThemeFirstLength;
 extern long ThemeFirstStepLimit; // the steps a fill around them may take
+extern long ThemePlaceWeighings; // the places weighed while the words are placed together
 extern std::vector<int> ThemeFirstHeld;
 constexpr int RestartStarts = 30;
 extern long TierStallSteps;

@@ -261,6 +261,19 @@ TEST(StockPatPick, WindowKeepsThePatternsThatLeaveFewestWordsOut)
     EXPECT_EQ(asked, 2); // 2 and 3: pattern 4 is below the window
 }
 
+TEST(StockPatPick, WindowKeepsThePatternsThatHoldMostLongWordsTogether)
+{
+    // Pattern 1 scores best and has a slot for every long word, but they cross where they do
+    // not agree; 3 holds them all, 2 one fewer, 4 all but below the window.
+    const QList<TStockCandidate> candidates{{1, 90, 0, 1}, {2, 88, 0, 2}, {3, 80, 1, 3}, {4, 70, 0, 3}};
+    EXPECT_EQ(TStockPatterns::PickAmongCandidates(candidates, false), 3);
+    // Not asked (the engine could not tell): the slots decide alone, as before.
+    QList<TStockCandidate> unasked = candidates;
+    for (auto &c : unasked)
+        c.Held = -1;
+    EXPECT_EQ(TStockPatterns::PickAmongCandidates(unasked, false), 1);
+}
+
 TEST(StockPatPick, LongWordsGetAPatternWithTheirSlots)
 {
     Doc().puzzle().CustomAlphabet = DefaultAlphabet;

@@ -684,3 +684,44 @@ TEST_F(ThemeTrialTest, AWordTheFirstFillLeftOutIsRepairedInBeforeAnyRetry)
     EXPECT_EQ(retrying, alone);
     EXPECT_EQ(retryingSteps, aloneSteps);
 }
+
+TEST_F(ThemeTrialTest, LongWordsArePlacedTogetherWhereTheBestPlaceOfOneLeavesTheOtherNone)
+{
+    // An open square of three. The first word's best place leaves the second no slot where its
+    // crossings still spell words; another place holds both. (Words of three letters count as
+    // long here.)
+    const int length = ThemeFirstLength;
+    ThemeFirstLength = 3;
+    const std::string pattern(9, '-');
+    const struct {
+        const char *first, *second;
+    } pairs[] = {{"ACE", "AIR"}, {"ACT", "ARE"}, {"ACE", "DOG"}};
+    const std::vector<std::string> grid = {"CAT", "...", ".#."};
+    MakeGrid(grid);
+    auto numbers = [] {
+        std::vector<int> n;
+        for (int r = 1; r <= TRVGetHeight(); ++r)
+            for (int c = 1; c <= TRVGetWidth(); ++c)
+                n.push_back(TRVGetCellNumber(c, r));
+        return n;
+    };
+    const std::vector<int> numbered = numbers();
+    const int slots = TRVGetWLCountTotal();
+    for (const auto &p : pairs) {
+        TRVThemeDeleteAll();
+        TRVNewThemeWord(p.first, "", 0);
+        EXPECT_EQ(TRVLongThemeWordsHeld(pattern.c_str()), 1) << p.first;
+        TRVNewThemeWord(p.second, "", 0);
+        EXPECT_EQ(TRVLongThemeWordsHeld(pattern.c_str()), 2) << p.first;
+    }
+    // The grid the pattern stood in for is as it was.
+    EXPECT_EQ(GridRows(), grid);
+    EXPECT_EQ(numbers(), numbered);
+    EXPECT_EQ(TRVGetWLCountTotal(), slots);
+    EXPECT_TRUE(TRVIsCellFixed(1, 1));
+    // A pattern of another size is not judged.
+    EXPECT_EQ(TRVLongThemeWordsHeld("------"), -1);
+    EXPECT_EQ(TRVLongThemeWordsHeld(nullptr), -1);
+    ThemeFirstLength = length;
+    TRVThemeDeleteAll();
+}
