@@ -31,6 +31,8 @@ bool ThemeWordsFirst = false;
 int ThemeFirstLength = 7;
 long ThemeFirstStepLimit = 300000;
 long ThemePlaceWeighings = 2000;
+const std::vector<std::vector<int>> ThemePlaceRanks = {{}, {1}, {0, 1}, {0, 0, 1}, {2}, {1, 1}};
+std::vector<int> ThemeRanks;
 std::vector<int> ThemeFirstHeld;
 bool TieredConstruction = false;
 bool RankLettersByTier = false;
@@ -442,7 +444,14 @@ std::vector<std::pair<int, int>> engine::PlanLongThemeWords(bool together) {
             if (score >= 0) places.emplace_back(score, s);
         }
         std::stable_sort(places.begin(), places.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-        if (!together && places.size() > 1) places.resize(1);
+        if (!together) {
+            // One place only: the rank-th best (the best unless a rank is given), or none.
+            const size_t rank = i < ThemeRanks.size() ? static_cast<size_t>(ThemeRanks[i]) : 0;
+            if (rank < places.size())
+                places = {places[rank]};
+            else
+                places.clear();
+        }
         for (const auto &place : places) {
             const int s = place.second;
             const std::vector<int> written = WriteThemeTrial(word, s);
@@ -1356,13 +1365,16 @@ std::vector<int> PrepareRepair(int wn, int s, const std::vector<char> &themeSlot
 
 namespace {
 
-// Some theme word is long enough to be written in before the fill, and the grid has its slot.
-bool HasLongThemeWord() {
+// The theme words long enough to be written in before the fill whose length the grid has a
+// slot of, and that do not stand in the grid yet.
+int LongThemeWordsWaiting() {
+    int count = 0;
     for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn) {
         const int len = AlphaSize(ThmWds.Word(wn));
-        if (len >= ThemeFirstLength && len <= MaxThemeLength && Grid.WLengthTally[len] != 0) return true;
+        count += len >= ThemeFirstLength && len <= MaxThemeLength && Grid.WLengthTally[len] != 0 &&
+                 SlotSpellingThemeWord(wn) == NoWord;
     }
-    return false;
+    return count;
 }
 
 void ForgetTiers() {
@@ -1662,21 +1674,35 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
         }
         int state;
         if (attempt == 0) {
-            // The long theme words first, then the fill around them, within a budget: where the
-            // fill cannot be made around them (it runs past the budget, or the words written in
-            // leave it no way at all), the construction starts again and leaves them to the
-            // search's own trials, as the retries do. Only the user's cancel ends it here.
+            // The long theme words first, then the fill around them, within a budget. Where the
+            // words written in leave the fill no way at all, which the search finds out quickly,
+            // they are written in at other places. Where the fill cannot be made around them
+            // (it runs past the budget, or no place tried leaves it a way), the construction
+            // starts again and leaves them to the search's own trials, as the retries do. Only
+            // the user's cancel ends it here.
             bool ranOut = true;
             long spent = 0;
-            if (HasLongThemeWord()) {
+            if (const int longWords = LongThemeWordsWaiting(); longWords > 0) {
                 ThemeWordsFirst = true;
-                ConstructionStepLimit = ThemeFirstStepLimit;
-                state = ConstructClimbingTiers(options);
+                std::vector<std::vector<int>> tried;
+                for (const std::vector<int> &ranks : ThemePlaceRanks) {
+                    // A rank for a word the list does not have changes nothing.
+                    ThemeRanks.assign(ranks.begin(), ranks.begin() + std::min<long>(ranks.size(), longWords));
+                    while (!ThemeRanks.empty() && ThemeRanks.back() == 0) ThemeRanks.pop_back();
+                    if (std::find(tried.begin(), tried.end(), ThemeRanks) != tried.end()) continue;
+                    tried.push_back(ThemeRanks);
+                    ConstructionStepLimit = ThemeFirstStepLimit - spent;
+                    state = ConstructClimbingTiers(options);
+                    spent += ConstructionSteps;
+                    ranOut = state == UserCancelled ? !UserCancel : state != Finished && state != Forward;
+                    if (!ranOut) break;
+                    before.Restore();
+                    if (state != TotallyExhausted || spent >= ThemeFirstStepLimit) break;
+                }
+                ThemeRanks.clear();
                 ThemeWordsFirst = false;
                 ConstructionStepLimit = 0;
-                spent = ConstructionSteps;
-                ranOut = state == UserCancelled ? !UserCancel : state != Finished && state != Forward;
-                if (ranOut) before.Restore();
+                ConstructionSteps = spent;
             }
             if (ranOut) {
                 state = ConstructClimbingTiers(options);

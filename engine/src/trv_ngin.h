@@ -201,9 +201,9 @@ class engine {
     int ConstructCmd(int Options);
     void OpenTiersForLetters();
     // Places for the long theme words in the empty slots of their length: (word, slot) for each
-    // word placed, longest first, each where the words crossing it keep the most ways to be made;
-    // together, the places that hold the most of them. The grid and its letter sets are as they
-    // were afterwards.
+    // word placed, longest first, each where the words crossing it keep the most ways to be made
+    // (or at its place of the rank ThemeRanks gives it); together, the places that hold the most
+    // of them. The grid and its letter sets are as they were afterwards.
     std::vector<std::pair<int, int>> PlanLongThemeWords(bool together);
     // Writes in the long theme words one by one, each at its best place, and holds their cells.
     // Placed together, more of them would be written in, but the fill around them fails more
@@ -339,6 +339,11 @@ extern bool ThemeWordsFirst;
 extern int ThemeFirstLength;
 extern long ThemeFirstStepLimit; // the steps a fill around them may take
 extern long ThemePlaceWeighings; // the places weighed while the words are placed together
+// The places tried for the long theme words written in, one set after another, while the fill
+// around them turns out impossible: the k-th number of a set puts the k-th longest word at its
+// place of that rank (0 the best), past its last place leaving it to the search.
+extern const std::vector<std::vector<int>> ThemePlaceRanks;
+extern std::vector<int> ThemeRanks; // the set of the fill that runs
 extern std::vector<int> ThemeFirstHeld;
 constexpr int RestartStarts = 30;
 extern long TierStallSteps;

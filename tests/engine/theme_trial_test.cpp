@@ -607,8 +607,8 @@ TEST_F(ThemeTrialTest, AWordWrittenInFirstThatLeavesNoFillGivesWayToTheSearch)
 {
     // Written in first, each word goes where its crossings keep the most words: the first row
     // or column of a square. No filled square of these words holds it there, so with its cells
-    // held the fill runs out. The build starts again without writing it in, and the search
-    // places it where a square can be filled around it.
+    // held the fill runs out; so it may at its next places. The build then starts again without
+    // writing it in, and the search places it where a square can be filled around it.
     const int length = ThemeFirstLength;
     ThemeFirstLength = 3;
     for (const char *word : {"ARM", "OLD", "HID"}) {
@@ -722,6 +722,38 @@ TEST_F(ThemeTrialTest, LongWordsArePlacedTogetherWhereTheBestPlaceOfOneLeavesThe
     // A pattern of another size is not judged.
     EXPECT_EQ(TRVLongThemeWordsHeld("------"), -1);
     EXPECT_EQ(TRVLongThemeWordsHeld(nullptr), -1);
+    ThemeFirstLength = length;
+    TRVThemeDeleteAll();
+}
+
+TEST_F(ThemeTrialTest, ARankPutsALongWordAtItsNextPlaceOrLeavesItOut)
+{
+    // Where the words written in leave the fill no way at all, the build writes them in again
+    // by the next ranks: a word's place of that rank among its places, best first.
+    const int length = ThemeFirstLength;
+    ThemeFirstLength = 3;
+    MakeGrid(FourSquares);
+    TRVThemeDeleteAll();
+    TRVNewThemeWord("ARM", "", 0);
+    StartEngine();
+    std::vector<std::pair<double, int>> places;
+    for (int s = 0; s < WSLOTS::NumberWords; ++s)
+        if (const double weight = E().WeighThemePlace("ARM", s); weight >= 0)
+            places.emplace_back(-weight, s);
+    std::stable_sort(places.begin(), places.end());
+    ASSERT_GE(places.size(), 3u);
+    const struct {
+        std::vector<int> ranks;
+        std::vector<std::pair<int, int>> plan;
+    } cases[] = {{{}, {{0, places[0].second}}},
+                 {{1}, {{0, places[1].second}}},
+                 {{2}, {{0, places[2].second}}},
+                 {{int(places.size())}, {}}};
+    for (const auto &c : cases) {
+        ThemeRanks = c.ranks;
+        EXPECT_EQ(E().PlanLongThemeWords(false), c.plan) << c.ranks.size();
+    }
+    ThemeRanks.clear();
     ThemeFirstLength = length;
     TRVThemeDeleteAll();
 }
