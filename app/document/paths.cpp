@@ -23,6 +23,17 @@ QString &programFolderOverride()
 
 } // namespace
 
+bool EngineDictionaryPresent()
+{
+    for (int length = 1; length <= 17; ++length) {
+        const QString number = QStringLiteral("%1").arg(length, 2, 10, QLatin1Char('0'));
+        if (!QFile::exists(QStringLiteral("ZEDAVIV/E.P") + number) &&
+            !QFile::exists(QStringLiteral("ZEDAVIV/D.P") + number))
+            return false;
+    }
+    return true;
+}
+
 QString GetProgramFolder()
 {
     if (const QString &folder = programFolderOverride(); !folder.isEmpty())

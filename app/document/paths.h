@@ -10,6 +10,10 @@
  *  when it holds ZEDAVIV (the build tree), else ../share/tarvel from it when that does (an
  *  installation), else the program file's folder. */
 QString GetProgramFolder();
+/** Every word list of the engine's dictionary is there (ZEDAVIV/E.Pnn or D.Pnn of each length,
+ *  in the current folder, where the engine reads them). The engine reads a list as it first
+ *  needs that length, and a list it cannot open gives an error box at every look-up. */
+bool EngineDictionaryPresent();
 /** Overrides the program folder (tests); empty goes back to the executable's folder. */
 void SetProgramFolderForTesting(const QString &folder);
 /** The folder standing for a Windows special folder: 5 documents, 26 application data

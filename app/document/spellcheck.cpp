@@ -10,6 +10,7 @@
 #include "document.h"
 #include "layoutsettings.h"
 #include "lines.h"
+#include "paths.h"
 #include "notices.h"
 #include "trv600.h"
 
@@ -111,15 +112,7 @@ void TPuzzleSpellingTexts::SetClue(int g, int row, const QString &clue)
 
 bool TEngineSpellingDictionary::Create()
 {
-    // The engine reads its lists as it first needs each length, and a list it cannot open would
-    // give an error box at every look-up of that length: the files must all be there first.
-    for (int length = 1; length <= 17; ++length) {
-        const QString number = QStringLiteral("%1").arg(length, 2, 10, QLatin1Char('0'));
-        if (!QFile::exists(QStringLiteral("ZEDAVIV/E.P") + number) &&
-            !QFile::exists(QStringLiteral("ZEDAVIV/D.P") + number))
-            return false;
-    }
-    return TRVCreate() == 1;
+    return EngineDictionaryPresent() && TRVCreate() == 1;
 }
 
 bool TEngineSpellingDictionary::Contains(const QString &word)

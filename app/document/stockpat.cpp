@@ -449,7 +449,8 @@ void TStockPatterns::AskEngineWhatPatternsHold(QList<TStockCandidate> &candidate
     // Two long words may each have a slot of their length where the slots cross at letters that
     // do not agree, or where one leaves a word crossing it no word at all: the engine tries
     // their places together on each pattern in the window.
-    if (m_engineWords.isEmpty() || TRVGetWidth() != columns || TRVGetHeight() != rows)
+    if (m_engineWords.isEmpty() || TRVGetWidth() != columns || TRVGetHeight() != rows ||
+        !EngineDictionaryPresent())
         return;
     int best = 0;
     for (const auto &c : candidates)
