@@ -75,6 +75,14 @@ void WriteCode(cell &c, char code) {
 
 int SlotSpellingThemeWord(int wn);
 
+// Theme word wn is long enough to be written in before the fill, the grid has a slot of its
+// length, and it does not stand in the grid yet.
+bool LongThemeWordWaiting(int wn) {
+    const int len = AlphaSize(ThmWds.Word(wn));
+    return len >= ThemeFirstLength && len <= MaxThemeLength && Grid.WLengthTally[len] != 0 &&
+           SlotSpellingThemeWord(wn) == NoWord;
+}
+
 // The place of a cell in a slot that runs through it, counted from 0.
 int SlotPosition(int Slotx, int Cellx) { return (Cellx - S(Slotx).xFirstCell) / S(Slotx).next; }
 
@@ -396,12 +404,8 @@ double engine::WeighThemePlace(const char *word, int s) {
 // ThemeFirstHeld lists them for the caller to let go after the build.
 std::vector<std::pair<int, int>> engine::PlanLongThemeWords(bool together) {
     std::vector<int> order;
-    for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn) {
-        const int len = AlphaSize(ThmWds.Word(wn));
-        if (len >= ThemeFirstLength && len <= MaxThemeLength && Grid.WLengthTally[len] != 0 &&
-            SlotSpellingThemeWord(wn) == NoWord)
-            order.push_back(wn);
-    }
+    for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn)
+        if (LongThemeWordWaiting(wn)) order.push_back(wn);
     std::stable_sort(order.begin(), order.end(),
                      [](int a, int b) { return AlphaSize(ThmWds.Word(a)) > AlphaSize(ThmWds.Word(b)); });
     // Every word is seen while the places are weighed.
@@ -480,7 +484,6 @@ void engine::PlaceLongThemeWordsFirst() {
         const char *word = ThmWds.Word(wn);
         const WSLOT &w = S(s);
         int x = w.xFirstCell;
-        slotlist touched;
         for (int k = 0; k < w.Length; ++k, x += w.next) {
             cell &c = C(x);
             if (!c.IsFixed) {
@@ -492,10 +495,8 @@ void engine::PlaceLongThemeWordsFirst() {
                 c.FontColor = w.next == 1 ? ccThemeHorz : ccThemeVert;
                 UserInterfaceDrawLetter(x);
             }
-            touched.AddNodeSortedUnique(c.xHorzWord);
-            touched.AddNodeSortedUnique(c.xVertWord);
         }
-        Flexibilities_Restore(touched);
+        RestoreFlexibilitiesAround(s);
     }
 }
 
@@ -1365,15 +1366,9 @@ std::vector<int> PrepareRepair(int wn, int s, const std::vector<char> &themeSlot
 
 namespace {
 
-// The theme words long enough to be written in before the fill whose length the grid has a
-// slot of, and that do not stand in the grid yet.
 int LongThemeWordsWaiting() {
     int count = 0;
-    for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn) {
-        const int len = AlphaSize(ThmWds.Word(wn));
-        count += len >= ThemeFirstLength && len <= MaxThemeLength && Grid.WLengthTally[len] != 0 &&
-                 SlotSpellingThemeWord(wn) == NoWord;
-    }
+    for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn) count += LongThemeWordWaiting(wn);
     return count;
 }
 
