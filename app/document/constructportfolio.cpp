@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <map>
 #include <csignal>
 #include <ctime>
 #include <sys/mman.h>
@@ -115,6 +116,7 @@ void TConstructPortfolio::Start(int options, int attempts, const std::function<v
         return;
     m_columns = TRVGetWidth();
     m_rows = TRVGetHeight();
+    m_placeable = PlaceableThemeWords(m_themeWords);
     m_bytes = sizeof(TShared) + (sizeof(TSlot) + size_t(m_columns) * size_t(m_rows)) * size_t(m_helpers + 1);
     void *memory = mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) {
@@ -172,14 +174,18 @@ void TConstructPortfolio::Publish(int state)
     slot.State = state;
     slot.Complete = state == TRV_FINISHED || state == TRV_FORWARD;
     slot.Placed = PlacedThemeWords(m_themeWords);
-    slot.Stopped = m_outrun || m_cancelled ? 1 : 0;
+    // A process stopped at the slack keeps the best fill it made within it, and takes part with
+    // it where it is complete: a slower process may hold more theme words than the fastest one,
+    // made before a retry that would have placed the rest.
+    const bool atSlack = m_outrun && m_slackLimit > 0;
+    slot.Stopped = m_cancelled || (m_outrun && !(atSlack && slot.Complete)) ? 1 : 0;
     slot.Unclued = TRVLastFillTierCount(kUncluedTier);
-    slot.Steps = m_clock;
+    slot.Steps = atSlack ? m_slackLimit : m_clock;
     if (!slot.Stopped && slot.Complete) {
         LowerTo(m_shared->FirstComplete, m_clock);
         // A build with theme words sees every word from the start, and few of its fills have a
         // clue for every word: waiting for one costs more than it gains.
-        if (slot.Placed >= m_themeWords.size() && (slot.Unclued == 0 || !m_themeWords.isEmpty()))
+        if (slot.Placed >= m_placeable && (slot.Unclued == 0 || !m_themeWords.isEmpty()))
             LowerTo(m_shared->BestKey, KeyOf(m_clock, m_index));
     }
     slot.Done.store(1, std::memory_order_release);
@@ -192,9 +198,13 @@ bool TConstructPortfolio::Step()
         return false;
     const long long complete = m_shared->FirstComplete.load(std::memory_order_relaxed);
     if (m_shared->Cancelled.load(std::memory_order_relaxed) != 0 ||
-        KeyOf(m_clock, m_index) > m_shared->BestKey.load(std::memory_order_relaxed) ||
-        (complete != kNoKey && m_clock > kSlack * complete))
+        KeyOf(m_clock, m_index) > m_shared->BestKey.load(std::memory_order_relaxed)) {
         m_outrun = true;
+        m_slackLimit = 0;
+    } else if (!m_outrun && complete != kNoKey && m_clock > kSlack * complete) {
+        m_outrun = true;
+        m_slackLimit = kSlack * complete;
+    }
     return m_outrun;
 }
 
@@ -212,6 +222,7 @@ int TConstructPortfolio::Finish(int state, const std::function<void()> &waiting)
     if (!m_shared)
         return state;
     Publish(state);
+    m_winnerSteps = Slot(0).Steps;
     // Every helper ends: it finishes, is outrun by the winner's steps, or is cancelled.
     for (;;) {
         bool running = false;
@@ -239,9 +250,10 @@ int TConstructPortfolio::Finish(int state, const std::function<void()> &waiting)
         return state;
 
     // The most complete fill with the most theme words and the fewest words without a clue, then
-    // the one of the fewest steps, then the lower process. A fill stopped early, or past the slack of the fastest complete one
-    // (which would have stopped it, had that one been known sooner), takes no part. When none
-    // does, this process's own fill stands.
+    // the one of the fewest steps, then the lower process. A fill stopped by a cancel or by a
+    // winner, or made past the slack of the fastest complete one (which would have stopped it,
+    // had that one been known sooner), takes no part; a complete fill stopped at the slack does.
+    // When none takes part, this process's own fill stands.
     const long long complete = m_shared->FirstComplete.load();
     auto rank = [](const TSlot &slot, int index) {
         return std::tuple(slot.Complete, slot.Placed, -slot.Unclued, -slot.Steps, -index);
@@ -288,6 +300,17 @@ void TConstructPortfolio::StopHelpers()
         waitpid(pid, nullptr, 0);
         pid = 0;
     }
+}
+
+int TConstructPortfolio::PlaceableThemeWords(const QList<QByteArray> &themeWords)
+{
+    std::map<qsizetype, int> ofLength;
+    for (const QByteArray &word : themeWords)
+        ++ofLength[word.size()];
+    int placeable = 0;
+    for (const auto &[length, count] : ofLength)
+        placeable += std::min(count, TRVGetWLCount(int(length)));
+    return placeable;
 }
 
 int TConstructPortfolio::PlacedThemeWords(const QList<QByteArray> &themeWords)

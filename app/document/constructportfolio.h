@@ -4,13 +4,14 @@
 // fraction of a second where the next needs many seconds. So this process runs the engine's
 // construction from its own seed, as a single build does (with the live view, the progress and
 // the cancel), while helper processes run it from other seeds. They are forked from this one, so
-// they hold the same grid, theme words and dictionary. The fill that is complete, with every
-// theme word in it (without theme words: with a clue for every word), after the fewest search
-// steps wins; a tie goes to the lower process number. Steps, not the clock, decide, so the same grid and words give the
-// same puzzle. A process stops as soon as another one has won in fewer steps, or once it has run
-// twice the steps of the fastest complete fill. When no fill is that good, the best fill within
-// those steps wins: complete first, then the most theme words, then the fewest words without a
-// clue, then the fewest steps.
+// they hold the same grid, theme words and dictionary. The fill that is complete, with as many
+// theme words as the grid's slots can hold (without theme words: with a clue for every word),
+// after the fewest search steps wins; a tie goes to the lower process number. Steps, not the
+// clock, decide, so the same grid and words give the same puzzle. A process stops as soon as
+// another one has won in fewer steps, or once it has run twice the steps of the fastest complete
+// fill. When no fill is that good, the best fill made within those steps wins (a process stopped
+// there offers the best fill it had): complete first, then the most theme words, then the fewest
+// words without a clue, then the fewest steps.
 #pragma once
 
 #include <QByteArray>
@@ -24,7 +25,8 @@ class TConstructPortfolio
 {
 public:
     /** helpers: processes besides this one (0: the build runs here alone); themeWords: the
-     *  letters of the theme words the engine got, all of which a winning fill holds. */
+     *  letters of the theme words the engine got, of which a winning fill holds as many as the
+     *  grid's slots can. */
     TConstructPortfolio(int helpers, QList<QByteArray> themeWords);
     /** Stops the helpers still running. */
     ~TConstructPortfolio();
@@ -47,6 +49,9 @@ public:
 
     /** The theme words that stand in a slot of the engine's grid, each slot counted once. */
     static int PlacedThemeWords(const QList<QByteArray> &themeWords);
+    /** How many of the theme words the engine's grid could hold at once: of each length, as
+     *  many as it has slots of that length. */
+    static int PlaceableThemeWords(const QList<QByteArray> &themeWords);
 
     /** The process that made the last fill: 0 this one, else a helper. */
     int Winner() const { return m_winner; }
@@ -69,12 +74,14 @@ private:
     QList<QByteArray> m_themeWords;
     int m_columns = 0;
     int m_rows = 0;
+    int m_placeable = 0; // PlaceableThemeWords, for a fill that holds all it can
     TShared *m_shared = nullptr;
     size_t m_bytes = 0;
     std::vector<pid_t> m_pids; // by helper index - 1; 0: not running
     int m_index = 0;           // this process's number: 0 here, else the helper's
     long long m_clock = 0;     // this process's search steps
     bool m_outrun = false;
+    long long m_slackLimit = 0; // the steps of the slack that stopped this process, else 0
     bool m_cancelled = false;
     int m_winner = 0;
     long long m_winnerSteps = 0;

@@ -1231,12 +1231,16 @@ bool ThemeWordIsPlaceable(int wn) {
 }
 
 // The theme words that stand in a complete slot of the grid (each word counted once), and
-// those that have a slot of their length at all.
+// how many could: of each length, as many words as the grid has slots of that length. (Three
+// words of 11 letters in a grid with two such slots leave one out in every fill, and a build
+// that waited for it would spend its retries in vain.)
 void CountThemeWordsInGrid(int &placed, int &placeable) {
     placed = placeable = 0;
+    int ofLength[MaxThemeLength + 1] = {};
     for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn) {
         if (!ThemeWordIsPlaceable(wn)) continue;
-        ++placeable;
+        const int len = AlphaSize(ThmWds.Word(wn));
+        if (ofLength[len]++ < Grid.WLengthTally[len]) ++placeable;
         if (SlotSpellingThemeWord(wn) != NoWord) ++placed;
     }
 }
@@ -1456,11 +1460,11 @@ int ConstructRestarting(int options) {
     return state;
 }
 
-// A theme word that has a slot of its length and does not stand in the grid yet.
+// Fewer theme words stand in the grid than its slots could hold.
 bool ThemeWordsWaiting() {
-    for (int wn = 0; wn < ThmWds.NumThemeWords(); ++wn)
-        if (ThemeWordIsPlaceable(wn) && SlotSpellingThemeWord(wn) == NoWord) return true;
-    return false;
+    int placed = 0, placeable = 0;
+    CountThemeWordsInGrid(placed, placeable);
+    return placed < placeable;
 }
 
 // A construction that sees the tiers up to ceiling only; every tier is open again after it,
@@ -1651,7 +1655,7 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
     int bestState = -1, bestPlaced = -1, placeable = 0;
     bool bestComplete = false, bestIsInGrid = false;
     long budget = 0, firstSteps = 0, repairTotal = 0, repairBudget = 0;
-    bool cancelled = false, repaired = false;
+    bool cancelled = false, repaired = false, polished = false;
     // A theme word the first fill left out is repaired into it before any retry: the repairs
     // cost a few steps where they succeed, a retry makes the whole fill again.
     auto repair = [&] {
@@ -1729,6 +1733,7 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
             bestComplete = complete;
             bestIsInGrid = true;
             repaired = false;
+            polished = false;
         }
         // The retries together may cost as many steps as the first attempt, within a floor
         // for quick fills and a ceiling for slow ones; so may the repairs.
@@ -1740,6 +1745,16 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
             budget -= ConstructionSteps;
         if (bestComplete && bestPlaced < placeable && !repaired) {
             repair();
+            // The retries that follow may run until the portfolio stops this process, which
+            // then offers its best fill: polished, like any fill it finishes.
+            if (!cancelled && !UserCancel && bestPlaced < placeable && budget > 0) {
+                Polish(options, best, bestPlaced, firstSteps);
+                polished = true;
+                if (UserCancel) {
+                    cancelled = true;
+                    break;
+                }
+            }
             if (cancelled) break;
         }
         if (bestComplete && bestPlaced >= placeable) break;
@@ -1747,7 +1762,7 @@ TRV_EXTERN(int) TRVConstructKeepingThemeWords(int options, int attempts) {
     }
     if (!bestIsInGrid) best.Restore();
     bestIsInGrid = true;
-    if (bestComplete && !cancelled && !UserCancel) Polish(options, best, bestPlaced, firstSteps);
+    if (bestComplete && !cancelled && !UserCancel && !polished) Polish(options, best, bestPlaced, firstSteps);
     std::fill(std::begin(LastFillTierCounts), std::end(LastFillTierCounts), 0);
     for (int s = 0; s < WSLOTS::NumberWords; ++s) ++LastFillTierCounts[SlotWordTier(s)];
     return bestState;

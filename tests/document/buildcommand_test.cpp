@@ -201,6 +201,49 @@ TEST(ConstructPortfolioTest, AnOutrunProcessTakesTheWinningHelpersFillUnfixed)
         }
 }
 
+TEST(ConstructPortfolioTest, AFillStoppedAtTheSlackTakesPartWithTheThemeWordsItHolds)
+{
+    // The helper fills the grid without ZZZ, which the engine never got. This process holds a
+    // complete fill with ZZZ and is stopped at twice the steps of the helper's fill: its fill,
+    // made within those steps, holds more theme words and wins. (One helper: with more, this
+    // process, which only counts steps, could stop at the slack of a fill slower than the
+    // fastest, which it would then exceed.)
+    ngintest::MakeGrid(Pattern);
+    TConstructPortfolio portfolio(1, {"ZZZ"});
+    portfolio.Start(TRV_RIPUP_ALLOWED, 2, {});
+    const std::vector<std::string> own = {"ZZZ#ABC", "ABC#ABC", "ABC#ABC", "#######",
+                                          "ABC#ABC", "ABC#ABC", "ABC#ABC"};
+    for (int r = 1; r <= 7; ++r)
+        for (int c = 1; c <= 7; ++c)
+            if (own[size_t(r - 1)][size_t(c - 1)] != '#')
+                TRVSetCellUnfixed(c, r, own[size_t(r - 1)][size_t(c - 1)]);
+    QElapsedTimer clock;
+    clock.start();
+    bool outrun = false;
+    while (!outrun && clock.elapsed() < 20000)
+        outrun = portfolio.Step();
+    ASSERT_TRUE(outrun);
+    EXPECT_EQ(portfolio.Finish(TRV_FINISHED, {}), TRV_FINISHED);
+    EXPECT_EQ(portfolio.Winner(), 0);
+    EXPECT_EQ(ngintest::GridRows(), own);
+}
+
+TEST(ConstructPortfolioTest, PlaceableThemeWordsCountAsManyWordsOfALengthAsItHasSlots)
+{
+    ngintest::MakeGrid({".....", ".#.#.", "....."}); // two slots of five letters, three of three
+    const struct {
+        QList<QByteArray> words;
+        int placeable;
+    } cases[] = {
+        {{"PANDA", "TENTS"}, 2},
+        {{"PANDA", "TENTS", "OTTER"}, 2},
+        {{"PANDA", "SEA", "SEA", "TOE", "ZOO"}, 4},
+        {{"ABCDEFGH", "ABCD"}, 0}, // no slot of their length
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TConstructPortfolio::PlaceableThemeWords(c.words), c.placeable) << c.words.join(' ').constData();
+}
+
 TEST(ConstructPortfolioTest, ACancelKeepsThisProcesssOwnGrid)
 {
     ngintest::MakeGrid(Pattern);

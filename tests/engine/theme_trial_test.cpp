@@ -685,6 +685,36 @@ TEST_F(ThemeTrialTest, AWordTheFirstFillLeftOutIsRepairedInBeforeAnyRetry)
     EXPECT_EQ(retryingSteps, aloneSteps);
 }
 
+TEST_F(ThemeTrialTest, AFillHoldingAsManyWordsAsTheSlotsAllowSpendsNoStepOnRetries)
+{
+    // Two slots of five letters and three such words: every fill leaves one out, so the build
+    // that placed two is done, and retries would spend their steps in vain.
+    const std::vector<std::string> rows = {".....", ".#.#.", "....."};
+    const std::vector<std::string> theme = {"PANDA", "TENTS", "OTTER"};
+    static long steps = 0;
+    TRVEstablishConstructInfoCB([](int, int) { ++steps; });
+    auto build = [&](int attempts) {
+        MakeGrid(rows);
+        TRVThemeDeleteAll();
+        for (const auto &w : theme)
+            TRVNewThemeWord(w.c_str(), "", 0);
+        steps = 0;
+        EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, attempts), TRV_FINISHED);
+        const std::vector<std::string> words = ngintest::SlotWords();
+        EXPECT_EQ(std::count_if(theme.begin(), theme.end(),
+                                [&](const std::string &w) {
+                                    return std::find(words.begin(), words.end(), w) != words.end();
+                                }),
+                  2)
+            << attempts;
+        return std::pair(GridRows(), steps);
+    };
+    const auto [alone, aloneSteps] = build(1);
+    const auto [retrying, retryingSteps] = build(6);
+    EXPECT_EQ(retrying, alone);
+    EXPECT_EQ(retryingSteps, aloneSteps);
+}
+
 TEST_F(ThemeTrialTest, LongWordsArePlacedTogetherWhereTheBestPlaceOfOneLeavesTheOtherNone)
 {
     // An open square of three. The first word's best place leaves the second no slot where its
