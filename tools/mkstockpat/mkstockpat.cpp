@@ -665,6 +665,13 @@ std::vector<Plan> LongPlans(int columns)
         add(shortKinds[k % shortKinds.size()]);
     for (size_t k = 0; longest == columns && spanning * 40 < middle * 25; ++k, ++spanning)
         add(spanningKinds[k % spanningKinds.size()]);
+    // Three entries of one length, a pair and one across the middle row, as many published
+    // grids carry their theme: for the lengths that can stand centred, from 15 columns up and
+    // at least four short of the width (three rows of nearly the width leave too little room to
+    // fill). Last, so that the plans before keep their draws.
+    for (int a = 9; columns >= 15 && a <= std::min(common, columns - 4); a += 2)
+        if ((columns - a) % 2 == 0)
+            add({a, a});
     return plans;
 }
 
@@ -764,7 +771,8 @@ bool PlaceLongEntries(Draw &draw, const Plan &plan, Grid &g)
         if (!fits.empty()) {
             const int pick = fits[static_cast<size_t>(draw.below(static_cast<int>(fits.size())))];
             const int length = lengths[static_cast<size_t>(pick)];
-            if (lengths.size() >= 3 || (length == w ? draw.below(2) == 0 : draw.below(3) == 0))
+            const bool repeated = std::count(lengths.begin(), lengths.end(), length) > 1;
+            if (lengths.size() >= 3 || repeated || (length == w ? draw.below(2) == 0 : draw.below(3) == 0))
                 centred = pick;
         }
     }
