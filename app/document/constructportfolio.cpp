@@ -9,12 +9,12 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <map>
 #include <csignal>
 #include <ctime>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <map>
 #include <tuple>
 #include <utility>
 
