@@ -74,12 +74,12 @@ void WriteCode(cell &c, char code) {
 }
 
 int SlotSpellingThemeWord(int wn);
+bool ThemeWordIsPlaceable(int wn);
 
 // Theme word wn is long enough to be written in before the fill, the grid has a slot of its
 // length, and it does not stand in the grid yet.
 bool LongThemeWordWaiting(int wn) {
-    const int len = AlphaSize(ThmWds.Word(wn));
-    return len >= ThemeFirstLength && len <= MaxThemeLength && Grid.WLengthTally[len] != 0 &&
+    return AlphaSize(ThmWds.Word(wn)) >= ThemeFirstLength && ThemeWordIsPlaceable(wn) &&
            SlotSpellingThemeWord(wn) == NoWord;
 }
 
@@ -447,7 +447,8 @@ std::vector<std::pair<int, int>> engine::PlanLongThemeWords(bool together) {
             const double score = WeighThemePlace(word, s);
             if (score >= 0) places.emplace_back(score, s);
         }
-        std::stable_sort(places.begin(), places.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        std::stable_sort(places.begin(), places.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
         if (!together) {
             // One place only: the rank-th best (the best unless a rank is given), or none.
             const size_t rank = i < ThemeRanks.size() ? static_cast<size_t>(ThemeRanks[i]) : 0;

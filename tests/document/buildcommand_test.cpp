@@ -155,6 +155,17 @@ TPortfolioFill fillWithHelpers(int helpers, const QList<QByteArray> &themeWords 
     return {state, portfolio.Winner(), ngintest::GridRows()};
 }
 
+// A search here that never ends: it steps until the portfolio stops it (or 20 s pass).
+bool stepUntilOutrun(TConstructPortfolio &portfolio)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool outrun = false;
+    while (!outrun && clock.elapsed() < 20000)
+        outrun = portfolio.Step();
+    return outrun;
+}
+
 TEST(ConstructPortfolioTest, HelpersFillTheGridAndTheSameGridGivesTheSamePuzzle)
 {
     const TPortfolioFill alone = fillWithHelpers(0);
@@ -179,13 +190,8 @@ TEST(ConstructPortfolioTest, AnOutrunProcessTakesTheWinningHelpersFillUnfixed)
     TRVSetCellOnly(1, 1, 'S'); // a fixed letter stays fixed
     TConstructPortfolio portfolio(2, {});
     portfolio.Start(TRV_RIPUP_ALLOWED, 2, {});
-    // A search here that never ends: it stops once a helper has won in fewer steps.
-    QElapsedTimer clock;
-    clock.start();
-    bool outrun = false;
-    while (!outrun && clock.elapsed() < 20000)
-        outrun = portfolio.Step();
-    ASSERT_TRUE(outrun);
+    // It stops once a helper has won in fewer steps.
+    ASSERT_TRUE(stepUntilOutrun(portfolio));
     EXPECT_EQ(TRVGetCell(2, 1), TRV_EMPTY);
     EXPECT_EQ(portfolio.Finish(TRV_USER_CANCELLED, {}), TRV_FINISHED);
     EXPECT_NE(portfolio.Winner(), 0);
@@ -217,12 +223,7 @@ TEST(ConstructPortfolioTest, AFillStoppedAtTheSlackTakesPartWithTheThemeWordsItH
         for (int c = 1; c <= 7; ++c)
             if (own[size_t(r - 1)][size_t(c - 1)] != '#')
                 TRVSetCellUnfixed(c, r, own[size_t(r - 1)][size_t(c - 1)]);
-    QElapsedTimer clock;
-    clock.start();
-    bool outrun = false;
-    while (!outrun && clock.elapsed() < 20000)
-        outrun = portfolio.Step();
-    ASSERT_TRUE(outrun);
+    ASSERT_TRUE(stepUntilOutrun(portfolio));
     EXPECT_EQ(portfolio.Finish(TRV_FINISHED, {}), TRV_FINISHED);
     EXPECT_EQ(portfolio.Winner(), 0);
     EXPECT_EQ(ngintest::GridRows(), own);
@@ -241,7 +242,8 @@ TEST(ConstructPortfolioTest, PlaceableThemeWordsCountAsManyWordsOfALengthAsItHas
         {{"ABCDEFGH", "ABCD"}, 0}, // no slot of their length
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TConstructPortfolio::PlaceableThemeWords(c.words), c.placeable) << c.words.join(' ').constData();
+        EXPECT_EQ(TConstructPortfolio::PlaceableThemeWords(c.words), c.placeable)
+            << c.words.join(' ').constData();
 }
 
 TEST(ConstructPortfolioTest, ACancelKeepsThisProcesssOwnGrid)

@@ -624,6 +624,27 @@ TEST_F(ThemeTrialTest, AWordWrittenInFirstThatLeavesNoFillGivesWayToTheSearch)
     TRVThemeDeleteAll();
 }
 
+// Make Puzzle's construction of the grid with the theme words and so many attempts: the grid,
+// the steps it reported and the words of its slots.
+struct AttemptsBuild {
+    std::vector<std::string> rows;
+    long steps = 0;
+    std::vector<std::string> words;
+};
+long BuildSteps = 0;
+AttemptsBuild BuildWithAttempts(const std::vector<std::string> &rows, const std::vector<std::string> &theme,
+                                int attempts)
+{
+    TRVEstablishConstructInfoCB([](int, int) { ++BuildSteps; });
+    MakeGrid(rows);
+    TRVThemeDeleteAll();
+    for (const auto &w : theme)
+        TRVNewThemeWord(w.c_str(), "", 0);
+    BuildSteps = 0;
+    EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, attempts), TRV_FINISHED);
+    return {GridRows(), BuildSteps, ngintest::SlotWords()};
+}
+
 } // namespace
 
 TEST_F(ThemeTrialTest, AWordLeftOutIsWrittenInAndItsCrossingsMadeAgain)
@@ -664,25 +685,14 @@ TEST_F(ThemeTrialTest, AWordTheFirstFillLeftOutIsRepairedInBeforeAnyRetry)
     const std::vector<std::string> rows = {"...#...", ".#.#.#.", "...#...", "#######",
                                            "...#...", ".#.#.#.", "...#..."};
     const std::vector<std::string> theme = {"GOD", "OIL", "PUT", "FOG", "AMP", "BUG", "MET", "OAR"};
-    static long steps = 0;
-    TRVEstablishConstructInfoCB([](int, int) { ++steps; });
-    auto build = [&](int attempts) {
-        MakeGrid(rows);
-        TRVThemeDeleteAll();
-        for (const auto &w : theme)
-            TRVNewThemeWord(w.c_str(), "", 0);
-        steps = 0;
-        EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, attempts), TRV_FINISHED);
-        const std::vector<std::string> words = ngintest::SlotWords();
+    const AttemptsBuild alone = BuildWithAttempts(rows, theme, 1);
+    const AttemptsBuild retrying = BuildWithAttempts(rows, theme, 6);
+    for (const AttemptsBuild *build : {&alone, &retrying})
         EXPECT_TRUE(std::all_of(theme.begin(), theme.end(), [&](const std::string &w) {
-            return std::find(words.begin(), words.end(), w) != words.end();
-        })) << attempts;
-        return std::pair(GridRows(), steps);
-    };
-    const auto [alone, aloneSteps] = build(1);
-    const auto [retrying, retryingSteps] = build(6);
-    EXPECT_EQ(retrying, alone);
-    EXPECT_EQ(retryingSteps, aloneSteps);
+            return std::find(build->words.begin(), build->words.end(), w) != build->words.end();
+        }));
+    EXPECT_EQ(retrying.rows, alone.rows);
+    EXPECT_EQ(retrying.steps, alone.steps);
 }
 
 TEST_F(ThemeTrialTest, AFillHoldingAsManyWordsAsTheSlotsAllowSpendsNoStepOnRetries)
@@ -691,28 +701,17 @@ TEST_F(ThemeTrialTest, AFillHoldingAsManyWordsAsTheSlotsAllowSpendsNoStepOnRetri
     // that placed two is done, and retries would spend their steps in vain.
     const std::vector<std::string> rows = {".....", ".#.#.", "....."};
     const std::vector<std::string> theme = {"PANDA", "TENTS", "OTTER"};
-    static long steps = 0;
-    TRVEstablishConstructInfoCB([](int, int) { ++steps; });
-    auto build = [&](int attempts) {
-        MakeGrid(rows);
-        TRVThemeDeleteAll();
-        for (const auto &w : theme)
-            TRVNewThemeWord(w.c_str(), "", 0);
-        steps = 0;
-        EXPECT_EQ(TRVConstructKeepingThemeWords(TRV_RIPUP_ALLOWED, attempts), TRV_FINISHED);
-        const std::vector<std::string> words = ngintest::SlotWords();
+    const AttemptsBuild alone = BuildWithAttempts(rows, theme, 1);
+    const AttemptsBuild retrying = BuildWithAttempts(rows, theme, 6);
+    for (const AttemptsBuild *build : {&alone, &retrying})
         EXPECT_EQ(std::count_if(theme.begin(), theme.end(),
                                 [&](const std::string &w) {
-                                    return std::find(words.begin(), words.end(), w) != words.end();
+                                    return std::find(build->words.begin(), build->words.end(), w) !=
+                                           build->words.end();
                                 }),
-                  2)
-            << attempts;
-        return std::pair(GridRows(), steps);
-    };
-    const auto [alone, aloneSteps] = build(1);
-    const auto [retrying, retryingSteps] = build(6);
-    EXPECT_EQ(retrying, alone);
-    EXPECT_EQ(retryingSteps, aloneSteps);
+                  2);
+    EXPECT_EQ(retrying.rows, alone.rows);
+    EXPECT_EQ(retrying.steps, alone.steps);
 }
 
 TEST_F(ThemeTrialTest, LongWordsArePlacedTogetherWhereTheBestPlaceOfOneLeavesTheOtherNone)
