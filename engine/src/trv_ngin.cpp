@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstring>
-#include <climits>
 #include <new>
 #include <random>
 
@@ -345,7 +345,11 @@ void engine::RestoreFlexibilitiesAround(int s) {
     Flexibilities_Restore(touched);
 }
 
-std::vector<int> engine::WriteThemeTrial(const char *word, int s) {
+namespace {
+
+// Writes the word's letters into the empty cells of slot s, leaving the letter sets as they
+// are; returns the cells written.
+std::vector<int> WriteLetters(const char *word, int s) {
     const WSLOT &w = S(s);
     std::vector<int> written;
     int x = w.xFirstCell;
@@ -354,6 +358,13 @@ std::vector<int> engine::WriteThemeTrial(const char *word, int s) {
             C(x).letter = word[i];
             written.push_back(x);
         }
+    return written;
+}
+
+} // namespace
+
+std::vector<int> engine::WriteThemeTrial(const char *word, int s) {
+    std::vector<int> written = WriteLetters(word, s);
     RestoreFlexibilitiesAround(s);
     return written;
 }
@@ -374,13 +385,7 @@ double engine::WeighThemePlace(const char *word, int s) {
                                                         static_cast<unsigned char>(word[i])) == 0;
         if (!fits) return -1;
     }
-    std::vector<std::pair<int, char>> written;
-    x = w.xFirstCell;
-    for (int i = 0; i < w.Length; ++i, x += w.next)
-        if (C(x).letter == Empty) {
-            written.emplace_back(x, C(x).letter);
-            C(x).letter = word[i];
-        }
+    const std::vector<int> written = WriteLetters(word, s);
     double score = 0;
     x = w.xFirstCell;
     for (int i = 0; i < w.Length && score >= 0; ++i, x += w.next) {
@@ -392,8 +397,7 @@ double engine::WeighThemePlace(const char *word, int s) {
             score += std::log(1.0 + static_cast<double>(Scanner.sWord.totalfits));
     }
     // The weighing changed the crossings' letter sets: they are found again without the word.
-    for (const auto &[cellx, letter] : written) C(cellx).letter = letter;
-    RestoreFlexibilitiesAround(s);
+    EraseThemeTrial(written, s);
     return score;
 }
 
